@@ -1,0 +1,57 @@
+// OutputWriter: buffered writing of the output file with error detection.
+//
+// Bytes are gathered in one large buffer and written with write(2) when it is
+// full. The first failed write (disk full, I/O error) is remembered and every
+// later append is dropped; failed() tells it, and finish() writes what is left
+// and closes the file, reporting a failure of either step as well.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+namespace tabweld {
+
+class OutputWriter {
+public:
+    // Takes ownership of fd.
+    explicit OutputWriter(int fd, size_t bufferBytes = size_t{1} << 20);
+    ~OutputWriter();
+
+    OutputWriter(const OutputWriter&) = delete;
+    OutputWriter& operator=(const OutputWriter&) = delete;
+
+    void append(std::string_view bytes) {
+        if (bytes.size() <= static_cast<size_t>(end_ - pos_)) {
+            std::memcpy(pos_, bytes.data(), bytes.size());
+            pos_ += bytes.size();
+        } else {
+            appendSlow(bytes);
+        }
+    }
+    void append(char c) {
+        if (pos_ == end_) flush();
+        if (pos_ != end_) *pos_++ = c;
+    }
+    // Writes out the buffer.
+    void flush();
+
+    // Flushes and closes the file. Returns false if any write or the close
+    // failed. Safe to call more than once.
+    bool finish();
+
+    bool failed() const { return failed_; }
+
+private:
+    void appendSlow(std::string_view bytes);
+    void writeAll(const char* data, size_t size);
+
+    int fd_;
+    std::unique_ptr<char[]> buffer_;
+    char* pos_;
+    char* end_;
+    bool failed_ = false;
+};
+
+}  // namespace tabweld

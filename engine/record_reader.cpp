@@ -1,0 +1,143 @@
+// Record reader: line finding, joining of continuation lines, block reads.
+#include "record_reader.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace tabweld {
+namespace {
+
+bool endsInBareLf(std::string_view text) {
+    const size_t n = text.size();
+    return n > 0 && text[n - 1] == '\n' && (n == 1 || text[n - 2] != '\r');
+}
+
+}  // namespace
+
+RecordReader::RecordReader(int fd, size_t blockBytes)
+    : fd_(fd),
+      // Room for the largest record plus one block, so a record never has to
+      // be assembled outside the buffer unless a NUL byte cuts a joined line.
+      capacity_(std::max(blockBytes, size_t{4096}) + 2 * (kMaxRecordBytes + 1)),
+      buffer_(new char[capacity_]) {}
+
+bool RecordReader::fill() {
+    if (eof_ || error_) return false;
+    if (capacity_ - end_ < kMaxRecordBytes + 1) {
+        // Move the unread bytes to the front to make room.
+        std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
+        end_ -= begin_;
+        begin_ = 0;
+    }
+    for (;;) {
+        const ssize_t n = ::read(fd_, buffer_.get() + end_, capacity_ - end_);
+        if (n > 0) {
+            end_ += static_cast<size_t>(n);
+            return true;
+        }
+        if (n == 0) {
+            eof_ = true;
+            return false;
+        }
+        if (errno == EINTR) continue;
+        error_ = true;
+        readErrno_ = errno;
+        return false;
+    }
+}
+
+size_t RecordReader::findLine(size_t from, size_t limit, bool* hasLf) {
+    size_t searched = from;  // bytes before this have no LF
+    for (;;) {
+        const size_t stop = std::min(available(), from + limit);
+        if (stop > searched) {
+            const void* lf = std::memchr(unread() + searched, '\n', stop - searched);
+            if (lf != nullptr) {
+                *hasLf = true;
+                return static_cast<size_t>(static_cast<const char*>(lf) - unread()) + 1 - from;
+            }
+            searched = stop;
+        }
+        if (stop == from + limit || !fill()) {
+            *hasLf = false;
+            return stop - from;
+        }
+    }
+}
+
+void RecordReader::skipPastLf(size_t from) {
+    for (;;) {
+        if (available() > from) {
+            const void* lf = std::memchr(unread() + from, '\n', available() - from);
+            if (lf != nullptr) {
+                begin_ = static_cast<size_t>(static_cast<const char*>(lf) - buffer_.get()) + 1;
+                return;
+            }
+        }
+        begin_ = end_;
+        from = 0;
+        if (!fill()) return;
+    }
+}
+
+RecordReader::Result RecordReader::readRecord(std::string_view* record) {
+    // First line: must end in LF within the record limit and hold no NUL.
+    bool hasLf = false;
+    size_t length = findLine(0, kMaxRecordBytes, &hasLf);
+    if (error_) return Result::kReadError;
+    if (length == 0) return Result::kEndOfInput;
+    if (!hasLf || std::memchr(unread(), '\0', length) != nullptr) return Result::kNotCsv;
+
+    // Usually the record is the run of unread bytes [0, length) and is returned
+    // in place. Once a NUL cuts a joined line, the record is assembled in
+    // joined_ instead and every line is consumed as soon as it is appended.
+    bool assembled = false;
+    size_t textSize = length;
+    while (endsInBareLf(assembled ? std::string_view(joined_)
+                                  : std::string_view(unread(), length))) {
+        const size_t room = kMaxRecordBytes - textSize;
+        const size_t from = assembled ? 0 : length;
+        // One byte beyond the room tells a line that does not fit.
+        const size_t lineLength = findLine(from, room + 1, &hasLf);
+        if (error_) return Result::kReadError;
+        if (lineLength == 0) break;  // end of input: the record ends in its bare LF
+        const char* line = unread() + from;
+        const void* nul = std::memchr(line, '\0', lineLength);
+        if (nul == nullptr) {
+            if (lineLength > room) return Result::kNotCsv;  // record would not fit
+            if (assembled) {
+                joined_.append(line, lineLength);
+                begin_ += lineLength;
+            } else {
+                length += lineLength;
+            }
+            textSize += lineLength;
+            if (!hasLf) break;  // the file's last line, without LF, ends the record
+            continue;
+        }
+        // The NUL ends the line's text; the rest of the line up to its LF is
+        // dropped.
+        const size_t kept = static_cast<size_t>(static_cast<const char*>(nul) - line);
+        if (!assembled) {
+            joined_.assign(unread(), length);
+            begin_ += length;
+            assembled = true;
+        }
+        joined_.append(unread(), kept);
+        textSize += kept;
+        skipPastLf(kept);
+        if (error_) return Result::kReadError;
+    }
+    if (assembled) {
+        *record = joined_;
+    } else {
+        *record = std::string_view(unread(), length);
+        begin_ += length;
+    }
+    return Result::kRecord;
+}
+
+}  // namespace tabweld

@@ -1,0 +1,69 @@
+// RecordReader: takes logical CSV records off an input file descriptor.
+//
+// A record ends in CR LF. A line (bytes up to and including LF) whose LF is not
+// preceded by CR does not end the record: the next line is joined to it, the
+// bare LF staying in the text. The first line of a record must end in LF within
+// kMaxRecordBytes bytes and hold no NUL byte, or the file is not a CSV file. A
+// whole record holds at most kMaxRecordBytes bytes; a record that would grow
+// beyond that is "not a CSV file" as well. In a joined line a NUL byte ends the
+// line's text: the rest of that line up to its LF is dropped. A joined line at
+// the end of the file needs no LF.
+//
+// The file is read forward only, in large blocks, so pipes and FIFOs work.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tabweld {
+
+class RecordReader {
+public:
+    static constexpr size_t kMaxRecordBytes = 63999;
+
+    enum class Result { kRecord, kEndOfInput, kNotCsv, kReadError };
+
+    // Does not take ownership of fd.
+    explicit RecordReader(int fd, size_t blockBytes = size_t{1} << 20);
+
+    RecordReader(const RecordReader&) = delete;
+    RecordReader& operator=(const RecordReader&) = delete;
+
+    // Reads the next record. On kRecord, *record holds its text, CR LF
+    // included; the view points into this reader's buffers and stays valid
+    // until the next call of readRecord or the reader's destruction.
+    Result readRecord(std::string_view* record);
+
+    // errno of the failed read after kReadError.
+    int readErrno() const { return readErrno_; }
+
+private:
+    // Searches for LF in the unread bytes [from, from + limit) relative to the
+    // start of the unread bytes, reading more input as needed. Returns the
+    // length of the line from `from` (LF included when found), which is limit
+    // when no LF was found within it, or shorter at the end of the input.
+    size_t findLine(size_t from, size_t limit, bool* hasLf);
+
+    // Reads more input behind the unread bytes; false at end of input or error.
+    bool fill();
+
+    // Drops unread bytes up to and including the next LF (or to end of input).
+    void skipPastLf(size_t from);
+
+    const char* unread() const { return buffer_.get() + begin_; }
+    size_t available() const { return end_ - begin_; }
+
+    int fd_;
+    size_t capacity_;
+    std::unique_ptr<char[]> buffer_;
+    size_t begin_ = 0;  // first unread byte
+    size_t end_ = 0;    // end of the bytes read
+    bool eof_ = false;
+    bool error_ = false;
+    int readErrno_ = 0;
+    std::string joined_;  // a record whose text is not one run of input bytes
+};
+
+}  // namespace tabweld

@@ -1,0 +1,131 @@
+// Run driver: argument check, opening order, ways out and the console log.
+#include "run_driver.h"
+
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+
+#include "join_pass.h"
+#include "join_spec.h"
+#include "master_index.h"
+#include "messages.h"
+#include "output_writer.h"
+#include "record_reader.h"
+
+namespace tabweld {
+namespace {
+
+constexpr int kFailure = 255;  // exit(-1) as the shell sees it
+
+// An input file opened for reading. A directory counts as a failed open.
+class InputFile {
+public:
+    bool open(const char* path) {
+        fd_ = ::open(path, O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0) return false;
+        if (::fstat(fd_, &stat_) != 0 || S_ISDIR(stat_.st_mode)) {
+            close();
+            return false;
+        }
+        return true;
+    }
+    void close() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+    ~InputFile() { close(); }
+    int fd() const { return fd_; }
+    // True when path names this very file (same device and inode) and it is
+    // a regular file: opening path for writing would empty it.
+    bool isSameRegularFile(const struct stat& other) const {
+        return S_ISREG(stat_.st_mode) && S_ISREG(other.st_mode) && stat_.st_dev == other.st_dev &&
+               stat_.st_ino == other.st_ino;
+    }
+
+private:
+    int fd_ = -1;
+    struct stat stat_ {};
+};
+
+int fail(Message m) {
+    printMessage(m);
+    return kFailure;
+}
+
+}  // namespace
+
+int runTabweld(int argc, char** argv) {
+    MasterIndex masterIndex;  // empty before the arguments are looked at
+
+    bool leftJoin = false;
+    if (argc == 7 && strcasecmp(argv[6], "-L") == 0) {
+        leftJoin = true;
+    } else if (argc != 6) {
+        printUsage();
+        return kFailure;
+    }
+
+    JoinSpec spec;
+    if (parseJoinKeys(argv[4], &spec) != 0) return fail(Message::kJoinKeysWrong);
+    if (parseOutputItems(argv[5], &spec) != 0) return fail(Message::kOutputItemsWrong);
+
+    InputFile base;
+    if (!base.open(argv[1])) return fail(Message::kBaseOpenFailed);
+    InputFile master;
+    if (!master.open(argv[2])) {
+        base.close();
+        return fail(Message::kMasterOpenFailed);
+    }
+
+    // Creating the output would empty an input that it names, before a byte
+    // of that input has been read.
+    struct stat outputStat {};
+    if (::stat(argv[3], &outputStat) == 0 &&
+        (base.isSameRegularFile(outputStat) || master.isSameRegularFile(outputStat))) {
+        base.close();
+        master.close();
+        return fail(Message::kOutputSameAsInput);
+    }
+    const int outputFd = ::open(argv[3], O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (outputFd < 0) {
+        base.close();
+        master.close();
+        return fail(Message::kOutputOpenFailed);
+    }
+    OutputWriter output(outputFd);
+
+    logLine("START");
+
+    uint64_t inputCount = 0;
+    uint64_t masterCount = 0;
+    uint64_t outputCount = 0;
+    int status = 0;
+    {
+        RecordReader masterReader(master.fd());
+        status = loadMaster(masterReader, spec, masterIndex, &masterCount);
+    }
+    if (status == 0) {
+        RecordReader baseReader(base.fd());
+        status = joinPass(baseReader, spec, masterIndex, leftJoin, output, &inputCount, &outputCount);
+    }
+
+    // Close everything: the index, then base, master and output. A write
+    // failure first seen when the output is closed still fails the run.
+    masterIndex.clearMasterIndex();
+    base.close();
+    master.close();
+    const bool written = output.finish();
+    if (status != 0) return kFailure;
+    if (!written) return fail(Message::kOutputWriteFailed);
+
+    printCounts(inputCount, masterCount, outputCount);
+    logLine("END  ");
+    return 0;
+}
+
+}  // namespace tabweld
