@@ -1,1 +1,141 @@
+// Reading logical records: line joining, limits, NUL bytes, end of input.
+#include "record_reader.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tabweld {
+namespace {
+
+// Runs the reader over `bytes` until it stops and lists what it yielded:
+// each record's text, then "<end>", "<not csv>" or "<read error>".
+std::vector<std::string> readAll(int fd) {
+    RecordReader reader(fd, 4096);
+    std::vector<std::string> out;
+    for (;;) {
+        std::string_view record;
+        switch (reader.readRecord(&record)) {
+            case RecordReader::Result::kRecord:
+                out.emplace_back(record);
+                continue;
+            case RecordReader::Result::kEndOfInput:
+                out.push_back("<end>");
+                return out;
+            case RecordReader::Result::kNotCsv:
+                out.push_back("<not csv>");
+                return out;
+            case RecordReader::Result::kReadError:
+                out.push_back("<read error>");
+                return out;
+        }
+    }
+}
+
+std::vector<std::string> readFromFile(const std::string& bytes) {
+    const int fd = memfd_create("records", 0);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    lseek(fd, 0, SEEK_SET);
+    std::vector<std::string> out = readAll(fd);
+    close(fd);
+    return out;
+}
+
+// The same through a pipe written in small pieces, so reads return short.
+std::vector<std::string> readFromPipe(const std::string& bytes) {
+    int fds[2];
+    EXPECT_EQ(pipe(fds), 0);
+    std::thread writer([&] {
+        for (size_t i = 0; i < bytes.size(); i += 7) {
+            const size_t n = std::min<size_t>(7, bytes.size() - i);
+            if (write(fds[1], bytes.data() + i, n) != static_cast<ssize_t>(n)) break;
+        }
+        close(fds[1]);
+    });
+    std::vector<std::string> out = readAll(fds[0]);
+    writer.join();
+    close(fds[0]);
+    return out;
+}
+
+using Records = std::vector<std::string>;
+
+struct ReaderCase {
+    std::string name;
+    std::string bytes;
+    Records yields;
+};
+
+// Names the case in test listings.
+void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.name; }
+
+const std::string kMaxLine(RecordReader::kMaxRecordBytes - 2, 'x');  // plus CR LF: 63999 bytes
+
+std::vector<ReaderCase> readerCases() {
+    return {
+        {"TwoRecords", "a,b\r\nc,d\r\n", {"a,b\r\n", "c,d\r\n", "<end>"}},
+        {"LastLineWithoutLineEnd", "a,b\r\nc,d", {"a,b\r\n", "<not csv>"}},
+        {"CrOnlyLineEnds", "a,b\rc,d\r", {"<not csv>"}},
+        {"BareLfFileIsOneRecord", "h1,h2\n1,2\n", {"h1,h2\n1,2\n", "<end>"}},
+        {"JoinedLastLineNeedsNoLineEnd", "x\na,b", {"x\na,b", "<end>"}},
+        {"JoinedLastLineEndingInComma", "x\na,", {"x\na,", "<end>"}},
+        {"EmptyFile", "", {"<end>"}},
+        {"BareLfInsideQuotesJoins", "\"a\nb\",c\r\nd\r\n", {"\"a\nb\",c\r\n", "d\r\n", "<end>"}},
+        {"LoneLfStartsJoinedRecord", "\na\r\n", {"\na\r\n", "<end>"}},
+        {"EmptyLineIsARecord", "\r\n\r\n", {"\r\n", "\r\n", "<end>"}},
+        {"NulInFirstLine", "a\0b\r\n", {"<not csv>"}},
+        {"NulAfterEarlierRecords", "ok\r\na\0b\r\n", {"ok\r\n", "<not csv>"}},
+        // A NUL ends a joined line's text; the rest of that line is dropped,
+        // and the record ends there because it no longer ends in a bare LF.
+        {"NulInJoinedLine", std::string("a\nb\0junk\r\nc\r\n", 13), {"a\nb", "c\r\n", "<end>"}},
+        {"NulAtStartOfJoinedLine", std::string("a\n\0junk\nb\r\n", 11), {"a\nb\r\n", "<end>"}},
+        {"RecordOfExactly63999Bytes", kMaxLine + "\r\n" + "z\r\n", {kMaxLine + "\r\n", "z\r\n", "<end>"}},
+        {"FirstLineOf64000Bytes", kMaxLine + "y\r\n", {"<not csv>"}},
+        {"JoinedRecordOfExactly63999Bytes",
+         "ab\n" + kMaxLine.substr(3) + "\r\n",
+         {"ab\n" + kMaxLine.substr(3) + "\r\n", "<end>"}},
+        {"JoinedRecordBeyond63999Bytes", "ab\n" + kMaxLine.substr(2) + "\r\n", {"<not csv>"}},
+        {"JoinedRecordAtLimitThenEndOfInput", "a\n" + std::string(63997, 'y'),
+         {"a\n" + std::string(63997, 'y'), "<end>"}},
+    };
+}
+
+class RecordReaderTest : public ::testing::TestWithParam<ReaderCase> {};
+
+TEST_P(RecordReaderTest, FromRegularFile) { EXPECT_EQ(readFromFile(GetParam().bytes), GetParam().yields); }
+
+TEST_P(RecordReaderTest, FromPipeInShortReads) { EXPECT_EQ(readFromPipe(GetParam().bytes), GetParam().yields); }
+
+INSTANTIATE_TEST_SUITE_P(Table, RecordReaderTest, ::testing::ValuesIn(readerCases()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(RecordReaderTest, ManyRecordsAcrossBlockBoundaries) {
+    std::string bytes;
+    Records expected;
+    for (int i = 0; i < 5000; ++i) {
+        std::string record = std::to_string(i) + ",v" + std::string(i % 37, 'q');
+        record += (i % 5 == 0) ? "\nmore\r\n" : "\r\n";
+        bytes += record;
+        expected.push_back(record);
+    }
+    expected.push_back("<end>");
+    EXPECT_EQ(readFromFile(bytes), expected);
+    EXPECT_EQ(readFromPipe(bytes), expected);
+}
+
+TEST(RecordReaderTest, ReadErrorIsNotEndOfInput) {
+    const int fd = open("/", O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(readAll(fd), Records{"<read error>"});
+    close(fd);
+}
+
+}  // namespace
+}  // namespace tabweld

@@ -1,0 +1,149 @@
+// CTABWELDGUIDlg, file panels and column lists: browsing and typing the
+// three paths, reading the header line of the base and master files into
+// their column lists, showing the lists, select all and none.
+#include "tabweldgui_dialog.h"
+
+#include "column_list_view.h"
+#include "display_text.h"
+#include "edit_text.h"
+#include "header_reader.h"
+#include "key_pairing.h"
+#include "prompt_service.h"
+
+#include <QLineEdit>
+
+namespace tabweld::gui {
+
+namespace {
+
+constexpr const char* fileFilter = "すべてのファイル (*)";
+
+}  // namespace
+
+CTABWELDGUIDlg::PanelParts CTABWELDGUIDlg::panel(Panel which) {
+    if (which == Panel::Base) {
+        return {m_editBasePath, m_listBaseColumns, &state_.baseColumns, &state_.basePath,
+                "ベースファイルのオープンに失敗しました。",
+                "ベースファイルがＣＳＶファイルではありません。"};
+    }
+    return {m_editMasterPath, m_listMasterColumns, &state_.masterColumns, &state_.masterPath,
+            "マスタファイルのオープンに失敗しました。",
+            "マスタファイルがＣＳＶファイルではありません。"};
+}
+
+void CTABWELDGUIDlg::OnBaseBrowse() { browseColumnFile(Panel::Base); }
+void CTABWELDGUIDlg::OnMasterBrowse() { browseColumnFile(Panel::Master); }
+
+// A chosen file is taken only when its header could be read; then setting
+// the edit's text reads it once more through the change handler.
+void CTABWELDGUIDlg::browseColumnFile(Panel which) {
+    const PanelParts parts = panel(which);
+    parts.edit->setEnabled(false);
+    const std::optional<QString> chosen = prompts_.chooseOpenFile(this, QString::fromUtf8(fileFilter));
+    if (chosen) {
+        const std::string path = pathBytes(*chosen);
+        if (path.empty()) {
+            setEditText(parts.edit, path);
+            parts.path->clear();
+        } else if (loadHeader(which, path) == 0) {
+            setEditText(parts.edit, path);
+            *parts.path = path;
+        }
+    }
+    composeCommandLine();
+    parts.edit->setEnabled(true);
+}
+
+void CTABWELDGUIDlg::OnOutputBrowse() {
+    m_editOutputPath->setEnabled(false);
+    const std::optional<QString> chosen = prompts_.chooseOpenFile(this, QString::fromUtf8(fileFilter));
+    if (chosen) {
+        const std::string path = pathBytes(*chosen);
+        setEditText(m_editOutputPath, path);
+        state_.outputPath = path;
+    }
+    composeCommandLine();
+    m_editOutputPath->setEnabled(true);
+}
+
+void CTABWELDGUIDlg::OnChangeBasePath() { changeColumnPath(Panel::Base); }
+void CTABWELDGUIDlg::OnChangeMasterPath() { changeColumnPath(Panel::Master); }
+
+// Every text that names a readable file reads its header again (and so
+// releases every key); the text is stored whatever the load did.
+void CTABWELDGUIDlg::changeColumnPath(Panel which) {
+    const PanelParts parts = panel(which);
+    const std::string text = editText(parts.edit);
+    if (isReadableFile(text)) loadHeader(which, text);
+    *parts.path = text;
+    composeCommandLine();
+}
+
+void CTABWELDGUIDlg::OnChangeOutputPath() {
+    state_.outputPath = editText(m_editOutputPath);
+    composeCommandLine();
+}
+
+// Returns 0 when the header was read or the file is empty (nothing
+// changes then), -1 after a message.
+int CTABWELDGUIDlg::loadHeader(Panel which, const std::string& path) {
+    const PanelParts parts = panel(which);
+    std::vector<std::string> titles;
+    switch (readHeaderTitles(path, titles)) {
+    case HeaderRead::CannotOpen:
+        showMessage(parts.openFailedMessage, MessageIcon::Information, MessageButtons::Ok);
+        return -1;
+    case HeaderRead::NotCsv:
+        showMessage(parts.notCsvMessage, MessageIcon::Information, MessageButtons::Ok);
+        return -1;
+    case HeaderRead::EmptyFile:
+        return 0;
+    case HeaderRead::Loaded:
+        break;
+    }
+    parts.columns->clear();
+    resetKeyPairing(state_);
+    for (std::string& title : titles)
+        parts.columns->push_back(ColumnEntry{std::string(blankMark), std::move(title)});
+    fillBaseList();
+    fillMasterList();
+    return 0;
+}
+
+void CTABWELDGUIDlg::fillColumnList(ColumnListView* view, const std::vector<ColumnEntry>& columns) {
+    view->deleteAllItems();
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+        view->insertItem(i, QString::number(i + 1));
+        view->setItemText(i, 1, displayText(columns[i].mark));
+        view->setItemText(i, 2, displayText(columns[i].title));
+    }
+}
+
+void CTABWELDGUIDlg::fillBaseList() { fillColumnList(m_listBaseColumns, state_.baseColumns); }
+void CTABWELDGUIDlg::fillMasterList() { fillColumnList(m_listMasterColumns, state_.masterColumns); }
+
+// Selects every row with the keyboard focus in the list; the focus mark
+// ends on the last row.
+void CTABWELDGUIDlg::selectAllRows(ColumnListView* view) {
+    view->setFocus();
+    for (int row = 0; row < view->itemCount(); ++row)
+        view->setItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+}
+
+// Clears the selected and focused states of the selected rows; the keyboard
+// focus stays where it is.
+void CTABWELDGUIDlg::selectNoRows(ColumnListView* view) {
+    const int count = view->selectedCount();
+    int row = -1;
+    for (int i = 0; i < count; ++i) {
+        row = view->nextSelected(row);
+        view->setItemState(row, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    }
+}
+
+void CTABWELDGUIDlg::OnBaseSelectAll() { selectAllRows(m_listBaseColumns); }
+void CTABWELDGUIDlg::OnBaseSelectNone() { selectNoRows(m_listBaseColumns); }
+void CTABWELDGUIDlg::OnMasterSelectAll() { selectAllRows(m_listMasterColumns); }
+void CTABWELDGUIDlg::OnMasterSelectNone() { selectNoRows(m_listMasterColumns); }
+
+}  // namespace tabweld::gui

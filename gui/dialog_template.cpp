@@ -1,0 +1,196 @@
+// Dialog templates as data, and the builder that turns them into widgets.
+#include "dialog_template.h"
+
+#include "column_list_view.h"
+#include "command_line_edit.h"
+#include "control_ids.h"
+
+#include <QDialog>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace tabweld::gui {
+
+namespace {
+
+constexpr const char* controlIdProperty = "controlId";
+
+using K = ControlKind;
+
+const ControlSpec mainControls[] = {
+    {IDC_BASE_PATH, K::Edit, "", 13, 22, 122, 13, WS_TABSTOP},
+    {IDC_BASE_BROWSE, K::PushButton, "参照", 139, 21, 25, 15, WS_TABSTOP},
+    {IDC_BASE_COLUMNS, K::ListView, "", 13, 43, 151, 77, WS_TABSTOP},
+    {IDC_BASE_SELECT_ALL, K::PushButton, "全選択", 12, 126, 33, 16, WS_TABSTOP},
+    {IDC_BASE_SELECT_NONE, K::PushButton, "全解除", 49, 126, 33, 16, WS_TABSTOP},
+    {IDC_BASE_TO_OUTPUT, K::PushButton, "出力項目に設定", 110, 126, 55, 16, WS_TABSTOP},
+    {IDC_MASTER_PATH, K::Edit, "", 221, 22, 122, 13, WS_TABSTOP},
+    {IDC_MASTER_BROWSE, K::PushButton, "参照", 348, 21, 25, 15, WS_TABSTOP},
+    {IDC_MASTER_COLUMNS, K::ListView, "", 221, 43, 151, 77, WS_TABSTOP},
+    {IDC_MASTER_SELECT_ALL, K::PushButton, "全選択", 220, 126, 33, 16, WS_TABSTOP},
+    {IDC_MASTER_SELECT_NONE, K::PushButton, "全解除", 257, 126, 33, 16, WS_TABSTOP},
+    {IDC_MASTER_TO_OUTPUT, K::PushButton, "出力項目に設定", 318, 126, 55, 16, WS_TABSTOP},
+    {IDC_KEY_SET, K::PushButton, "キー設定", 176, 75, 33, 16, WS_TABSTOP},
+    {IDC_KEY_CLEAR, K::PushButton, "キー解除", 176, 98, 33, 16, WS_TABSTOP},
+    {IDC_OUTPUT_PATH, K::Edit, "", 13, 170, 122, 13, WS_TABSTOP},
+    {IDC_OUTPUT_BROWSE, K::PushButton, "参照", 139, 169, 25, 15, WS_TABSTOP},
+    {IDC_OUTPUT_COLUMNS, K::ListView, "", 13, 192, 151, 77, WS_TABSTOP},
+    {IDC_OUTPUT_SELECT_ALL, K::PushButton, "全選択", 12, 275, 33, 16, WS_TABSTOP},
+    {IDC_OUTPUT_SELECT_NONE, K::PushButton, "全解除", 49, 275, 33, 16, WS_TABSTOP},
+    {IDC_OUTPUT_DELETE, K::PushButton, "出力項目を削除", 109, 275, 55, 15, WS_TABSTOP},
+    {IDC_MATCHED_ONLY, K::AutoRadioButton, "キーが一致するデータのみ出力", 201, 168, 109, 10, 0},
+    {IDC_ALL_BASE, K::AutoRadioButton, "すべてのベースファイルデータを出力", 201, 184, 111, 9, 0},
+    {IDC_COMMAND_LINE, K::MultiLineEdit, "", 189, 223, 182, 45, WS_TABSTOP},
+    {IDC_CLEAR, K::PushButton, "クリア", 189, 274, 51, 15, WS_TABSTOP},
+    {IDC_COPY, K::PushButton, "クリップボード", 255, 274, 51, 15, WS_TABSTOP},
+    {IDC_RUN, K::PushButton, "実行", 321, 274, 50, 16, WS_TABSTOP},
+    {IDCANCEL, K::PushButton, "終了", 321, 303, 50, 16, WS_TABSTOP},
+    {IDC_STATIC, K::GroupBox, "ベースファイル", 7, 8, 163, 140, 0},
+    {IDC_STATIC, K::GroupBox, "出力ファイル", 7, 155, 163, 142, 0},
+    {IDC_STATIC, K::GroupBox, "マスタファイル", 215, 8, 163, 140, 0},
+    {IDC_STATIC, K::GroupBox, "コマンドライン", 183, 208, 195, 89, 0},
+    {IDC_STATIC, K::GroupBox, "オプション", 183, 155, 195, 46, 0},
+};
+
+const ControlSpec aboutControls[] = {
+    {IDC_STATIC, K::Icon, "", 11, 17, 20, 20, 0},
+    {IDC_STATIC, K::Static, "TABWELD Version 1.3", 40, 10, 119, 8, 0},
+    {IDC_STATIC, K::Static, "TABWELDGUI.exe", 40, 22, 119, 8, 0},
+    {IDOK, K::DefPushButton, "OK", 178, 7, 50, 16, WS_TABSTOP},
+};
+
+QWidget* createControl(QDialog& dialog, const ControlSpec& spec, const QIcon& icon,
+                       const QRect& rect) {
+    const QString caption = QString::fromUtf8(spec.caption);
+    QWidget* widget = nullptr;
+    switch (spec.kind) {
+    case K::Edit:
+        widget = new QLineEdit(&dialog);
+        break;
+    case K::MultiLineEdit:
+        widget = new CommandLineEdit(&dialog);
+        break;
+    case K::PushButton:
+    case K::DefPushButton: {
+        auto* button = new QPushButton(caption, &dialog);
+        // Only the About box's OK answers Enter; no button of the main
+        // dialog is a default or auto-default button.
+        button->setAutoDefault(spec.kind == K::DefPushButton);
+        button->setDefault(spec.kind == K::DefPushButton);
+        if (spec.kind == K::DefPushButton)
+            QObject::connect(button, &QPushButton::clicked, &dialog, &QDialog::accept);
+        widget = button;
+        break;
+    }
+    case K::ListView:
+        widget = new ColumnListView(&dialog);
+        break;
+    case K::AutoRadioButton: {
+        auto* radio = new QRadioButton(caption, &dialog);
+        radio->setAutoExclusive(false);
+        widget = radio;
+        break;
+    }
+    case K::GroupBox:
+        widget = new QGroupBox(caption, &dialog);
+        break;
+    case K::Static: {
+        auto* label = new QLabel(&dialog);
+        label->setTextFormat(Qt::PlainText);
+        label->setText(caption);
+        widget = label;
+        break;
+    }
+    case K::Icon: {
+        auto* label = new QLabel(&dialog);
+        label->setPixmap(icon.pixmap(32, 32));
+        widget = label;
+        break;
+    }
+    }
+    widget->setGeometry(rect);
+    widget->setProperty(controlIdProperty, spec.id);
+    if (spec.kind == K::GroupBox || spec.kind == K::Static || spec.kind == K::Icon) {
+        widget->setFocusPolicy(Qt::NoFocus);
+    } else if (!(spec.style & WS_TABSTOP)) {
+        widget->setFocusPolicy(Qt::ClickFocus);
+    } else {
+        widget->setFocusPolicy(Qt::StrongFocus);
+    }
+    return widget;
+}
+
+}  // namespace
+
+const DialogTemplate mainDialogTemplate{IDD_MAIN_DIALOG, "TABWELD", 387, 325, mainControls};
+const DialogTemplate aboutDialogTemplate{IDD_ABOUTBOX, "バージョン情報 TABWELDGUI", 235, 55,
+                                         aboutControls};
+
+QFont dialogFont() {
+    const QStringList installed = QFontDatabase::families();
+    for (const char* family : {"MS UI Gothic", "IPAPGothic", "IPAGothic", "Noto Sans CJK JP",
+                               "VL PGothic", "TakaoPGothic"}) {
+        const QString name = QString::fromUtf8(family);
+        if (installed.contains(name)) return QFont(name, 9);
+    }
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPointSize(9);
+    return font;
+}
+
+DialogUnits::DialogUnits(const QFont& font) {
+    const QFontMetrics metrics(font);
+    const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    baseX_ = (metrics.horizontalAdvance(alphabet) / 26 + 1) / 2;
+    baseY_ = metrics.height();
+    if (baseX_ < 1) baseX_ = 1;
+    if (baseY_ < 1) baseY_ = 1;
+}
+
+QRect DialogUnits::toPixels(int x, int y, int width, int height) const {
+    auto scale = [](int value, int base, int divisor) {
+        return (value * base + divisor / 2) / divisor;
+    };
+    const int left = scale(x, baseX_, 4);
+    const int top = scale(y, baseY_, 8);
+    return QRect(left, top, scale(x + width, baseX_, 4) - left, scale(y + height, baseY_, 8) - top);
+}
+
+std::map<int, QWidget*> buildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate,
+                                    const QIcon& icon) {
+    const QFont font = dialogFont();
+    dialog.setFont(font);
+    dialog.setWindowTitle(QString::fromUtf8(dialogTemplate.caption));
+    const DialogUnits units(font);
+    const QRect client = units.toPixels(0, 0, dialogTemplate.width, dialogTemplate.height);
+    dialog.setFixedSize(client.size());
+
+    std::map<int, QWidget*> controls;
+    QWidget* previousTabStop = nullptr;
+    for (const ControlSpec& spec : dialogTemplate.controls) {
+        QWidget* widget = createControl(
+            dialog, spec, icon, units.toPixels(spec.x, spec.y, spec.width, spec.height));
+        if (spec.kind == K::GroupBox) widget->lower();  // a frame behind its controls
+        if (spec.id != IDC_STATIC) controls[spec.id] = widget;
+        if (widget->focusPolicy() == Qt::StrongFocus) {
+            if (previousTabStop) QWidget::setTabOrder(previousTabStop, widget);
+            previousTabStop = widget;
+        }
+    }
+    return controls;
+}
+
+QWidget* findControl(const QWidget* dialog, int id) {
+    for (QWidget* child : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->property(controlIdProperty).toInt() == id) return child;
+    }
+    return nullptr;
+}
+
+}  // namespace tabweld::gui

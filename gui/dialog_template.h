@@ -1,0 +1,76 @@
+// Dialog templates as data: each control with its ID, kind, caption and
+// rectangle in dialog units, and the builder that turns a template into
+// widgets sized by the dialog font's metrics.
+#pragma once
+
+#include <QFont>
+#include <QRect>
+
+#include <map>
+#include <span>
+
+class QDialog;
+class QIcon;
+class QWidget;
+
+namespace tabweld::gui {
+
+enum class ControlKind {
+    Edit,             // single line, scrolls horizontally
+    MultiLineEdit,    // the command line box
+    PushButton,       // never a default button
+    DefPushButton,    // the About box's OK
+    ListView,         // report view of three columns
+    AutoRadioButton,  // its handler sets the check states
+    GroupBox,
+    Static,           // a text without mnemonic processing
+    Icon,             // the application icon
+};
+
+// Style bits of a control.
+inline constexpr unsigned WS_TABSTOP = 0x1;
+
+struct ControlSpec {
+    int id;
+    ControlKind kind;
+    const char* caption;  // UTF-8, empty for none
+    int x, y, width, height;  // dialog units
+    unsigned style;
+};
+
+struct DialogTemplate {
+    int id;
+    const char* caption;
+    int width, height;  // dialog units
+    std::span<const ControlSpec> controls;  // in tab order
+};
+
+extern const DialogTemplate mainDialogTemplate;   // IDD_MAIN_DIALOG
+extern const DialogTemplate aboutDialogTemplate;  // IDD_ABOUTBOX
+
+// "MS UI Gothic" 9 pt where installed, else a Japanese system font.
+QFont dialogFont();
+
+// Dialog units of a font: horizontally a quarter of the average character
+// width, vertically an eighth of the character height.
+class DialogUnits {
+public:
+    explicit DialogUnits(const QFont& font);
+    QRect toPixels(int x, int y, int width, int height) const;
+    int baseX() const { return baseX_; }
+    int baseY() const { return baseY_; }
+
+private:
+    int baseX_;
+    int baseY_;
+};
+
+// Gives `dialog` the template's caption, font and fixed size and creates
+// its controls in tab order. Returns the controls that have an ID, by ID.
+std::map<int, QWidget*> buildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate,
+                                    const QIcon& icon);
+
+// The control of `dialog` with the ID `id`, or nullptr.
+QWidget* findControl(const QWidget* dialog, int id);
+
+}  // namespace tabweld::gui

@@ -1,0 +1,52 @@
+// QtPromptService: message boxes and the file-open dialog shown with Qt.
+#include "qt_prompt_service.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace tabweld::gui {
+
+namespace {
+
+QMessageBox::Icon qtIcon(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::Error: return QMessageBox::Critical;
+    case MessageIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+MessageAnswer QtPromptService::messageBox(QWidget* owner, const QString& text,
+                                          const QString& caption, MessageIcon icon,
+                                          MessageButtons buttons) {
+    QMessageBox box(qtIcon(icon), caption, text, QMessageBox::NoButton, owner);
+    // Texts such as an engine's output are shown as they are, never as markup.
+    box.setTextFormat(Qt::PlainText);
+    if (buttons == MessageButtons::YesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::No);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+    }
+    const int pressed = box.exec();
+    if (buttons == MessageButtons::Ok) return MessageAnswer::Ok;
+    return pressed == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+}
+
+std::optional<QString> QtPromptService::chooseOpenFile(QWidget* owner, const QString& filter) {
+    QFileDialog dialog(owner);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // The output file is chosen with the same dialog and need not exist.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(filter);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList files = dialog.selectedFiles();
+    return files.isEmpty() ? QString() : files.first();
+}
+
+}  // namespace tabweld::gui

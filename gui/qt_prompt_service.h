@@ -1,0 +1,15 @@
+// QtPromptService: message boxes and the file-open dialog shown with Qt.
+#pragma once
+
+#include "prompt_service.h"
+
+namespace tabweld::gui {
+
+class QtPromptService final : public PromptService {
+public:
+    MessageAnswer messageBox(QWidget* owner, const QString& text, const QString& caption,
+                             MessageIcon icon, MessageButtons buttons) override;
+    std::optional<QString> chooseOpenFile(QWidget* owner, const QString& filter) override;
+};
+
+}  // namespace tabweld::gui

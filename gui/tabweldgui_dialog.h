@@ -1,0 +1,131 @@
+// CTABWELDGUIDlg: the main dialog. Owns the dialog's state and controls;
+// its handlers keep the names of the roles they serve.
+#pragma once
+
+#include "dialog_state.h"
+
+#include <QDialog>
+#include <QIcon>
+
+#include <map>
+#include <string>
+#include <vector>
+
+class QLineEdit;
+class QMenu;
+class QRadioButton;
+
+namespace tabweld::gui {
+
+class ColumnListView;
+class CommandLineEdit;
+class PromptService;
+enum class MessageIcon;
+enum class MessageButtons;
+enum class MessageAnswer;
+
+class CTABWELDGUIDlg : public QDialog {
+    Q_OBJECT
+public:
+    // `programPath` is the running program's full file name; the engine is
+    // looked for in its directory. Empty: the running program's own.
+    explicit CTABWELDGUIDlg(PromptService& prompts, const QString& programPath = QString(),
+                            QWidget* parent = nullptr);
+
+    DialogState& state() { return state_; }
+    const DialogState& state() const { return state_; }
+    // The control with the given ID, or nullptr.
+    QWidget* control(int id) const;
+
+    // Shell
+    void OnSysCommand(int command);
+    void OnOkCommand();
+    void OnCancelCommand();
+    // File panels and column lists
+    void OnBaseBrowse();
+    void OnMasterBrowse();
+    void OnOutputBrowse();
+    void OnChangeBasePath();
+    void OnChangeMasterPath();
+    void OnChangeOutputPath();
+    void OnBaseSelectAll();
+    void OnBaseSelectNone();
+    void OnMasterSelectAll();
+    void OnMasterSelectNone();
+    // Join key pairing
+    void OnKeySet();
+    void OnKeyClear();
+    // Output item list
+    void OnBaseToOutput();
+    void OnMasterToOutput();
+    void OnDblclkBaseColumns();
+    void OnDblclkMasterColumns();
+    void OnOutputSelectAll();
+    void OnOutputSelectNone();
+    void OnOutputDelete();
+    void OnKeydownOutputColumns(int key);
+
+    // The items of the dialog's context menu (the About item).
+    QMenu* createContextMenu();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void reject() override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    enum class Panel { Base, Master };
+    struct PanelParts {
+        QLineEdit* edit;
+        ColumnListView* view;
+        std::vector<ColumnEntry>* columns;
+        std::string* path;
+        const char* openFailedMessage;
+        const char* notCsvMessage;
+    };
+    PanelParts panel(Panel which);
+
+    void DoDataExchange();
+    void OnInitDialog();
+    void connectControls();
+
+    MessageAnswer showMessage(const char* text, MessageIcon icon, MessageButtons buttons);
+
+    // File panels
+    void browseColumnFile(Panel which);
+    void changeColumnPath(Panel which);
+    int loadHeader(Panel which, const std::string& path);
+    int loadBaseHeader(const std::string& path) { return loadHeader(Panel::Base, path); }
+    int loadMasterHeader(const std::string& path) { return loadHeader(Panel::Master, path); }
+    void fillColumnList(ColumnListView* view, const std::vector<ColumnEntry>& columns);
+    void fillBaseList();
+    void fillMasterList();
+    void selectAllRows(ColumnListView* view);
+    void selectNoRows(ColumnListView* view);
+    // Key pairing
+    bool checkKeySelection(int& baseRow, int& masterRow);
+    void refreshAfterKeyChange();
+    // Output items
+    void addToOutput(ColumnListView* source, const std::vector<ColumnEntry>& columns, char tag);
+    void fillOutputList();
+    // Command line
+    void composeCommandLine();
+
+    PromptService& prompts_;
+    QString programPath_;
+    DialogState state_;
+    std::map<int, QWidget*> controls_;
+
+    QIcon m_hIcon;
+    QLineEdit* m_editBasePath = nullptr;
+    QLineEdit* m_editMasterPath = nullptr;
+    QLineEdit* m_editOutputPath = nullptr;
+    CommandLineEdit* m_editCommandLine = nullptr;
+    ColumnListView* m_listBaseColumns = nullptr;
+    ColumnListView* m_listMasterColumns = nullptr;
+    ColumnListView* m_listOutputColumns = nullptr;
+    QRadioButton* matchedOnlyRadio = nullptr;
+    QRadioButton* allBaseRadio = nullptr;
+};
+
+}  // namespace tabweld::gui

@@ -1,0 +1,60 @@
+// DialogDriver: a main dialog with scripted prompts and the steps the
+// tests take on it.
+#include "dialog_driver.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QPlainTextEdit>
+
+namespace tabweld::gui::test {
+
+DialogDriver::DialogDriver(const QString& programPath)
+    : dialog(std::make_unique<CTABWELDGUIDlg>(prompts, programPath)) {}
+
+ColumnListView* DialogDriver::list(int id) const {
+    return qobject_cast<ColumnListView*>(control(id));
+}
+
+QLineEdit* DialogDriver::edit(int id) const { return qobject_cast<QLineEdit*>(control(id)); }
+
+QString DialogDriver::writeFile(const QString& name, const QByteArray& bytes) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) file.write(bytes);
+    return path;
+}
+
+void DialogDriver::click(int id) { qobject_cast<QAbstractButton*>(control(id))->click(); }
+
+void DialogDriver::type(int id, const QString& text) { edit(id)->setText(text); }
+
+void DialogDriver::select(int id, std::initializer_list<int> rows) {
+    ColumnListView* view = list(id);
+    view->clearSelection();
+    for (int r : rows) view->setItemState(r, LVIS_SELECTED, LVIS_SELECTED);
+}
+
+QStringList DialogDriver::row(int id, int r) const {
+    const ColumnListView* view = list(id);
+    return {view->itemText(r, 0), view->itemText(r, 1), view->itemText(r, 2)};
+}
+
+QStringList DialogDriver::marks(int id) const {
+    QStringList result;
+    const ColumnListView* view = list(id);
+    for (int r = 0; r < view->itemCount(); ++r) result.append(view->itemText(r, 1));
+    return result;
+}
+
+QString DialogDriver::commandLine() const {
+    return qobject_cast<QPlainTextEdit*>(control(IDC_COMMAND_LINE))->toPlainText();
+}
+
+void DialogDriver::loadFiles(const QByteArray& baseHeader, const QByteArray& masterHeader) {
+    type(IDC_BASE_PATH, writeFile(QStringLiteral("base.csv"), baseHeader));
+    type(IDC_MASTER_PATH, writeFile(QStringLiteral("master.csv"), masterHeader));
+}
+
+QString blankShown() { return QString(QChar(0x3000)); }
+
+}  // namespace tabweld::gui::test

@@ -1,0 +1,54 @@
+// DialogDriver: a main dialog with scripted prompts, and the small steps
+// the tests take on it through its controls: typing paths, selecting rows,
+// clicking buttons, reading rows and the command line.
+#pragma once
+
+#include "column_list_view.h"
+#include "control_ids.h"
+#include "scripted_prompts.h"
+#include "tabweldgui_dialog.h"
+
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <initializer_list>
+#include <memory>
+
+namespace tabweld::gui::test {
+
+class DialogDriver {
+public:
+    // `programPath`: where the dialog program pretends to run from.
+    explicit DialogDriver(const QString& programPath = QString());
+
+    ScriptedPrompts prompts;
+    std::unique_ptr<CTABWELDGUIDlg> dialog;
+    QTemporaryDir dir;
+
+    DialogState& state() { return dialog->state(); }
+    QWidget* control(int id) const { return dialog->control(id); }
+    ColumnListView* list(int id) const;
+    QLineEdit* edit(int id) const;
+
+    // Writes `bytes` into a file of the temporary directory; returns its path.
+    QString writeFile(const QString& name, const QByteArray& bytes);
+    // Clicks the button with the given ID.
+    void click(int id);
+    // Replaces the text of a path edit as typing would.
+    void type(int id, const QString& text);
+    // Makes exactly `rows` (0-based) the selected rows of a list.
+    void select(int id, std::initializer_list<int> rows);
+    // The three cells of a row.
+    QStringList row(int id, int row) const;
+    // The marks (second column) of every row of a list.
+    QStringList marks(int id) const;
+    QString commandLine() const;
+    // Loads a base and a master file with the given header lines by typing
+    // their paths.
+    void loadFiles(const QByteArray& baseHeader, const QByteArray& masterHeader);
+};
+
+// The key mark of a column that is no key, as shown.
+QString blankShown();
+
+}  // namespace tabweld::gui::test
