@@ -9,6 +9,7 @@
 #include "tabweldgui_dialog.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 
 #include <initializer_list>

@@ -1,0 +1,42 @@
+// Renders the main dialog as the README shows it: a base and a master file
+// loaded, the first columns paired as key 1, output items chosen, and an
+// output path. Usage: tabweldgui_screenshot BASE MASTER OUTPUT.csv IMAGE.png
+#include "dialog_driver.h"
+
+#include <QApplication>
+#include <QPixmap>
+
+#include <cstdio>
+
+using namespace tabweld::gui;
+using namespace tabweld::gui::test;
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: %s BASE MASTER OUTPUT.csv IMAGE.png\n", argv[0]);
+        return 2;
+    }
+    DialogDriver d;
+    d.type(IDC_BASE_PATH, QString::fromLocal8Bit(argv[1]));
+    d.type(IDC_MASTER_PATH, QString::fromLocal8Bit(argv[2]));
+    d.type(IDC_OUTPUT_PATH, QString::fromLocal8Bit(argv[3]));
+    if (d.list(IDC_BASE_COLUMNS)->itemCount() < 2 || d.list(IDC_MASTER_COLUMNS)->itemCount() < 2) {
+        std::fprintf(stderr, "both files need a header line of at least two columns\n");
+        return 1;
+    }
+    d.select(IDC_BASE_COLUMNS, {0});
+    d.select(IDC_MASTER_COLUMNS, {0});
+    d.click(IDC_KEY_SET);
+    d.select(IDC_BASE_COLUMNS, {0, 1});
+    d.click(IDC_BASE_TO_OUTPUT);
+    d.select(IDC_MASTER_COLUMNS, {1});
+    d.click(IDC_MASTER_TO_OUTPUT);
+    d.dialog->show();
+    const QPixmap image = d.dialog->grab();
+    if (!image.save(QString::fromLocal8Bit(argv[4]))) {
+        std::fprintf(stderr, "cannot write %s\n", argv[4]);
+        return 1;
+    }
+    return 0;
+}

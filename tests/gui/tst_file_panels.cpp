@@ -1,0 +1,278 @@
+// File panels and column lists: browsing and typing paths, reading header
+// lines with their checks and messages, select all and none.
+#include "dialog_driver.h"
+
+#include <QDir>
+#include <QtTest>
+
+using namespace tabweld::gui;
+using namespace tabweld::gui::test;
+
+class FilePanelsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void headerLineBecomesColumns_data();
+    void headerLineBecomesColumns();
+    void refusedFileKeepsPanelAsItWas_data();
+    void refusedFileKeepsPanelAsItWas();
+    void typedRefusedFileStoresThePathAnyway();
+    void emptyFileTakesPathButKeepsColumnsAndKeys();
+    void cancelledBrowseChangesNothingButRecomposes();
+    void outputBrowseAcceptsAMissingFileAndReadsNothing();
+    void newMasterFileReleasesEveryKeyAndKeepsOutputItems();
+    void retypingTheSamePathReleasesEveryKey();
+    void typingLetterByLetterReadsOnlyReadableFiles();
+    void selectAllAndNone_data();
+    void selectAllAndNone();
+    void selectNoneWithNothingSelectedDoesNothing();
+    void headerTitleInCodePage932IsShownDecodedAndKeptAsBytes();
+};
+
+void FilePanelsTest::headerLineBecomesColumns_data() {
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<QStringList>("titles");
+    QTest::newRow("plain") << QByteArray("a,b,c\r\n") << QStringList{"a", "b", "c"};
+    QTest::newRow("empty last column") << QByteArray("a,b,\r\n") << QStringList{"a", "b", ""};
+    QTest::newRow("only CR LF") << QByteArray("\r\n") << QStringList{""};
+    QTest::newRow("quoted comma") << QByteArray("\"x,y\",z\r\n") << QStringList{"\"x,y\"", "z"};
+    QTest::newRow("bare line feed stays") << QByteArray("a,b,c\n") << QStringList{"a", "b", "c\n"};
+    QTest::newRow("only the first line")
+        << QByteArray("h1,h2\r\nv1,v2,v3\r\n") << QStringList{"h1", "h2"};
+    QTest::newRow("later line without line end")
+        << QByteArray("a,b\r\nno line end") << QStringList{"a", "b"};
+}
+
+void FilePanelsTest::headerLineBecomesColumns() {
+    QFETCH(QByteArray, header);
+    QFETCH(QStringList, titles);
+    for (int which : {IDC_BASE_BROWSE, IDC_MASTER_BROWSE}) {
+        DialogDriver d;
+        const QString path = d.writeFile(QStringLiteral("in.csv"), header);
+        d.prompts.files = {path};
+        d.click(which);
+        const int listId = which == IDC_BASE_BROWSE ? IDC_BASE_COLUMNS : IDC_MASTER_COLUMNS;
+        const int editId = which == IDC_BASE_BROWSE ? IDC_BASE_PATH : IDC_MASTER_PATH;
+        QCOMPARE(d.list(listId)->itemCount(), titles.size());
+        for (int r = 0; r < titles.size(); ++r)
+            QCOMPARE(d.row(listId, r), (QStringList{QString::number(r + 1), blankShown(), titles[r]}));
+        QCOMPARE(d.edit(editId)->text(), path);
+        QVERIFY(d.edit(editId)->isEnabled());
+        const std::string& kept = which == IDC_BASE_BROWSE ? d.state().basePath : d.state().masterPath;
+        QCOMPARE(QString::fromStdString(kept), path);
+        QVERIFY(d.commandLine().contains("\"" + path + "\""));
+        QVERIFY(d.prompts.shown.isEmpty());
+        QCOMPARE(d.prompts.fileFilters, QStringList{"すべてのファイル (*)"});
+    }
+}
+
+void FilePanelsTest::refusedFileKeepsPanelAsItWas_data() {
+    QTest::addColumn<bool>("base");
+    QTest::addColumn<QByteArray>("contents");  // empty: the file does not exist
+    QTest::addColumn<QString>("message");
+    const QByteArray longLine = QByteArray(63999, 'a') + "\n";
+    QTest::newRow("base no line end") << true << QByteArray("a,b,c") << "ベースファイルがＣＳＶファイルではありません。";
+    QTest::newRow("master no line end") << false << QByteArray("a,b,c") << "マスタファイルがＣＳＶファイルではありません。";
+    QTest::newRow("base line too long") << true << longLine << "ベースファイルがＣＳＶファイルではありません。";
+    QTest::newRow("base zero byte") << true << QByteArray("a,\0b\r\n", 6) << "ベースファイルがＣＳＶファイルではありません。";
+    QTest::newRow("base missing") << true << QByteArray() << "ベースファイルのオープンに失敗しました。";
+    QTest::newRow("master missing") << false << QByteArray() << "マスタファイルのオープンに失敗しました。";
+}
+
+void FilePanelsTest::refusedFileKeepsPanelAsItWas() {
+    QFETCH(bool, base);
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, message);
+    DialogDriver d;
+    d.loadFiles("k,v\r\n", "k,w\r\n");
+    d.select(IDC_BASE_COLUMNS, {0});
+    d.select(IDC_MASTER_COLUMNS, {0});
+    d.click(IDC_KEY_SET);
+    const int editId = base ? IDC_BASE_PATH : IDC_MASTER_PATH;
+    const int listId = base ? IDC_BASE_COLUMNS : IDC_MASTER_COLUMNS;
+    const QString oldPath = d.edit(editId)->text();
+    const QString oldLine = d.commandLine();
+
+    const QString path = contents.isEmpty() ? d.dir.filePath(QStringLiteral("missing.csv"))
+                                            : d.writeFile(QStringLiteral("bad.csv"), contents);
+    d.prompts.files = {path};
+    d.click(base ? IDC_BASE_BROWSE : IDC_MASTER_BROWSE);
+
+    QCOMPARE(d.prompts.shown.size(), 1);
+    QCOMPARE(d.prompts.shown[0].text, message);
+    QCOMPARE(d.prompts.shown[0].caption, QStringLiteral("TABWELD"));
+    QCOMPARE(d.prompts.shown[0].icon, MessageIcon::Information);
+    QCOMPARE(d.prompts.shown[0].buttons, MessageButtons::Ok);
+    QCOMPARE(d.edit(editId)->text(), oldPath);
+    QCOMPARE(d.list(listId)->itemCount(), 2);
+    QCOMPARE(d.marks(listId), (QStringList{"1", blankShown()}));
+    QCOMPARE(d.commandLine(), oldLine);
+    QVERIFY(d.edit(editId)->isEnabled());
+}
+
+void FilePanelsTest::typedRefusedFileStoresThePathAnyway() {
+    DialogDriver d;
+    d.loadFiles("k,v\r\n", "k,w\r\n");
+    const QString bad = d.writeFile(QStringLiteral("bad.csv"), "no line end");
+    d.type(IDC_BASE_PATH, bad);
+    QCOMPARE(d.prompts.takeTexts(), QStringList{"ベースファイルがＣＳＶファイルではありません。"});
+    QCOMPARE(QString::fromStdString(d.state().basePath), bad);
+    QCOMPARE(d.list(IDC_BASE_COLUMNS)->itemCount(), 2);
+    QVERIFY(d.commandLine().contains("\"" + bad + "\""));
+}
+
+void FilePanelsTest::emptyFileTakesPathButKeepsColumnsAndKeys() {
+    DialogDriver d;
+    d.loadFiles("a,b,c\r\n", "x,y\r\n");
+    d.select(IDC_BASE_COLUMNS, {2});
+    d.select(IDC_MASTER_COLUMNS, {1});
+    d.click(IDC_KEY_SET);
+    const QString empty = d.writeFile(QStringLiteral("empty.csv"), QByteArray());
+    d.prompts.files = {empty};
+    d.click(IDC_BASE_BROWSE);
+    QVERIFY(d.prompts.shown.isEmpty());
+    QCOMPARE(d.edit(IDC_BASE_PATH)->text(), empty);
+    QCOMPARE(QString::fromStdString(d.state().basePath), empty);
+    QCOMPARE(d.marks(IDC_BASE_COLUMNS), (QStringList{blankShown(), blankShown(), "1"}));
+    QCOMPARE(d.row(IDC_BASE_COLUMNS, 2)[2], QStringLiteral("c"));
+    QVERIFY(d.commandLine().endsWith("\"(3)(2)\" \"[]\""));
+}
+
+void FilePanelsTest::cancelledBrowseChangesNothingButRecomposes() {
+    DialogDriver d;
+    d.loadFiles("a\r\n", "b\r\n");
+    const QString line = d.commandLine();
+    QPlainTextEdit* box = qobject_cast<QPlainTextEdit*>(d.control(IDC_COMMAND_LINE));
+    box->setPlainText(QStringLiteral("hand edit"));
+    d.prompts.files = {std::nullopt};
+    d.click(IDC_MASTER_BROWSE);
+    QCOMPARE(d.commandLine(), line);
+    QCOMPARE(d.list(IDC_MASTER_COLUMNS)->itemCount(), 1);
+    QCOMPARE(d.prompts.unscripted, 0);
+}
+
+void FilePanelsTest::outputBrowseAcceptsAMissingFileAndReadsNothing() {
+    DialogDriver d;
+    const QString out = d.dir.filePath(QStringLiteral("new out.csv"));
+    d.prompts.files = {out};
+    d.click(IDC_OUTPUT_BROWSE);
+    QCOMPARE(d.edit(IDC_OUTPUT_PATH)->text(), out);
+    QCOMPARE(QString::fromStdString(d.state().outputPath), out);
+    QVERIFY(!QFile::exists(out));
+    QCOMPARE(d.commandLine(), "TABWELD \"\" \"\" \"" + out + "\" \"()()\" \"[]\"");
+}
+
+void FilePanelsTest::newMasterFileReleasesEveryKeyAndKeepsOutputItems() {
+    DialogDriver d;
+    d.loadFiles("a,b,c\r\n", "x,y\r\n");
+    d.select(IDC_BASE_COLUMNS, {0});
+    d.select(IDC_MASTER_COLUMNS, {1});
+    d.click(IDC_KEY_SET);
+    d.select(IDC_BASE_COLUMNS, {1});
+    d.click(IDC_BASE_TO_OUTPUT);
+    const QString other = d.writeFile(QStringLiteral("other.csv"), "p,q,r,s\r\n");
+    d.prompts.files = {other};
+    d.click(IDC_MASTER_BROWSE);
+    QCOMPARE(d.marks(IDC_BASE_COLUMNS), QStringList(3, blankShown()));
+    QCOMPARE(d.marks(IDC_MASTER_COLUMNS), QStringList(4, blankShown()));
+    QVERIFY(d.state().baseKeySpec.empty());
+    QVERIFY(d.state().masterKeySpec.empty());
+    QCOMPARE(d.state().nextKeyNumber, 1);
+    QCOMPARE(d.row(IDC_OUTPUT_COLUMNS, 0), (QStringList{"1", "B2", "b"}));
+    QVERIFY(d.commandLine().endsWith("\"()()\" \"[B2]\""));
+}
+
+void FilePanelsTest::retypingTheSamePathReleasesEveryKey() {
+    DialogDriver d;
+    d.loadFiles("a,b\r\n", "x,y\r\n");
+    d.select(IDC_BASE_COLUMNS, {1});
+    d.select(IDC_MASTER_COLUMNS, {0});
+    d.click(IDC_KEY_SET);
+    const QString path = d.edit(IDC_BASE_PATH)->text();
+    d.type(IDC_BASE_PATH, QString());
+    d.type(IDC_BASE_PATH, path);
+    QCOMPARE(d.marks(IDC_MASTER_COLUMNS), QStringList(2, blankShown()));
+    QVERIFY(d.commandLine().contains("\"()()\""));
+}
+
+void FilePanelsTest::typingLetterByLetterReadsOnlyReadableFiles() {
+    DialogDriver d;
+    const QString full = d.writeFile(QStringLiteral("ab"), "h1,h2\r\n");
+    d.writeFile(QStringLiteral("a"), "one\r\n");
+    QDir(d.dir.path()).mkdir(QStringLiteral("dir"));
+    QLineEdit* edit = d.edit(IDC_MASTER_PATH);
+    edit->setFocus();
+    QTest::keyClicks(edit, d.dir.path() + "/a");
+    QCOMPARE(d.row(IDC_MASTER_COLUMNS, 0)[2], QStringLiteral("one"));
+    QTest::keyClicks(edit, QStringLiteral("b"));
+    QCOMPARE(d.list(IDC_MASTER_COLUMNS)->itemCount(), 2);
+    QCOMPARE(QString::fromStdString(d.state().masterPath), full);
+    // A directory and a missing file only store the text.
+    d.type(IDC_MASTER_PATH, d.dir.filePath(QStringLiteral("dir")));
+    d.type(IDC_MASTER_PATH, d.dir.filePath(QStringLiteral("nothing.csv")));
+    QCOMPARE(d.list(IDC_MASTER_COLUMNS)->itemCount(), 2);
+    QCOMPARE(QString::fromStdString(d.state().masterPath), d.dir.filePath(QStringLiteral("nothing.csv")));
+    QVERIFY(d.prompts.shown.isEmpty());
+}
+
+void FilePanelsTest::selectAllAndNone_data() {
+    QTest::addColumn<int>("list");
+    QTest::addColumn<int>("all");
+    QTest::addColumn<int>("none");
+    QTest::newRow("base") << int(IDC_BASE_COLUMNS) << int(IDC_BASE_SELECT_ALL) << int(IDC_BASE_SELECT_NONE);
+    QTest::newRow("master") << int(IDC_MASTER_COLUMNS) << int(IDC_MASTER_SELECT_ALL) << int(IDC_MASTER_SELECT_NONE);
+    QTest::newRow("output") << int(IDC_OUTPUT_COLUMNS) << int(IDC_OUTPUT_SELECT_ALL) << int(IDC_OUTPUT_SELECT_NONE);
+}
+
+void FilePanelsTest::selectAllAndNone() {
+    QFETCH(int, list);
+    QFETCH(int, all);
+    QFETCH(int, none);
+    DialogDriver d;
+    d.loadFiles("a,b,c,d,e\r\n", "a,b,c,d,e\r\n");
+    d.select(IDC_BASE_COLUMNS, {0, 1, 2, 3, 4});
+    d.click(IDC_BASE_TO_OUTPUT);
+    d.dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(d.dialog.get()));
+    d.edit(IDC_BASE_PATH)->setFocus();
+    ColumnListView* view = d.list(list);
+    view->clearSelection();
+
+    d.click(all);
+    QCOMPARE(QApplication::focusWidget(), view);
+    QCOMPARE(view->selectedCount(), 5);
+    for (int r = 0; r < 4; ++r) QCOMPARE(view->itemState(r), LVIS_SELECTED);
+    QCOMPARE(view->itemState(4), LVIS_SELECTED | LVIS_FOCUSED);
+
+    d.edit(IDC_OUTPUT_PATH)->setFocus();
+    d.click(none);
+    QCOMPARE(view->selectedCount(), 0);
+    for (int r = 0; r < 5; ++r) QCOMPARE(view->itemState(r), 0u);
+    QCOMPARE(QApplication::focusWidget(), d.control(IDC_OUTPUT_PATH));
+}
+
+void FilePanelsTest::selectNoneWithNothingSelectedDoesNothing() {
+    DialogDriver d;
+    d.loadFiles("a,b\r\n", "x\r\n");
+    d.list(IDC_BASE_COLUMNS)->setItemState(1, LVIS_FOCUSED, LVIS_FOCUSED);
+    d.click(IDC_BASE_SELECT_NONE);
+    QCOMPARE(d.list(IDC_BASE_COLUMNS)->itemState(1), LVIS_FOCUSED);
+    QVERIFY(d.prompts.shown.isEmpty());
+}
+
+void FilePanelsTest::headerTitleInCodePage932IsShownDecodedAndKeptAsBytes() {
+    DialogDriver d;
+    // "顧客,地域" in code page 932, and a UTF-8 title in the master file.
+    const QByteArray sjis("\x8c\xda\x8b\x71,\x92\x6e\x88\xe6\r\n");
+    d.loadFiles(sjis, "名前\r\n");
+    QCOMPARE(d.row(IDC_BASE_COLUMNS, 0)[2], QStringLiteral("顧客"));
+    QCOMPARE(d.row(IDC_BASE_COLUMNS, 1)[2], QStringLiteral("地域"));
+    QCOMPARE(d.row(IDC_MASTER_COLUMNS, 0)[2], QStringLiteral("名前"));
+    QCOMPARE(d.state().baseColumns[0].title, std::string("\x8c\xda\x8b\x71"));
+    d.select(IDC_BASE_COLUMNS, {1});
+    d.click(IDC_BASE_TO_OUTPUT);
+    QCOMPARE(d.state().outputColumns[0].title, std::string("\x92\x6e\x88\xe6"));
+    QCOMPARE(d.row(IDC_OUTPUT_COLUMNS, 0)[2], QStringLiteral("地域"));
+}
+
+QTEST_MAIN(FilePanelsTest)
+#include "tst_file_panels.moc"
