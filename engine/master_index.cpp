@@ -42,6 +42,14 @@ const char* getVarint(const char* p, size_t* v) {
     return p;
 }
 
+// Copies text to p and returns the end of the copy. An empty text (a missing
+// field) may have no data pointer at all, which memcpy must not be given.
+char* copyBytes(char* p, std::string_view text) {
+    if (text.empty()) return p;
+    std::memcpy(p, text.data(), text.size());
+    return p + text.size();
+}
+
 }  // namespace
 
 std::string_view MasterValues::next() {
@@ -91,12 +99,10 @@ bool MasterIndex::insertMasterRecord(std::string_view key, std::span<const std::
     for (std::string_view v : values) bytes += varintSize(v.size()) + v.size();
     char* record = allocate(bytes);
     char* p = putVarint(record, key.size());
-    std::memcpy(p, key.data(), key.size());
-    p += key.size();
+    p = copyBytes(p, key);
     for (std::string_view v : values) {
         p = putVarint(p, v.size());
-        std::memcpy(p, v.data(), v.size());
-        p += v.size();
+        p = copyBytes(p, v);
     }
     // One hash per record: the record is packed first and given back to the
     // arena when its key is already stored.

@@ -1,0 +1,106 @@
+// Output to a full disk: the device /dev/full, where every write fails, and a
+// small file system that fills up part-way through the output. The run must
+// end with the write failure message and exit status 255, print no counts,
+// leave the inputs untouched and what was written a true prefix of the
+// output.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "console_text.h"
+#include "engine_process.h"
+#include "sample_files.h"
+#include "scratch_dir.h"
+
+namespace tabweld_faults {
+namespace {
+
+const std::string kWriteFailed = "出力ファイルの書き込みに失敗しました。";
+
+struct DevFullCase {
+    const char* name;
+    size_t extraBaseRecords;  // beyond the sample base file
+};
+
+class DevFullTest : public ::testing::TestWithParam<DevFullCase> {};
+
+TEST_P(DevFullTest, ReportsTheFailedWrite) {
+    ScratchDir dir;
+    const std::string base = kBase + manyBaseRecords(GetParam().extraBaseRecords);
+    writeFile(dir.path("base.csv"), base);
+    writeFile(dir.path("master.csv"), kMaster);
+
+    const EngineRun run =
+        runEngine({dir.path("base.csv"), dir.path("master.csv"), "/dev/full", kKeys, kItems, "-L"});
+
+    EXPECT_EQ(run.status, 255);
+    EXPECT_EQ(maskTimestamps(run.console), kStartLine + cp932(kWriteFailed));
+    EXPECT_EQ(readFile(dir.path("base.csv")), base);
+    EXPECT_EQ(readFile(dir.path("master.csv")), kMaster);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Output, DevFullTest,
+    ::testing::Values(
+        // All output fits in the write buffer: the failure shows when the
+        // output is written out at the end.
+        DevFullCase{"SmallOutputFailsAtClose", 0},
+        // Several megabytes: the failure shows while records are joined.
+        DevFullCase{"LargeOutputFailsDuringThePass", 60000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A tmpfs of 256 KiB mounted for the test; skipped where mounting is not
+// allowed (no root, or a container without the capability).
+class SmallFileSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mountPoint_ = dir_.path("small");
+        ASSERT_EQ(::mkdir(mountPoint_.c_str(), 0755), 0);
+        if (::mount("tabweld-test", mountPoint_.c_str(), "tmpfs", 0, "size=256k") != 0) {
+            GTEST_SKIP() << "cannot mount a small tmpfs here: " << std::strerror(errno);
+        }
+        mounted_ = true;
+    }
+    void TearDown() override {
+        if (mounted_) ::umount2(mountPoint_.c_str(), MNT_DETACH);
+    }
+
+    ScratchDir dir_;
+    std::string mountPoint_;
+    bool mounted_ = false;
+};
+
+TEST_F(SmallFileSystemTest, FillsUpPartWayAndKeepsATruePrefix) {
+    // About 3.6 MB of output: more than the file system and the write buffer
+    // hold.
+    const std::string base = kBase + manyBaseRecords(60000);
+    writeFile(dir_.path("base.csv"), base);
+    writeFile(dir_.path("master.csv"), kMaster);
+    const std::vector<std::string> spec = {kKeys, kItems, "-L"};
+
+    // The same run onto a file system with room gives the full output.
+    std::vector<std::string> args = {dir_.path("base.csv"), dir_.path("master.csv"), dir_.path("full.csv")};
+    args.insert(args.end(), spec.begin(), spec.end());
+    const EngineRun reference = runEngine(args);
+    ASSERT_EQ(reference.status, 0) << reference.console;
+    const std::string fullOutput = readFile(dir_.path("full.csv"));
+    ASSERT_GT(fullOutput.size(), 1024u * 1024u);
+
+    const std::string output = mountPoint_ + "/out.csv";
+    args[2] = output;
+    const EngineRun run = runEngine(args);
+
+    EXPECT_EQ(run.status, 255);
+    EXPECT_EQ(maskTimestamps(run.console), kStartLine + cp932(kWriteFailed));
+    const std::string written = readFile(output);
+    EXPECT_GT(written.size(), 0u);
+    EXPECT_LT(written.size(), fullOutput.size());
+    EXPECT_EQ(written, fullOutput.substr(0, written.size())) << "the written part is not a prefix";
+    EXPECT_EQ(readFile(dir_.path("base.csv")), base);
+    EXPECT_EQ(readFile(dir_.path("master.csv")), kMaster);
+}
+
+}  // namespace
+}  // namespace tabweld_faults
