@@ -1,0 +1,102 @@
+// CSV generator: key encodings, random fields, buffered file writing.
+#include "csv_generator.h"
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+namespace tabweld::bench {
+namespace {
+
+struct Rng {
+    uint64_t state;
+    uint64_t next() {  // splitmix64
+        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+};
+
+constexpr char kAlnum[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+// An 8-byte key, distinct for every id below 36^6: two letters that vary with
+// the id, then the id in base 36.
+std::string alphanumericKey(uint64_t id) {
+    std::string key(8, '0');
+    key[0] = kAlnum[(id * 7 + 3) % 26];
+    key[1] = kAlnum[(id / 26 * 11 + 5) % 36];
+    for (int i = 7; i >= 2; --i) {
+        key[static_cast<size_t>(i)] = kAlnum[id % 36];
+        id /= 36;
+    }
+    return key;
+}
+
+std::string keyText(KeyKind kind, uint64_t id) {
+    if (kind == KeyKind::kNumeric6) {
+        if (id >= 900000) throw std::runtime_error("6-digit keys hold at most 900000 ids");
+        return std::to_string(100000 + id);
+    }
+    return alphanumericKey(id);
+}
+
+}  // namespace
+
+TableStats writeTable(const std::string& path, const TableSpec& spec) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) throw std::runtime_error("cannot create " + path);
+    std::string buffer;
+    buffer.reserve(size_t{1} << 22);
+    TableStats stats;
+    stats.columnBytes.assign(static_cast<size_t>(spec.columns), 0);
+    auto flush = [&] {
+        std::fwrite(buffer.data(), 1, buffer.size(), f);
+        stats.bytes += buffer.size();
+        buffer.clear();
+    };
+
+    for (int c = 1; c <= spec.columns; ++c) {
+        if (c > 1) buffer += ',';
+        buffer += spec.headerPrefix;
+        buffer += std::to_string(c);
+    }
+    buffer += "\r\n";
+
+    Rng rng{spec.seed};
+    const int secondKeyColumn = spec.keyKind == KeyKind::kTwoColumn ? spec.keyColumn + 1 : -1;
+    const uint64_t span = static_cast<uint64_t>(spec.maxFieldBytes - spec.minFieldBytes + 1);
+    for (uint64_t r = 0; r < spec.records; ++r) {
+        const uint64_t id = spec.master ? r : rng.next() % spec.keySpace;
+        const std::string key = keyText(spec.keyKind, id);
+        for (int c = 1; c <= spec.columns; ++c) {
+            if (c > 1) buffer += ',';
+            const size_t fieldStart = buffer.size();
+            if (c == spec.keyColumn) {
+                const std::string part = secondKeyColumn > 0 ? key.substr(0, 3) : key;
+                buffer += part;
+                stats.keyBytes += part.size();
+            } else if (c == secondKeyColumn) {
+                buffer.append(key, 3);
+                stats.keyBytes += key.size() - 3;
+            } else {
+                uint64_t bits = rng.next();
+                const int length = spec.minFieldBytes + static_cast<int>(bits % span);
+                bits >>= 8;
+                for (int i = 0; i < length; ++i) {
+                    if (i % 8 == 0 && i > 0) bits = rng.next();
+                    buffer += kAlnum[bits % 36];
+                    bits >>= 6;
+                }
+            }
+            stats.columnBytes[static_cast<size_t>(c - 1)] += buffer.size() - fieldStart;
+        }
+        buffer += "\r\n";
+        if (buffer.size() > (size_t{1} << 22) - 4096) flush();
+    }
+    flush();
+    if (std::fclose(f) != 0) throw std::runtime_error("cannot write " + path);
+    return stats;
+}
+
+}  // namespace tabweld::bench

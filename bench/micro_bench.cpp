@@ -1,0 +1,142 @@
+// Micro-benchmarks of the engine's hot parts: record reader, field splitter,
+// key building and the master index. Figures in bytes or items per second.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "csv_generator.h"
+#include "field_list.h"
+#include "key_builder.h"
+#include "master_index.h"
+#include "record_reader.h"
+
+namespace {
+
+using tabweld::bench::KeyKind;
+using tabweld::bench::TableSpec;
+
+// A generated base table of 200,000 records, 8 columns, in a temporary file.
+const std::string& baseFile() {
+    static const std::string path = [] {
+        char templ[] = "/tmp/tabweld-micro-XXXXXX";
+        const int fd = mkstemp(templ);
+        close(fd);
+        TableSpec spec;
+        spec.records = 200000;
+        spec.columns = 8;
+        spec.keySpace = 100000;
+        tabweld::bench::writeTable(templ, spec);
+        return std::string(templ);
+    }();
+    return path;
+}
+
+std::vector<std::string> records() {
+    std::vector<std::string> out;
+    const int fd = open(baseFile().c_str(), O_RDONLY);
+    tabweld::RecordReader reader(fd);
+    std::string_view record;
+    while (reader.readRecord(&record) == tabweld::RecordReader::Result::kRecord) out.emplace_back(record);
+    close(fd);
+    return out;
+}
+
+void BM_ReadRecord(benchmark::State& state) {
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        const int fd = open(baseFile().c_str(), O_RDONLY);
+        tabweld::RecordReader reader(fd);
+        std::string_view record;
+        while (reader.readRecord(&record) == tabweld::RecordReader::Result::kRecord) {
+            bytes += static_cast<int64_t>(record.size());
+        }
+        close(fd);
+    }
+    state.SetBytesProcessed(bytes);
+}
+BENCHMARK(BM_ReadRecord)->Unit(benchmark::kMillisecond);
+
+void BM_SplitRecord(benchmark::State& state) {
+    const std::vector<std::string> all = records();
+    tabweld::FieldList fields;
+    const size_t limit = static_cast<size_t>(state.range(0));
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        for (const std::string& r : all) {
+            fields.splitRecord(r, limit);
+            benchmark::DoNotOptimize(fields.fieldAt(1));
+            bytes += static_cast<int64_t>(r.size());
+        }
+    }
+    state.SetBytesProcessed(bytes);
+}
+BENCHMARK(BM_SplitRecord)->Arg(3)->Arg(8)->Unit(benchmark::kMillisecond);
+
+void BM_BuildKey(benchmark::State& state) {
+    const std::vector<std::string> all = records();
+    const std::vector<int32_t> columns = state.range(0) == 1 ? std::vector<int32_t>{1} : std::vector<int32_t>{1, 2};
+    tabweld::FieldList fields;
+    std::string scratch;
+    std::vector<tabweld::FieldList> split(1);
+    int64_t items = 0;
+    for (auto _ : state) {
+        for (const std::string& r : all) {
+            fields.splitRecord(r, 2);
+            benchmark::DoNotOptimize(tabweld::buildKey(columns, fields, scratch));
+            ++items;
+        }
+    }
+    state.SetItemsProcessed(items);
+}
+BENCHMARK(BM_BuildKey)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+std::vector<std::string> keys(size_t n, bool numeric) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < n; ++i) {
+        std::string key = numeric ? "" : "K";
+        key += std::to_string(numeric ? 100000 + i : i * 2654435761u % 1000000007u);
+        out.push_back(std::move(key));
+    }
+    return out;
+}
+
+void BM_IndexInsert(benchmark::State& state) {
+    const std::vector<std::string> all = keys(static_cast<size_t>(state.range(0)), state.range(1) != 0);
+    const std::vector<std::string_view> values = {"value"};
+    for (auto _ : state) {
+        tabweld::MasterIndex index;
+        for (const std::string& k : all) index.insertMasterRecord(k, values);
+        benchmark::DoNotOptimize(index.recordCount());
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_IndexInsert)->Args({200000, 0})->Args({200000, 1})->Args({2000000, 0})->Unit(benchmark::kMillisecond);
+
+void BM_IndexFind(benchmark::State& state) {
+    const std::vector<std::string> all = keys(static_cast<size_t>(state.range(0)), false);
+    const std::vector<std::string_view> values = {"value"};
+    tabweld::MasterIndex index;
+    for (const std::string& k : all) index.insertMasterRecord(k, values);
+    tabweld::MasterValues found(nullptr);
+    uint64_t probe = 0;
+    for (auto _ : state) {
+        probe = probe * 6364136223846793005ull + 1442695040888963407ull;
+        benchmark::DoNotOptimize(index.findMasterRecord(all[(probe >> 33) % all.size()], &found));
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+BENCHMARK(BM_IndexFind)->Arg(200000)->Arg(2000000);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::remove(baseFile().c_str());
+    return 0;
+}

@@ -1,0 +1,272 @@
+// make bench: generates the benchmark inputs, times TABWELD, cat and the
+// peers installed from Debian (GNU sort + join, sqlite3, Miller) on the same
+// files in the same run, and prints median wall time, peak memory, MB/s and
+// the ratios. Figures only; nothing here passes or fails.
+//
+//   tabweld_bench ENGINE [--runs N] [--peer-runs N] [--dir DIR] [--quick]
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "csv_generator.h"
+
+namespace fs = std::filesystem;
+using tabweld::bench::KeyKind;
+using tabweld::bench::TableSpec;
+using tabweld::bench::TableStats;
+using tabweld::bench::writeTable;
+
+namespace {
+
+struct Measure {
+    double seconds = 0;
+    double peakMiB = 0;
+    bool ok = true;
+};
+
+std::string selfPath;
+
+// Runs a shell command once and measures it: wall time, and as peak memory
+// the largest resident set of the shell and everything it waited for.
+Measure measure(const std::string& command) {
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    struct rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    const auto end = std::chrono::steady_clock::now();
+    Measure m;
+    m.seconds = std::chrono::duration<double>(end - start).count();
+    m.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    m.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return m;
+}
+
+// A forked child starts with its parent's resident pages, which would count
+// towards its peak: so every measurement runs in a freshly started, small
+// copy of this program ("--measure COMMAND"), which reports on a pipe.
+Measure runOnce(const std::string& command) {
+    // Single quotes inside the command are closed and reopened around \'.
+    std::string quoted = std::string("'") + selfPath + "' --measure '";
+    for (char c : command) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    quoted += "'";
+    std::FILE* p = popen(quoted.c_str(), "r");
+    Measure m;
+    int ok = 0;
+    m.ok = p != nullptr && std::fscanf(p, "%lf %lf %d", &m.seconds, &m.peakMiB, &ok) == 3 && ok == 1;
+    if (p != nullptr) pclose(p);
+    return m;
+}
+
+Measure median(const std::string& command, int runs) {
+    std::vector<Measure> all;
+    for (int i = 0; i < runs; ++i) all.push_back(runOnce(command));
+    std::sort(all.begin(), all.end(), [](const Measure& a, const Measure& b) { return a.seconds < b.seconds; });
+    Measure m = all[all.size() / 2];
+    for (const Measure& x : all) m.ok = m.ok && x.ok;
+    return m;
+}
+
+bool have(const char* program) {
+    return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string quote(const fs::path& p) { return std::string("'") + p.string() + "'"; }
+
+struct Files {
+    fs::path base, master;
+    TableStats baseStats, masterStats;
+};
+
+struct Case {
+    std::string name;
+    const Files* files;
+    std::string keys, items;
+    bool left;
+    bool peers;
+    uint64_t keptMasterBytes;  // master key bytes plus the bytes of its M item columns
+};
+
+void printRow(const std::string& name, const std::string& command, const Measure& m, double inputMiB,
+              double catSeconds) {
+    std::printf("| %-26s | %-14s | %8.3f | %9.1f | %7.0f | %7.2f |%s\n", name.c_str(), command.c_str(),
+                m.seconds, m.peakMiB, inputMiB / m.seconds, m.seconds / catSeconds, m.ok ? "" : " (failed)");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s ENGINE [--runs N] [--peer-runs N] [--dir DIR] [--quick]\n", argv[0]);
+        return 2;
+    }
+    selfPath = fs::read_symlink("/proc/self/exe").string();
+    if (std::string(argv[1]) == "--measure" && argc == 3) {
+        const Measure m = measure(argv[2]);
+        std::printf("%f %f %d\n", m.seconds, m.peakMiB, m.ok ? 1 : 0);
+        return 0;
+    }
+    const std::string engine = fs::absolute(argv[1]).string();
+    int runs = 5;
+    int peerRuns = 3;
+    bool quick = false;
+    fs::path dir;
+    for (int i = 2; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--runs" && i + 1 < argc) runs = std::atoi(argv[++i]);
+        else if (a == "--peer-runs" && i + 1 < argc) peerRuns = std::atoi(argv[++i]);
+        else if (a == "--dir" && i + 1 < argc) dir = argv[++i];
+        else if (a == "--quick") quick = true;
+    }
+    const bool ownDir = dir.empty();
+    if (ownDir) {
+        char templ[] = "/tmp/tabweld-bench-XXXXXX";
+        dir = mkdtemp(templ);
+    }
+    fs::create_directories(dir);
+    const uint64_t scale = quick ? 10 : 1;
+
+    auto makeFiles = [&](const std::string& name, TableSpec base, TableSpec master) {
+        Files f;
+        f.base = dir / (name + "_base.csv");
+        f.master = dir / (name + "_master.csv");
+        std::fprintf(stderr, "generating %s ...\n", name.c_str());
+        f.baseStats = writeTable(f.base.string(), base);
+        f.masterStats = writeTable(f.master.string(), master);
+        return f;
+    };
+    auto baseSpec = [&](uint64_t records, int columns, uint64_t masterRecords, KeyKind kind) {
+        TableSpec s;
+        s.records = records / scale;
+        s.columns = columns;
+        s.keyColumn = 1;
+        s.keyKind = kind;
+        s.keySpace = masterRecords / scale * 10 / 7;  // 70 % of base records match
+        s.seed = 11;
+        return s;
+    };
+    auto masterSpec = [&](uint64_t records, KeyKind kind) {
+        TableSpec s;
+        s.records = records / scale;
+        s.columns = 6;
+        s.keyColumn = 2;
+        s.keyKind = kind;
+        s.master = true;
+        s.headerPrefix = 'm';
+        s.minFieldBytes = 3;
+        s.maxFieldBytes = 10;
+        s.seed = 29;
+        return s;
+    };
+
+    const Files typical = makeFiles("typical", baseSpec(2000000, 8, 200000, KeyKind::kAlphanumeric),
+                                    masterSpec(200000, KeyKind::kAlphanumeric));
+    const Files bigMaster = makeFiles("bigmaster", baseSpec(2000000, 8, 2000000, KeyKind::kAlphanumeric),
+                                      masterSpec(2000000, KeyKind::kAlphanumeric));
+    const Files numeric = makeFiles("numeric6", baseSpec(2000000, 8, 200000, KeyKind::kNumeric6),
+                                    masterSpec(200000, KeyKind::kNumeric6));
+    const Files wide = makeFiles("wide", baseSpec(300000, 60, 200000, KeyKind::kAlphanumeric),
+                                 masterSpec(200000, KeyKind::kAlphanumeric));
+    TableSpec twoKeyMaster = masterSpec(200000, KeyKind::kTwoColumn);
+    const Files twoKey = makeFiles("twokey", baseSpec(2000000, 8, 200000, KeyKind::kTwoColumn), twoKeyMaster);
+
+    auto kept = [](const Files& f, std::initializer_list<int> mColumns) {
+        uint64_t bytes = f.masterStats.keyBytes;
+        for (int c : mColumns) bytes += f.masterStats.columnBytes[static_cast<size_t>(c - 1)];
+        return bytes;
+    };
+    const std::string wideItems =
+        "[B1,B3,B6,B9,B12,B15,B18,B21,B24,B27,B30,B33,B36,B39,B42,B45,B48,B60,M3,M6]";
+    const std::vector<Case> cases = {
+        {"typical, inner", &typical, "(1)(2)", "[B1,B2,M3,B3]", false, true, kept(typical, {3})},
+        {"typical, left", &typical, "(1)(2)", "[B1,B2,M3,B3]", true, false, kept(typical, {3})},
+        {"master 2,000,000, inner", &bigMaster, "(1)(2)", "[B1,B2,M3,B3]", false, false, kept(bigMaster, {3})},
+        {"6-digit numeric keys", &numeric, "(1)(2)", "[B1,B2,M3,B3]", false, false, kept(numeric, {3})},
+        {"wide: 60 columns, 20 items", &wide, "(1)(2)", wideItems, false, false, kept(wide, {3, 6})},
+        {"two-column key", &twoKey, "(1,2)(2,3)", "[B1,B2,M4,B3]", false, false, kept(twoKey, {4})},
+    };
+
+    std::printf("Runs: median of %d (engine, cat), %d (peers). Inputs in %s.\n\n", runs, peerRuns,
+                dir.c_str());
+    std::printf("| %-26s | %-14s | %8s | %9s | %7s | %7s |\n", "case", "command", "wall s", "peak MiB",
+                "MB/s", "x cat");
+    std::printf("|%s|%s|%s|%s|%s|%s|\n", std::string(28, '-').c_str(), std::string(16, '-').c_str(),
+                std::string(10, '-').c_str(), std::string(11, '-').c_str(), std::string(9, '-').c_str(),
+                std::string(9, '-').c_str());
+
+    const fs::path out = dir / "out.csv";
+    double typicalSecondsPerByte = 0;
+    std::vector<std::string> notes;
+    for (const Case& c : cases) {
+        const Files& f = *c.files;
+        const double inputBytes = static_cast<double>(f.baseStats.bytes + f.masterStats.bytes);
+        const double inputMiB = inputBytes / 1e6;
+        const Measure cat = median(std::string("cat ") + quote(f.base) + " " + quote(f.master) + " >/dev/null", runs);
+        const std::string engineCommand = quote(engine) + " " + quote(f.base) + " " + quote(f.master) + " " +
+                                          quote(out) + " '" + c.keys + "' '" + c.items + "'" +
+                                          (c.left ? " -L" : "") + " >/dev/null";
+        const Measure tabweld = median(engineCommand, runs);
+        printRow(c.name, "TABWELD", tabweld, inputMiB, cat.seconds);
+        printRow("", "cat", cat, inputMiB, cat.seconds);
+
+        const double perByte = tabweld.seconds / inputBytes;
+        if (typicalSecondsPerByte == 0) typicalSecondsPerByte = perByte;
+        const double limitMiB = 1.3 * static_cast<double>(c.keptMasterBytes) / 1048576.0 + 32.0;
+        char note[256];
+        std::snprintf(note, sizeof note,
+                      "%s: time per input byte %.2f x typical; peak %.1f MiB against 1.3 x kept master "
+                      "bytes + 32 MiB = %.1f MiB",
+                      c.name.c_str(), perByte / typicalSecondsPerByte, tabweld.peakMiB, limitMiB);
+        notes.emplace_back(note);
+
+        if (!c.peers) continue;
+        struct Peer {
+            const char* name;
+            const char* program;
+            std::string command;
+        };
+        const std::string b = quote(f.base), m = quote(f.master), o = quote(out);
+        const std::string sortDir = quote(dir);
+        const std::vector<Peer> peers = {
+            {"sort + join", "join",
+             std::string("export LC_ALL=C; sort -T ") + sortDir + " -t, -k2,2 " + m + " > " + quote(dir / "m.sorted") +
+                 " && sort -T " + sortDir + " -t, -k1,1 " + b + " > " + quote(dir / "b.sorted") +
+                 " && join -t, -1 1 -2 2 -o 1.1,1.2,2.3,1.3 " + quote(dir / "b.sorted") + " " +
+                 quote(dir / "m.sorted") + " > " + o},
+            {"sqlite3", "sqlite3",
+             std::string("printf '%s\\n' '.mode csv' '.import ") + f.base.string() + " b' '.import " + f.master.string() +
+                 " m' 'create index mi on m(m2);' '.output " + out.string() +
+                 "' 'select c1,c2,m3,c3 from b join m on b.c1 = m.m2;' | sqlite3 :memory:"},
+            {"Miller join", "mlr",
+             std::string("mlr --csv join -j c1 -l m2 -r c1 -f ") + m + " then cut -o -f c1,c2,m3,c3 " + b + " > " + o},
+        };
+        for (const Peer& p : peers) {
+            if (!have(p.program)) {
+                std::printf("| %-26s | %-14s | not installed |\n", "", p.name);
+                continue;
+            }
+            const Measure pm = median(p.command, peerRuns);
+            printRow("", p.name, pm, inputMiB, cat.seconds);
+            char line[160];
+            std::snprintf(line, sizeof line, "%s: TABWELD is %.1f x faster than %s, with %.2f x its peak memory",
+                          c.name.c_str(), pm.seconds / tabweld.seconds, p.name, tabweld.peakMiB / pm.peakMiB);
+            notes.emplace_back(line);
+        }
+    }
+    std::printf("\n");
+    for (const std::string& n : notes) std::printf("- %s\n", n.c_str());
+    if (ownDir) fs::remove_all(dir);
+    return 0;
+}
