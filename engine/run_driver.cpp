@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <new>
 #include <optional>
 
 #include "join_pass.h"
@@ -57,9 +58,8 @@ int fail(Message m) {
     return kFailure;
 }
 
-}  // namespace
-
-int runTabweld(int argc, char** argv) {
+// One run, from the argument check to the END line.
+int runJoin(int argc, char** argv) {
     MasterIndex masterIndex;  // empty before the arguments are looked at
 
     bool leftJoin = false;
@@ -126,6 +126,23 @@ int runTabweld(int argc, char** argv) {
     printCounts(inputCount, masterCount, outputCount);
     logLine("END  ");
     return 0;
+}
+
+}  // namespace
+
+int runTabweld(int argc, char** argv) {
+    // Every message is converted now, while memory is plentiful: converting
+    // needs memory, and the memory message must still be printable once
+    // memory has run out.
+    messageBytes(Message::kNoMemory);
+    try {
+        return runJoin(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // Memory ran out outside the two passes, which report it themselves:
+        // for the read and write buffers of the files.
+        printMessage(Message::kNoMemory);
+        return kFailure;
+    }
 }
 
 }  // namespace tabweld

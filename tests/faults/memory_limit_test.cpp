@@ -1,11 +1,14 @@
 // Memory exhausted while the master file is loaded: the program runs with a
 // lowered address-space limit and a master file, streamed through a pipe,
 // that needs more. The run must end with "領域を取得できません。\n" and exit
-// status 255, without a crash, counts or END line.
+// status 255, without a crash, counts or END line. The limits range from one
+// that leaves no room for the file buffers to one that lets millions of
+// records load first.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <tuple>
 
 #include "console_text.h"
 #include "engine_process.h"
@@ -15,16 +18,29 @@
 namespace tabweld_faults {
 namespace {
 
-constexpr rlim_t kAddressSpaceLimit = rlim_t{160} << 20;
 // Stops feeding the master there: a program that never runs out of memory
 // then completes its run, and the test fails instead of running on.
 constexpr size_t kMaxMasterBytes = size_t{1} << 30;
 
-struct MemoryCase {
+struct MasterShape {
     const char* name;
     const char* items;
     size_t valueBytes;  // length of the second field of every master record
 };
+
+const MasterShape kShapes[] = {
+    // Short keys and no M items: the key table outgrows the limit.
+    {"ShortKeys", "[B1]", 0},
+    // Long M values: the stored texts outgrow the limit.
+    {"LongValues", "[B1,M2]", 1000},
+};
+
+// Address-space limits in MiB. The smallest leaves no room for the file
+// buffers after the program has started; in between, memory runs out while
+// the messages would otherwise still have to be converted.
+const rlim_t kLimitsMiB[] = {7, 12, 16, 24, 64};
+
+using MemoryCase = std::tuple<MasterShape, rlim_t>;
 
 class MemoryLimitTest : public ::testing::TestWithParam<MemoryCase> {};
 
@@ -34,12 +50,13 @@ TEST_P(MemoryLimitTest, LoadingTheMasterReportsNoMemory) {
 #else
     ScratchDir dir;
     writeFile(dir.path("base.csv"), kBase);
-    const MemoryCase& c = GetParam();
+    const MasterShape& shape = std::get<0>(GetParam());
+    const rlim_t limitBytes = std::get<1>(GetParam()) << 20;
 
     EngineOptions options;
     size_t fed = 0;
     size_t key = 0;
-    const std::string value(c.valueBytes, 'v');
+    const std::string value(shape.valueBytes, 'v');
     options.input = [&](std::string& chunk) {
         if (fed >= kMaxMasterBytes) return false;
         chunk.clear();
@@ -53,30 +70,32 @@ TEST_P(MemoryLimitTest, LoadingTheMasterReportsNoMemory) {
         fed += chunk.size();
         return true;
     };
-    options.inChild = [] {
-        const rlimit limit{kAddressSpaceLimit, kAddressSpaceLimit};
+    options.inChild = [limitBytes] {
+        const rlimit limit{limitBytes, limitBytes};
         return ::setrlimit(RLIMIT_AS, &limit) == 0;
     };
 
     const EngineRun run = runEngine(
-        {dir.path("base.csv"), "/dev/stdin", dir.path("out.csv"), "(1)(1)", c.items}, options);
+        {dir.path("base.csv"), "/dev/stdin", dir.path("out.csv"), "(1)(1)", shape.items}, options);
 
     EXPECT_EQ(run.status, 255);
-    EXPECT_EQ(maskTimestamps(run.console), kStartLine + cp932("領域を取得できません。\n"));
-    EXPECT_EQ(readFile(dir.path("out.csv")), "");
+    // With the smallest limits memory can run out before the START line.
+    const std::string noMemory = cp932("領域を取得できません。\n");
+    const std::string console = maskTimestamps(run.console);
+    EXPECT_TRUE(console == kStartLine + noMemory || console == noMemory) << console;
+    if (exists(dir.path("out.csv"))) {
+        EXPECT_EQ(readFile(dir.path("out.csv")), "");
+    }
     EXPECT_LT(fed, kMaxMasterBytes) << "the master was loaded whole within the limit";
 #endif
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Master, MemoryLimitTest,
-    ::testing::Values(
-        // Millions of short keys and no M items: the key table outgrows the
-        // limit.
-        MemoryCase{"ManyShortKeys", "[B1]", 0},
-        // Long M values: the stored texts outgrow the limit.
-        MemoryCase{"LongValues", "[B1,M2]", 1000}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Master, MemoryLimitTest,
+                         ::testing::Combine(::testing::ValuesIn(kShapes), ::testing::ValuesIn(kLimitsMiB)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::to_string(std::get<1>(info.param)) + "MiB";
+                         });
 
 }  // namespace
 }  // namespace tabweld_faults
