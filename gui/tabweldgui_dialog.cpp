@@ -86,6 +86,8 @@ void CTABWELDGUIDlg::connectControls() {
     clicked(IDC_BASE_BROWSE, &CTABWELDGUIDlg::OnBaseBrowse);
     clicked(IDC_MASTER_BROWSE, &CTABWELDGUIDlg::OnMasterBrowse);
     clicked(IDC_OUTPUT_BROWSE, &CTABWELDGUIDlg::OnOutputBrowse);
+    clicked(IDC_COPY, &CTABWELDGUIDlg::OnCopyCommandLine);
+    clicked(IDC_RUN, &CTABWELDGUIDlg::OnRun);
     clicked(IDC_KEY_SET, &CTABWELDGUIDlg::OnKeySet);
     doubleClicked(m_listBaseColumns, &CTABWELDGUIDlg::OnDblclkBaseColumns);
     doubleClicked(m_listMasterColumns, &CTABWELDGUIDlg::OnDblclkMasterColumns);
@@ -96,8 +98,11 @@ void CTABWELDGUIDlg::connectControls() {
     changed(m_editBasePath, &CTABWELDGUIDlg::OnChangeBasePath);
     changed(m_editMasterPath, &CTABWELDGUIDlg::OnChangeMasterPath);
     clicked(IDC_OUTPUT_DELETE, &CTABWELDGUIDlg::OnOutputDelete);
+    clicked(IDC_MATCHED_ONLY, &CTABWELDGUIDlg::OnMatchedOnly);
+    clicked(IDC_ALL_BASE, &CTABWELDGUIDlg::OnAllBase);
     connect(m_listOutputColumns, &ColumnListView::keyDown, this,
             &CTABWELDGUIDlg::OnKeydownOutputColumns);
+    clicked(IDC_CLEAR, &CTABWELDGUIDlg::OnClear);
     clicked(IDC_BASE_SELECT_ALL, &CTABWELDGUIDlg::OnBaseSelectAll);
     clicked(IDC_BASE_SELECT_NONE, &CTABWELDGUIDlg::OnBaseSelectNone);
     clicked(IDC_MASTER_SELECT_ALL, &CTABWELDGUIDlg::OnMasterSelectAll);
@@ -188,6 +193,9 @@ void CTABWELDGUIDlg::keyPressEvent(QKeyEvent* event) {
 
 // Reached from the window's close button and Alt+F4 (and never from Escape,
 // which keyPressEvent keeps).
-void CTABWELDGUIDlg::reject() { OnCancelCommand(); }
+// While the engine runs the dialog stays open until its output is shown.
+void CTABWELDGUIDlg::reject() {
+    if (!engineRunning_) OnCancelCommand();
+}
 
 }  // namespace tabweld::gui

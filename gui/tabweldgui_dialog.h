@@ -64,6 +64,13 @@ public:
     void OnOutputSelectNone();
     void OnOutputDelete();
     void OnKeydownOutputColumns(int key);
+    // Engine runner
+    void OnRun();
+    // Join option, clipboard and clear
+    void OnMatchedOnly();
+    void OnAllBase();
+    void OnCopyCommandLine();
+    void OnClear();
 
     // The items of the dialog's context menu (the About item).
     QMenu* createContextMenu();
@@ -126,6 +133,8 @@ private:
     ColumnListView* m_listOutputColumns = nullptr;
     QRadioButton* matchedOnlyRadio = nullptr;
     QRadioButton* allBaseRadio = nullptr;
+    // True while the engine runs: the dialog cannot be closed then.
+    bool engineRunning_ = false;
 };
 
 }  // namespace tabweld::gui

@@ -1,11 +1,15 @@
 // ScriptedPrompts: the scripted test double of the dialog's prompts.
 #include "scripted_prompts.h"
 
+#include <QCursor>
+#include <QGuiApplication>
+
 namespace tabweld::gui::test {
 
 MessageAnswer ScriptedPrompts::messageBox(QWidget*, const QString& text, const QString& caption,
                                           MessageIcon icon, MessageButtons buttons) {
-    shown.append({text, caption, icon, buttons});
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    shown.append({text, caption, icon, buttons, cursor && cursor->shape() == Qt::WaitCursor});
     if (buttons == MessageButtons::Ok) return MessageAnswer::Ok;
     if (answers.isEmpty()) {
         ++unscripted;

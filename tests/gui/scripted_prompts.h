@@ -16,6 +16,7 @@ struct ShownMessage {
     QString caption;
     MessageIcon icon;
     MessageButtons buttons;
+    bool waitCursor;  // the wait cursor was showing while the box was up
 };
 
 class ScriptedPrompts final : public PromptService {

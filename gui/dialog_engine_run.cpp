@@ -1,0 +1,49 @@
+// CTABWELDGUIDlg, running the engine: the checks before a run, starting
+// the engine next to the dialog program with the composed arguments, and
+// showing what it printed.
+#include "tabweldgui_dialog.h"
+
+#include "command_line.h"
+#include "display_text.h"
+#include "edit_text.h"
+#include "engine_runner.h"
+#include "header_reader.h"
+#include "prompt_service.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLineEdit>
+
+namespace tabweld::gui {
+
+void CTABWELDGUIDlg::OnRun() {
+    if (!QFileInfo::exists(pathText(state_.enginePath))) {
+        prompts_.messageBox(this,
+                            QString::fromUtf8("プログラムが存在しないため実行できません。") +
+                                u'\n' + pathText(state_.enginePath),
+                            QStringLiteral("TABWELD"), MessageIcon::Error, MessageButtons::Ok);
+        return;
+    }
+    // A relative output path counts from the current directory, as it does
+    // for the engine.
+    if (isReadableFile(editText(m_editOutputPath)) &&
+        showMessage("出力ファイルが存在します。\n\n上書きしますか？", MessageIcon::Question,
+                    MessageButtons::YesNo) == MessageAnswer::No)
+        return;
+
+    composeCommandLine();
+
+    engineRunning_ = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const EngineRun run = runEngine(state_.enginePath, engineArguments(state_));
+    if (!run.started)
+        showMessage("プログラムが存在しないか、引数に誤りがあるため実行できません。",
+                    MessageIcon::Error, MessageButtons::Ok);
+    state_.engineOutput = run.output;
+    prompts_.messageBox(this, fromCodePage932(state_.engineOutput), QStringLiteral("TABWELD"),
+                        MessageIcon::None, MessageButtons::Ok);
+    QApplication::restoreOverrideCursor();
+    engineRunning_ = false;
+}
+
+}  // namespace tabweld::gui

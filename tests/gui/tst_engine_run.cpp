@@ -1,0 +1,252 @@
+// Running the engine from the dialog: the checks before a run, the
+// arguments the engine receives, the captured output, and the run's
+// behaviour towards the window. The engine here is a small shell script
+// standing in for TABWELD, placed next to where the dialog program
+// pretends to run from.
+#include "dialog_driver.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+#include <QtTest>
+
+using namespace tabweld::gui;
+using namespace tabweld::gui::test;
+
+namespace {
+
+// Prints each argument on a line of its own between < and >, what standard
+// input held, and a last line without a line feed; part of it goes to
+// standard error. Marks each run in the file "runs" of its directory.
+const char* const echoEngine =
+    "#!/bin/sh\n"
+    "echo run >> \"$(dirname \"$0\")/runs\"\n"
+    "for a in \"$@\"; do printf '<%s>\\n' \"$a\"; done\n"
+    "if read -r line; then echo \"stdin: $line\"; else echo 'stdin empty'; fi\n"
+    "printf 'to stderr\\n' >&2\n"
+    "printf 'cwd %s\\n' \"$(pwd -P)\"\n"
+    "printf 'last line'\n";
+
+}  // namespace
+
+class EngineRunTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void missingEngineIsReportedAndNothingStarts();
+    void existingOutputAnsweredNoRunsNothing();
+    void existingOutputAnsweredYesRunsAndRecomposes();
+    void emptyOutputPathAsksNothing();
+    void argumentsArriveExactlyAsTyped_data();
+    void argumentsArriveExactlyAsTyped();
+    void relativePathsCountFromTheCurrentDirectory();
+    void engineThatCannotStartGivesErrorThenEmptyOutput();
+    void outputIsCollectedWhole();
+    void dialogKeepsProcessingEventsWhileTheEngineRuns();
+
+private:
+    // Puts an engine script into a directory whose name has blanks, quotes,
+    // a dollar sign and backquotes, and returns the dialog program's path
+    // there.
+    QString installEngine(const QByteArray& script, bool executable = true);
+    QString engineDir() const { return root.filePath(QStringLiteral("bin dir \"q\" $x `y`")); }
+    int runs() const;
+
+    QTemporaryDir root;
+    QString savedCurrent;
+};
+
+void EngineRunTest::init() {
+    QVERIFY(root.isValid());
+    QVERIFY(QDir().mkpath(engineDir()));
+    QFile::remove(QDir(engineDir()).filePath(QStringLiteral("runs")));
+    savedCurrent = QDir::currentPath();
+}
+
+void EngineRunTest::cleanup() {
+    QDir::setCurrent(savedCurrent);
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+QString EngineRunTest::installEngine(const QByteArray& script, bool executable) {
+    QFile engine(QDir(engineDir()).filePath(QStringLiteral("TABWELD")));
+    engine.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    engine.write(script);
+    engine.close();
+    QFile::Permissions p = QFile::ReadOwner | QFile::WriteOwner;
+    if (executable) p |= QFile::ExeOwner;
+    engine.setPermissions(p);
+    return QDir(engineDir()).filePath(QStringLiteral("renamed dialog"));
+}
+
+int EngineRunTest::runs() const {
+    QFile marks(QDir(engineDir()).filePath(QStringLiteral("runs")));
+    if (!marks.open(QIODevice::ReadOnly)) return 0;
+    return int(marks.readAll().count('\n'));
+}
+
+void EngineRunTest::missingEngineIsReportedAndNothingStarts() {
+    DialogDriver d(QDir(engineDir()).filePath(QStringLiteral("TABWELDGUI")));
+    QPlainTextEdit* box = qobject_cast<QPlainTextEdit*>(d.control(IDC_COMMAND_LINE));
+    box->setPlainText(QStringLiteral("hand edit"));
+    d.click(IDC_RUN);
+    QCOMPARE(d.prompts.shown.size(), 1);
+    QCOMPARE(d.prompts.shown[0].text, "プログラムが存在しないため実行できません。\n" +
+                                          QDir(engineDir()).filePath(QStringLiteral("TABWELD")));
+    QCOMPARE(d.prompts.shown[0].caption, QStringLiteral("TABWELD"));
+    QCOMPARE(d.prompts.shown[0].icon, MessageIcon::Error);
+    QCOMPARE(d.prompts.shown[0].buttons, MessageButtons::Ok);
+    QCOMPARE(d.commandLine(), QStringLiteral("hand edit"));
+}
+
+void EngineRunTest::existingOutputAnsweredNoRunsNothing() {
+    DialogDriver d(installEngine(echoEngine));
+    const QString out = d.writeFile(QStringLiteral("out.csv"), "old\r\n");
+    d.type(IDC_OUTPUT_PATH, out);
+    qobject_cast<QPlainTextEdit*>(d.control(IDC_COMMAND_LINE))->setPlainText(QStringLiteral("hand edit"));
+    d.prompts.answers = {MessageAnswer::No};
+    d.click(IDC_RUN);
+    QCOMPARE(d.prompts.shown.size(), 1);
+    QCOMPARE(d.prompts.shown[0].text, QStringLiteral("出力ファイルが存在します。\n\n上書きしますか？"));
+    QCOMPARE(d.prompts.shown[0].icon, MessageIcon::Question);
+    QCOMPARE(d.prompts.shown[0].buttons, MessageButtons::YesNo);
+    QCOMPARE(runs(), 0);
+    QCOMPARE(d.commandLine(), QStringLiteral("hand edit"));
+}
+
+void EngineRunTest::existingOutputAnsweredYesRunsAndRecomposes() {
+    DialogDriver d(installEngine(echoEngine));
+    const QString out = d.writeFile(QStringLiteral("out.csv"), "old\r\n");
+    d.type(IDC_OUTPUT_PATH, out);
+    const QString composed = d.commandLine();
+    qobject_cast<QPlainTextEdit*>(d.control(IDC_COMMAND_LINE))->setPlainText(QStringLiteral("hand edit"));
+    d.prompts.answers = {MessageAnswer::Yes};
+    d.click(IDC_RUN);
+    QCOMPARE(runs(), 1);
+    QCOMPARE(d.commandLine(), composed);
+    QCOMPARE(d.prompts.shown.size(), 2);
+    const ShownMessage& output = d.prompts.shown[1];
+    QCOMPARE(output.caption, QStringLiteral("TABWELD"));
+    QCOMPARE(output.icon, MessageIcon::None);
+    QCOMPARE(output.buttons, MessageButtons::Ok);
+    QVERIFY(output.waitCursor);
+    QVERIFY(output.text.startsWith("<>\n<>\n<" + out + ">\n<()()>\n<[]>\n"));
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QCOMPARE(d.prompts.unscripted, 0);
+}
+
+void EngineRunTest::emptyOutputPathAsksNothing() {
+    DialogDriver d(installEngine(echoEngine));
+    d.click(IDC_RUN);
+    QCOMPARE(d.prompts.shown.size(), 1);
+    QCOMPARE(d.prompts.shown[0].icon, MessageIcon::None);
+    QVERIFY(d.prompts.shown[0].text.startsWith(QStringLiteral("<>\n<>\n<>\n<()()>\n<[]>\nstdin")));
+    QCOMPARE(runs(), 1);
+}
+
+void EngineRunTest::argumentsArriveExactlyAsTyped_data() {
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("master");
+    QTest::addColumn<bool>("leftJoin");
+    QTest::newRow("blanks") << "my base file.csv" << "master  two.csv" << false;
+    QTest::newRow("quotes") << "say \"hi\".csv" << "it's.csv" << true;
+    QTest::newRow("shell characters") << "$HOME `id` ; echo x" << "a|b&c>d*" << false;
+    QTest::newRow("backslashes and Japanese") << "C:\\data\\ベース.csv" << "\\\"" << true;
+}
+
+void EngineRunTest::argumentsArriveExactlyAsTyped() {
+    QFETCH(QString, base);
+    QFETCH(QString, master);
+    QFETCH(bool, leftJoin);
+    DialogDriver d(installEngine(echoEngine));
+    d.type(IDC_BASE_PATH, base);
+    d.type(IDC_MASTER_PATH, master);
+    d.type(IDC_OUTPUT_PATH, QStringLiteral("no such dir/out put.csv"));
+    if (leftJoin) d.click(IDC_ALL_BASE);
+    d.click(IDC_RUN);
+    QCOMPARE(d.prompts.shown.size(), 1);
+    // The raw bytes the engine echoed (the box decodes code page 932).
+    const QString echoed = QString::fromStdString(d.state().engineOutput);
+    const QString expected = "<" + base + ">\n<" + master + ">\n<no such dir/out put.csv>\n<()()>\n<[]>\n" +
+                             (leftJoin ? "<-L>\n" : "") + "stdin empty\n";
+    QCOMPARE(echoed.left(expected.size()), expected);
+}
+
+void EngineRunTest::relativePathsCountFromTheCurrentDirectory() {
+    DialogDriver d(installEngine(echoEngine));
+    QDir::setCurrent(d.dir.path());
+    d.writeFile(QStringLiteral("rel.csv"), "x\r\n");
+    d.type(IDC_OUTPUT_PATH, QStringLiteral("rel.csv"));
+    d.prompts.answers = {MessageAnswer::Yes};
+    d.click(IDC_RUN);
+    QCOMPARE(d.prompts.shown.size(), 2);
+    QCOMPARE(d.prompts.shown[0].icon, MessageIcon::Question);
+    QVERIFY(d.prompts.shown[1].text.contains("cwd " + QDir(d.dir.path()).canonicalPath() + "\n"));
+}
+
+void EngineRunTest::engineThatCannotStartGivesErrorThenEmptyOutput() {
+    DialogDriver d(installEngine(echoEngine, false));
+    d.click(IDC_RUN);
+    QCOMPARE(d.prompts.shown.size(), 2);
+    QCOMPARE(d.prompts.shown[0].text,
+             QStringLiteral("プログラムが存在しないか、引数に誤りがあるため実行できません。"));
+    QCOMPARE(d.prompts.shown[0].icon, MessageIcon::Error);
+    QVERIFY(d.prompts.shown[0].waitCursor);
+    QCOMPARE(d.prompts.shown[1].text, QString());
+    QCOMPARE(d.prompts.shown[1].icon, MessageIcon::None);
+    QVERIFY(d.prompts.shown[1].waitCursor);
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+// Standard error joins standard output, standard input is empty, the last
+// line without a line feed is kept, and nothing is cut after 1023 bytes.
+// The engine's code page 932 is decoded for display.
+void EngineRunTest::outputIsCollectedWhole() {
+    QByteArray script = echoEngine;
+    script.replace("printf 'last line'\n",
+                   "i=0; while [ $i -lt 400 ]; do printf '%05d\\n' $i; i=$((i+1)); done\n"
+                   "printf '\\223\\374\\227\\315\\214\\217\\220\\224'\n");  // 入力件数, no line feed
+    DialogDriver d(installEngine(script));
+    d.click(IDC_RUN);
+    QCOMPARE(d.prompts.shown.size(), 1);
+    const QString text = d.prompts.shown[0].text;
+    QVERIFY(text.contains(QStringLiteral("stdin empty\nto stderr\ncwd ")));
+    QVERIFY(text.contains(QStringLiteral("\n00000\n")));
+    QVERIFY(text.endsWith(QStringLiteral("\n00399\n入力件数")));
+    QVERIFY(d.state().engineOutput.size() > 2400);
+}
+
+void EngineRunTest::dialogKeepsProcessingEventsWhileTheEngineRuns() {
+    // The engine waits until the file "go" appears; the dialog's thread
+    // creates it from a timer, which fires only if the dialog keeps its
+    // event loop going during the run. A frozen dialog makes the engine
+    // give up and print "frozen".
+    QByteArray script =
+        "#!/bin/sh\n"
+        "cd \"$(dirname \"$0\")\"\n"
+        "i=0\n"
+        "while [ ! -e go ]; do i=$((i+1)); [ $i -gt 600 ] && { printf frozen; exit 1; }; sleep 0.05; done\n"
+        "printf painted\n";
+    DialogDriver d(installEngine(script));
+    QFile::remove(QDir(engineDir()).filePath(QStringLiteral("go")));
+    d.dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d.dialog.get()));
+    bool closedWhileRunning = false;
+    QTimer::singleShot(0, [&] {
+        // The window may not be closed while the engine runs.
+        d.dialog->close();
+        closedWhileRunning = !d.dialog->isVisible();
+        QFile go(QDir(engineDir()).filePath(QStringLiteral("go")));
+        go.open(QIODevice::WriteOnly);
+    });
+    d.click(IDC_RUN);
+    QCOMPARE(d.prompts.shown.size(), 1);
+    QCOMPARE(d.prompts.shown[0].text, QStringLiteral("painted"));
+    QVERIFY(!closedWhileRunning);
+    QVERIFY(d.dialog->isVisible());
+}
+
+QTEST_MAIN(EngineRunTest)
+#include "tst_engine_run.moc"
