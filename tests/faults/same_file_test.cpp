@@ -1,0 +1,93 @@
+// The output path names an input file: through a symbolic link, a hard link
+// or another spelling of its path. Creating the output would empty the input
+// before it is read, so the run is refused with "出力ファイルが入力ファイルと
+// 同じです。" and exit status 255 before the START line, and both inputs stay
+// as they were. Paths that merely lead somewhere else, or to a device, are
+// not refused.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "console_text.h"
+#include "engine_process.h"
+#include "sample_files.h"
+#include "scratch_dir.h"
+
+namespace tabweld_faults {
+namespace {
+
+enum class Link { kSymbolic, kHard, kSpelling };
+
+struct SameFileCase {
+    const char* name;
+    const char* target;  // "base.csv" or "master.csv"
+    Link link;
+};
+
+class SameFileTest : public ::testing::TestWithParam<SameFileCase> {
+protected:
+    void SetUp() override {
+        writeFile(dir_.path("base.csv"), kBase);
+        writeFile(dir_.path("master.csv"), kMaster);
+    }
+    EngineRun run(const std::string& output) {
+        return runEngine({dir_.path("base.csv"), dir_.path("master.csv"), output, kKeys, kItems, "-L"});
+    }
+    ScratchDir dir_;
+};
+
+TEST_P(SameFileTest, RefusesAndLeavesTheInputsUntouched) {
+    const SameFileCase& c = GetParam();
+    std::string output;
+    switch (c.link) {
+        case Link::kSymbolic:
+            output = dir_.path("link.csv");
+            ASSERT_EQ(::symlink(dir_.path(c.target).c_str(), output.c_str()), 0);
+            break;
+        case Link::kHard:
+            output = dir_.path("link.csv");
+            ASSERT_EQ(::link(dir_.path(c.target).c_str(), output.c_str()), 0);
+            break;
+        case Link::kSpelling:
+            output = dir_.path(".") + "//" + c.target;
+            break;
+    }
+
+    const EngineRun result = run(output);
+
+    EXPECT_EQ(result.status, 255);
+    EXPECT_EQ(result.console, cp932("出力ファイルが入力ファイルと同じです。"));
+    EXPECT_EQ(readFile(dir_.path("base.csv")), kBase);
+    EXPECT_EQ(readFile(dir_.path("master.csv")), kMaster);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Output, SameFileTest,
+    ::testing::Values(SameFileCase{"SymlinkToBase", "base.csv", Link::kSymbolic},
+                      SameFileCase{"HardLinkToBase", "base.csv", Link::kHard},
+                      SameFileCase{"SymlinkToMaster", "master.csv", Link::kSymbolic},
+                      SameFileCase{"HardLinkToMaster", "master.csv", Link::kHard},
+                      SameFileCase{"OtherSpellingOfBase", "base.csv", Link::kSpelling}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A symbolic link to a file that is no input is written through.
+TEST_F(SameFileTest, SymlinkToAnotherFileIsWrittenThrough) {
+    writeFile(dir_.path("old.csv"), "old\r\n");
+    ASSERT_EQ(::symlink(dir_.path("old.csv").c_str(), dir_.path("link.csv").c_str()), 0);
+
+    const EngineRun result = run(dir_.path("link.csv"));
+
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(maskTimestamps(result.console), completedRun(5, 4, 5));
+    EXPECT_EQ(readFile(dir_.path("old.csv")), kLeftJoinOutput);
+}
+
+// A device is no regular file, even when an input is one as well.
+TEST_F(SameFileTest, DeviceOutputIsNotRefused) {
+    const EngineRun result = run("/dev/null");
+
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(maskTimestamps(result.console), completedRun(5, 4, 5));
+}
+
+}  // namespace
+}  // namespace tabweld_faults
