@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace tabweld::gui {
 
 namespace {
@@ -114,7 +116,12 @@ QWidget* createControl(QDialog& dialog, const ControlSpec& spec, const QIcon& ic
         break;
     }
     }
-    widget->setGeometry(rect);
+    QRect geometry = rect;
+    // A radio button's indicator takes more room here than the template
+    // allowed for; its caption is not cut, the button grows to the right.
+    if (spec.kind == K::AutoRadioButton)
+        geometry.setWidth(std::max(rect.width(), widget->sizeHint().width()));
+    widget->setGeometry(geometry);
     widget->setProperty(controlIdProperty, spec.id);
     if (spec.kind == K::GroupBox || spec.kind == K::Static || spec.kind == K::Icon) {
         widget->setFocusPolicy(Qt::NoFocus);

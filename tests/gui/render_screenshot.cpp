@@ -1,6 +1,6 @@
 // Renders the main dialog as the README shows it: a base and a master file
-// loaded, the first columns paired as key 1, output items chosen, and an
-// output path. Usage: tabweldgui_screenshot BASE MASTER OUTPUT.csv IMAGE.png
+// loaded, base column 1 paired with master column 2, output items chosen,
+// the left join and an output path. Usage: tabweldgui_screenshot BASE MASTER OUTPUT.csv IMAGE.png
 #include "dialog_driver.h"
 
 #include <QApplication>
@@ -21,17 +21,21 @@ int main(int argc, char** argv) {
     d.type(IDC_BASE_PATH, QString::fromLocal8Bit(argv[1]));
     d.type(IDC_MASTER_PATH, QString::fromLocal8Bit(argv[2]));
     d.type(IDC_OUTPUT_PATH, QString::fromLocal8Bit(argv[3]));
-    if (d.list(IDC_BASE_COLUMNS)->itemCount() < 2 || d.list(IDC_MASTER_COLUMNS)->itemCount() < 2) {
-        std::fprintf(stderr, "both files need a header line of at least two columns\n");
+    if (d.list(IDC_BASE_COLUMNS)->itemCount() < 3 || d.list(IDC_MASTER_COLUMNS)->itemCount() < 4) {
+        std::fprintf(stderr, "the base file needs three columns, the master file four\n");
         return 1;
     }
+    // Key: base column 1 with master column 2; items B1,B2,M3,M4,B3.
     d.select(IDC_BASE_COLUMNS, {0});
-    d.select(IDC_MASTER_COLUMNS, {0});
+    d.select(IDC_MASTER_COLUMNS, {1});
     d.click(IDC_KEY_SET);
     d.select(IDC_BASE_COLUMNS, {0, 1});
     d.click(IDC_BASE_TO_OUTPUT);
-    d.select(IDC_MASTER_COLUMNS, {1});
+    d.select(IDC_MASTER_COLUMNS, {2, 3});
     d.click(IDC_MASTER_TO_OUTPUT);
+    d.select(IDC_BASE_COLUMNS, {2});
+    d.click(IDC_BASE_TO_OUTPUT);
+    d.click(IDC_ALL_BASE);
     d.dialog->show();
     const QPixmap image = d.dialog->grab();
     if (!image.save(QString::fromLocal8Bit(argv[4]))) {

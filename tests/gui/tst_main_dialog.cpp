@@ -121,9 +121,18 @@ void MainDialogTest::controlsHaveTheirCaptionsAndDialogUnitRectangles() {
     QCOMPARE(findControl(d.dialog.get(), id), widget);
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) QCOMPARE(button->text(), caption);
     const DialogUnits du(d.dialog->font());
-    QCOMPARE(widget->geometry(), du.toPixels(units.x(), units.y(), units.width(), units.height()));
-    // Radio buttons are no tab stops; every other control is.
+    const QRect pixels = du.toPixels(units.x(), units.y(), units.width(), units.height());
+    // Radio buttons are no tab stops; every other control is. A radio
+    // button may be wider than its template rectangle to show its caption.
     const bool radio = qobject_cast<QRadioButton*>(widget) != nullptr;
+    if (radio) {
+        QCOMPARE(widget->pos(), pixels.topLeft());
+        QCOMPARE(widget->height(), pixels.height());
+        QVERIFY(widget->width() >= pixels.width());
+        QVERIFY(widget->width() >= widget->sizeHint().width());
+    } else {
+        QCOMPARE(widget->geometry(), pixels);
+    }
     QCOMPARE(widget->focusPolicy(), radio ? Qt::ClickFocus : Qt::StrongFocus);
 }
 
