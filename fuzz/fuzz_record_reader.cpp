@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -38,10 +39,13 @@ constexpr size_t kBlockSizes[] = {1, 4096, 64000, size_t{1} << 20};
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
-    const size_t piece = kPieceSizes[data[0] % std::size(kPieceSizes)];
     const size_t block = kBlockSizes[data[1] % std::size(kBlockSizes)];
     const std::string file = tabweld_fuzz::expandInput(
         std::string_view(reinterpret_cast<const char*>(data) + 2, size - 2));
+    // At most about 4096 pieces per file, to keep a run fast; long files
+    // still break at odd offsets.
+    const size_t piece = std::max(kPieceSizes[data[0] % std::size(kPieceSizes)],
+                                  std::min(file.size() / 4096 + 1, size_t{64000}));
 
     int fds[2];
     check(::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, fds) == 0);

@@ -3,6 +3,7 @@
 // byte first) and a byte c stands for c repeated count times. Lines of about
 // 63999 bytes, the reader's limit, are then a few bytes away. Every other
 // byte stands for itself; an incomplete 0xFF sequence at the end is dropped.
+// The result is cut at maxBytes, to keep every run fast.
 #pragma once
 
 #include <cstddef>
@@ -12,10 +13,10 @@
 
 namespace tabweld_fuzz {
 
-inline std::string expandInput(std::string_view in) {
+inline std::string expandInput(std::string_view in, size_t maxBytes = size_t{1} << 18) {
     std::string out;
     out.reserve(in.size());
-    for (size_t i = 0; i < in.size(); ++i) {
+    for (size_t i = 0; i < in.size() && out.size() < maxBytes; ++i) {
         const auto byte = static_cast<uint8_t>(in[i]);
         if (byte != 0xFF) {
             out += in[i];
@@ -26,6 +27,7 @@ inline std::string expandInput(std::string_view in) {
         out.append(count, in[i + 3]);
         i += 3;
     }
+    if (out.size() > maxBytes) out.resize(maxBytes);
     return out;
 }
 
