@@ -1,16 +1,17 @@
 // The two passes of a run: loadMaster reads the whole master file into the
-// index; joinPass streams the base file against it and writes one output
-// record per qualifying base record, in base file order.
+// index; the join pass streams the base file against it and writes one
+// output record per qualifying base record, in base file order.
 //
 // An output record is the output items joined by "," and ended by CR LF: a B
 // item gives the base field of its column, the k-th M item the k-th value
 // stored for the matching master record; a missing field or a missing master
 // record gives an empty column. Nothing is quoted, trimmed or converted.
 //
-// Both passes print their own failure message (code page 932) and return -1.
+// The passes print their own failure message (code page 932) and return -1.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "field_list.h"
 #include "join_spec.h"
@@ -21,19 +22,30 @@
 namespace tabweld {
 
 // Loads every record of the master file, the first line included. Returns 0
-// with *masterCount set to the records read, or -1.
-int loadMaster(RecordReader& master, const JoinSpec& spec, MasterIndex& index, uint64_t* masterCount);
+// with *masterCount set to the records read, or -1. sizeHint, the master
+// file's size when known, lets the index be sized once up front.
+int loadMaster(RecordReader& master, const JoinSpec& spec, MasterIndex& index, uint64_t* masterCount,
+               uint64_t sizeHint = 0);
 
-// Joins every base record against the index. Counts the base records read
-// and the output records written in *inputCount and *outputCount, also when
-// the pass fails part-way. Returns 0 or -1; a failed write is reported here
-// as soon as it is seen.
+// Joins every base record against the index, one record at a time. Counts
+// the base records read and the output records written in *inputCount and
+// *outputCount, also when the pass fails part-way. Returns 0 or -1; a failed
+// write is reported as soon as it is seen.
 int joinPass(RecordReader& base, const JoinSpec& spec, const MasterIndex& index, bool leftJoin,
              OutputWriter& output, uint64_t* inputCount, uint64_t* outputCount);
+
+// The same pass over the base file descriptor, with blocks of records joined
+// on up to `threads` threads and lookups batched to overlap memory latency.
+// Output, counts, messages and what a failure leaves written are those of
+// joinPass.
+// blockBytes sets the size of the blocks read (tests use tiny ones).
+int joinPassParallel(int baseFd, const JoinSpec& spec, const MasterIndex& index, bool leftJoin,
+                     OutputWriter& output, uint64_t* inputCount, uint64_t* outputCount, unsigned threads,
+                     size_t blockBytes = size_t{4} << 20);
 
 // Appends the output record of the base record in `baseFields` to `output`.
 // `master` holds the matching master record's values, or is null.
 void composeOutputRecord(const std::vector<OutputItem>& items, const FieldList& baseFields,
-                         MasterValues* master, OutputWriter& output);
+                         MasterValues* master, std::string& output);
 
 }  // namespace tabweld

@@ -1,4 +1,4 @@
-// Master index: arena packing of master records and the key table over them.
+// Master index: arena packing of master records and the slot table over them.
 #include "master_index.h"
 
 #include <xxhash.h>
@@ -9,7 +9,9 @@
 namespace tabweld {
 namespace {
 
-constexpr size_t kChunkBytes = size_t{4} << 20;
+constexpr double kMaxLoad = 0.75;
+constexpr double kReserveLoad = 0.7;
+constexpr size_t kMinSlots = 1024;
 
 size_t varintSize(size_t v) {
     size_t n = 1;
@@ -42,12 +44,11 @@ const char* getVarint(const char* p, size_t* v) {
     return p;
 }
 
-// Copies text to p and returns the end of the copy. An empty text (a missing
-// field) may have no data pointer at all, which memcpy must not be given.
-char* copyBytes(char* p, std::string_view text) {
-    if (text.empty()) return p;
-    std::memcpy(p, text.data(), text.size());
-    return p + text.size();
+std::string_view keyOf(const char* record, const char** afterKey) {
+    size_t length = 0;
+    const char* key = getVarint(record, &length);
+    *afterKey = key + length;
+    return {key, length};
 }
 
 }  // namespace
@@ -59,74 +60,152 @@ std::string_view MasterValues::next() {
     return {text, length};
 }
 
-std::string_view MasterIndex::keyOf(const char* record, const char** afterKey) {
-    size_t length = 0;
-    const char* key = getVarint(record, &length);
-    if (afterKey != nullptr) *afterKey = key + length;
-    return {key, length};
-}
+uint64_t MasterIndex::keyHash(std::string_view key) { return XXH3_64bits(key.data(), key.size()); }
 
-size_t MasterIndex::KeyHash::operator()(std::string_view key) const {
-    return static_cast<size_t>(XXH3_64bits(key.data(), key.size()));
-}
-
-size_t MasterIndex::KeyHash::operator()(const Slot& slot) const { return (*this)(keyOf(slot.record)); }
-
-bool MasterIndex::KeyEqual::operator()(const Slot& a, const Slot& b) const {
-    return keyOf(a.record) == keyOf(b.record);
-}
-bool MasterIndex::KeyEqual::operator()(std::string_view a, const Slot& b) const {
-    return a == keyOf(b.record);
-}
-bool MasterIndex::KeyEqual::operator()(const Slot& a, std::string_view b) const {
-    return keyOf(a.record) == b;
-}
-
-char* MasterIndex::allocate(size_t bytes) {
-    if (static_cast<size_t>(chunkEnd_ - chunkPos_) < bytes) {
-        const size_t size = std::max(bytes, kChunkBytes);
-        chunks_.push_back(std::make_unique_for_overwrite<char[]>(size));
-        chunkPos_ = chunks_.back().get();
-        chunkEnd_ = chunkPos_ + size;
+void MasterIndex::placeSlot(std::vector<uint64_t>& slots, uint64_t hash, uint64_t slot) const {
+    size_t pos = static_cast<size_t>((static_cast<unsigned __int128>(hash) * slots.size()) >> 64);
+    while (slots[pos] != 0) {
+        if (++pos == slots.size()) pos = 0;
     }
-    char* p = chunkPos_;
-    chunkPos_ += bytes;
-    return p;
+    slots[pos] = slot;
+}
+
+void MasterIndex::grow(size_t capacity) {
+    std::vector<uint64_t> slots(std::max(capacity, kMinSlots), 0);
+    // The arena holds exactly the stored records, in insertion order: walking
+    // it rehashes every key with sequential reads.
+    for (size_t c = 0; c < chunks_.size(); ++c) {
+        const char* base = chunks_[c].bytes.get();
+        const char* p = base;
+        const char* end = base + chunks_[c].used;
+        while (p < end) {
+            const char* afterKey = nullptr;
+            const uint64_t hash = keyHash(keyOf(p, &afterKey));
+            const uint64_t ref = (static_cast<uint64_t>(c) << kChunkShift) + static_cast<uint64_t>(p - base) + 1;
+            placeSlot(slots, hash, tagOf(hash) | ref);
+            p = afterKey;
+            for (size_t v = 0; v < valueCount_; ++v) {
+                size_t length = 0;
+                p = getVarint(p, &length);
+                p += length;
+            }
+        }
+    }
+    slots_.swap(slots);
+}
+
+void MasterIndex::reserve(size_t records) {
+    const auto wanted = static_cast<size_t>(static_cast<double>(records) / kReserveLoad) + 1;
+    if (wanted > slots_.size()) grow(wanted);
+}
+
+uint64_t MasterIndex::pack(std::string_view key, std::span<const std::string_view> values, size_t bytes) {
+    // A record never spans chunks; one larger than a chunk gets a chunk of its
+    // own, so every record starts at an offset that fits its reference.
+    if (chunks_.empty() || chunks_.back().size - chunks_.back().used < bytes) {
+        Chunk chunk;
+        chunk.size = std::max(bytes, size_t{1} << kChunkShift);
+        chunk.bytes = std::make_unique_for_overwrite<char[]>(chunk.size);
+        chunks_.push_back(std::move(chunk));
+    }
+    Chunk& chunk = chunks_.back();
+    char* record = chunk.bytes.get() + chunk.used;
+    char* p = putVarint(record, key.size());
+    std::memcpy(p, key.data(), key.size());
+    p += key.size();
+    for (std::string_view v : values) {
+        p = putVarint(p, v.size());
+        std::memcpy(p, v.data(), v.size());
+        p += v.size();
+    }
+    const uint64_t ref = (static_cast<uint64_t>(chunks_.size() - 1) << kChunkShift) + chunk.used + 1;
+    chunk.used += bytes;
+    return ref;
 }
 
 bool MasterIndex::insertMasterRecord(std::string_view key, std::span<const std::string_view> values) {
+    if (size_ == 0) valueCount_ = values.size();
+    if (static_cast<double>(size_ + 1) > kMaxLoad * static_cast<double>(slots_.size())) {
+        grow(slots_.size() * 2);
+    }
+    const uint64_t hash = keyHash(key);
+    const uint64_t tag = tagOf(hash);
+    size_t pos = home(hash);
+    for (;;) {
+        const uint64_t slot = slots_[pos];
+        if (slot == 0) break;
+        if ((slot & ~kRefMask) == tag) {
+            const char* afterKey = nullptr;
+            if (keyOf(recordAt(slot), &afterKey) == key) return false;  // first one wins
+        }
+        if (++pos == slots_.size()) pos = 0;
+    }
     size_t bytes = varintSize(key.size()) + key.size();
     for (std::string_view v : values) bytes += varintSize(v.size()) + v.size();
-    char* record = allocate(bytes);
-    char* p = putVarint(record, key.size());
-    p = copyBytes(p, key);
-    for (std::string_view v : values) {
-        p = putVarint(p, v.size());
-        p = copyBytes(p, v);
-    }
-    // One hash per record: the record is packed first and given back to the
-    // arena when its key is already stored.
-    if (!table_.insert(Slot{record}).second) {
-        chunkPos_ = record;
-        return false;
-    }
+    slots_[pos] = tag | pack(key, values, bytes);
+    ++size_;
     return true;
 }
 
+MasterIndex::Probe MasterIndex::startProbe(std::string_view key) const {
+    Probe probe;
+    probe.hash = keyHash(key);
+    if (!slots_.empty()) {
+        probe.position = home(probe.hash);
+        __builtin_prefetch(&slots_[probe.position]);
+    }
+    return probe;
+}
+
+void MasterIndex::candidate(Probe* probe) const {
+    probe->record = nullptr;
+    if (slots_.empty()) return;
+    const uint64_t tag = tagOf(probe->hash);
+    size_t pos = probe->position;
+    for (;;) {
+        const uint64_t slot = slots_[pos];
+        if (slot == 0) break;
+        if ((slot & ~kRefMask) == tag) {
+            probe->record = recordAt(slot);
+            __builtin_prefetch(probe->record);
+            break;
+        }
+        if (++pos == slots_.size()) pos = 0;
+    }
+    probe->position = pos;
+}
+
+const char* MasterIndex::confirm(std::string_view key, Probe* probe) const {
+    while (probe->record != nullptr) {
+        const char* afterKey = nullptr;
+        if (keyOf(probe->record, &afterKey) == key) return afterKey;
+        // A tag collision: go on after this slot.
+        if (++probe->position == slots_.size()) probe->position = 0;
+        candidate(probe);
+    }
+    return nullptr;
+}
+
 bool MasterIndex::findMasterRecord(std::string_view key, MasterValues* values) const {
-    const auto it = table_.find(key);
-    if (it == table_.end()) return false;
-    const char* afterKey = nullptr;
-    keyOf(it->record, &afterKey);
-    *values = MasterValues(afterKey);
+    Probe probe = startProbe(key);
+    candidate(&probe);
+    const char* first = confirm(key, &probe);
+    if (first == nullptr) return false;
+    *values = MasterValues(first);
     return true;
 }
 
 void MasterIndex::clearMasterIndex() {
-    table_.clear();
-    table_.rehash(0);
+    std::vector<uint64_t>().swap(slots_);
     chunks_.clear();
-    chunkPos_ = chunkEnd_ = nullptr;
+    size_ = 0;
+    valueCount_ = 0;
+}
+
+size_t MasterIndex::memoryBytes() const {
+    size_t bytes = slots_.capacity() * sizeof(uint64_t);
+    for (const Chunk& c : chunks_) bytes += c.size;
+    return bytes;
 }
 
 }  // namespace tabweld

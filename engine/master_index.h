@@ -1,17 +1,24 @@
 // MasterIndex: the loaded master file, looked up by key.
 //
 // Of every master record only its key and its M values are kept, packed one
-// after the other into an arena of large chunks; a hash table of pointers into
-// the arena finds a record by key in O(1) with a strong hash (XXH3). Only the
-// first record loaded with a key can ever be found, so a later record with the
-// same key is counted by the caller but not stored: memory grows with the
-// bytes kept of distinct keys, not with the master's width or duplicates.
+// after the other into an arena of large chunks:
+//   [key length][key][value length][value]...   (lengths as LEB128 varints)
+// An open-addressing table (linear probing) of 8-byte slots finds a record:
+// each slot holds 16 bits of the key's hash as a tag and a 48-bit reference
+// into the arena. The hash is XXH3 (64 bits), strong against keys that look
+// alike. Only the first record loaded with a key can ever be found, so a later
+// record with the same key is counted by the caller but not stored: memory
+// grows with the bytes kept of distinct keys, not with the master's width or
+// its duplicates.
 //
-// Records stay where they are until clearMasterIndex or destruction, so a
-// MasterValues cursor from findMasterRecord stays valid until then.
+// Lookups can be staged so that a batch of them overlaps its memory misses:
+// keyHash, then prefetch, then candidate (which prefetches the record), then
+// confirm. findMasterRecord does all four at once.
+//
+// Records stay where they are until clearMasterIndex or destruction: record
+// pointers and MasterValues cursors stay valid until then. Lookups do not
+// modify the index and may run on several threads at once.
 #pragma once
-
-#include <boost/unordered/unordered_flat_set.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -39,45 +46,69 @@ public:
     MasterIndex(const MasterIndex&) = delete;
     MasterIndex& operator=(const MasterIndex&) = delete;
 
+    // Sizes the table for about this many records, so that loading them needs
+    // no growth.
+    void reserve(size_t records);
+
     // Stores a record with its key and its values unless a record with the
-    // same key is stored already. Returns true when it was stored. Throws
+    // same key is stored already. Returns true when it was stored. Every
+    // record of one index has the same number of values. Throws
     // std::bad_alloc when memory runs out.
     bool insertMasterRecord(std::string_view key, std::span<const std::string_view> values);
 
     // The values of the first record stored with this key, if any.
     bool findMasterRecord(std::string_view key, MasterValues* values) const;
 
+    // Staged lookup. A Probe remembers where the search stands.
+    struct Probe {
+        uint64_t hash = 0;
+        size_t position = 0;
+        const char* record = nullptr;  // candidate: its tag matches
+    };
+    static uint64_t keyHash(std::string_view key);
+    // Starts a lookup and prefetches its first slot.
+    Probe startProbe(std::string_view key) const;
+    // Finds the first slot whose tag matches and prefetches its record.
+    void candidate(Probe* probe) const;
+    // Checks the candidate's key (going on with the search if it differs).
+    // Returns the record's first value, or nullptr when the key is absent.
+    const char* confirm(std::string_view key, Probe* probe) const;
+
     // Releases every record.
     void clearMasterIndex();
 
-    size_t recordCount() const { return table_.size(); }
+    size_t recordCount() const { return size_; }
+    // Bytes held by the table and the arena.
+    size_t memoryBytes() const;
 
 private:
-    // A stored record: [key length][key][value length][value]..., lengths as
-    // LEB128 varints.
-    struct Slot {
-        const char* record;
-    };
-    struct KeyHash {
-        using is_transparent = void;
-        using is_avalanching = void;
-        size_t operator()(std::string_view key) const;
-        size_t operator()(const Slot& slot) const;
-    };
-    struct KeyEqual {
-        using is_transparent = void;
-        bool operator()(const Slot& a, const Slot& b) const;
-        bool operator()(std::string_view a, const Slot& b) const;
-        bool operator()(const Slot& a, std::string_view b) const;
-    };
+    static constexpr int kChunkShift = 22;  // 4 MiB arena chunks
+    static constexpr uint64_t kOffsetMask = (uint64_t{1} << kChunkShift) - 1;
+    static constexpr int kTagShift = 48;
+    static constexpr uint64_t kRefMask = (uint64_t{1} << kTagShift) - 1;
 
-    static std::string_view keyOf(const char* record, const char** afterKey = nullptr);
-    char* allocate(size_t bytes);
+    static uint64_t tagOf(uint64_t hash) { return (hash & 0xFFFF) << kTagShift; }
+    size_t home(uint64_t hash) const {
+        return static_cast<size_t>((static_cast<unsigned __int128>(hash) * slots_.size()) >> 64);
+    }
+    const char* recordAt(uint64_t slot) const {
+        const uint64_t ref = (slot & kRefMask) - 1;
+        return chunks_[ref >> kChunkShift].bytes.get() + (ref & kOffsetMask);
+    }
+    void placeSlot(std::vector<uint64_t>& slots, uint64_t hash, uint64_t slot) const;
+    void grow(size_t capacity);
+    // Packs a record into the arena; returns its reference (plus one).
+    uint64_t pack(std::string_view key, std::span<const std::string_view> values, size_t bytes);
 
-    boost::unordered_flat_set<Slot, KeyHash, KeyEqual> table_;
-    std::vector<std::unique_ptr<char[]>> chunks_;
-    char* chunkPos_ = nullptr;
-    char* chunkEnd_ = nullptr;
+    struct Chunk {
+        std::unique_ptr<char[]> bytes;
+        size_t used = 0;
+        size_t size = 0;
+    };
+    std::vector<uint64_t> slots_;  // 0: empty
+    size_t size_ = 0;
+    size_t valueCount_ = 0;
+    std::vector<Chunk> chunks_;
 };
 
 }  // namespace tabweld

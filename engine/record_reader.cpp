@@ -22,10 +22,23 @@ RecordReader::RecordReader(int fd, size_t blockBytes)
       // Room for the largest record plus one block, so a record never has to
       // be assembled outside the buffer unless a NUL byte cuts a joined line.
       capacity_(std::max(blockBytes, size_t{4096}) + 2 * (kMaxRecordBytes + 1)),
-      buffer_(new char[capacity_]) {}
+      buffer_(new char[capacity_]),
+      data_(buffer_.get()) {}
+
+RecordReader::RecordReader(std::string_view bytes, bool final)
+    : data_(bytes.data()), end_(bytes.size()), final_(final) {}
 
 bool RecordReader::fill() {
-    if (eof_ || error_) return false;
+    if (eof_ || error_ || needMore_) return false;
+    if (fd_ < 0) {
+        // Memory mode: nothing more to read.
+        if (final_) {
+            eof_ = true;
+        } else {
+            needMore_ = true;
+        }
+        return false;
+    }
     if (capacity_ - end_ < kMaxRecordBytes + 1) {
         // Move the unread bytes to the front to make room.
         std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
@@ -73,7 +86,7 @@ void RecordReader::skipPastLf(size_t from) {
         if (available() > from) {
             const void* lf = std::memchr(unread() + from, '\n', available() - from);
             if (lf != nullptr) {
-                begin_ = static_cast<size_t>(static_cast<const char*>(lf) - buffer_.get()) + 1;
+                begin_ = static_cast<size_t>(static_cast<const char*>(lf) - data_) + 1;
                 return;
             }
         }
@@ -83,11 +96,21 @@ void RecordReader::skipPastLf(size_t from) {
     }
 }
 
+RecordReader::Result RecordReader::needMore() {
+    // The record started at recordStart_ is taken up again, whole, with the
+    // next piece.
+    begin_ = recordStart_;
+    return Result::kNeedMore;
+}
+
 RecordReader::Result RecordReader::readRecord(std::string_view* record) {
     // First line: must end in LF within the record limit and hold no NUL.
+    recordStart_ = begin_;
+    assembled_ = false;
     bool hasLf = false;
     size_t length = findLine(0, kMaxRecordBytes, &hasLf);
     if (error_) return Result::kReadError;
+    if (needMore_) return needMore();
     if (length == 0) return Result::kEndOfInput;
     if (!hasLf || std::memchr(unread(), '\0', length) != nullptr) return Result::kNotCsv;
 
@@ -103,6 +126,7 @@ RecordReader::Result RecordReader::readRecord(std::string_view* record) {
         // One byte beyond the room tells a line that does not fit.
         const size_t lineLength = findLine(from, room + 1, &hasLf);
         if (error_) return Result::kReadError;
+        if (needMore_) return needMore();
         if (lineLength == 0) break;  // end of input: the record ends in its bare LF
         const char* line = unread() + from;
         const void* nul = std::memchr(line, '\0', lineLength);
@@ -130,7 +154,9 @@ RecordReader::Result RecordReader::readRecord(std::string_view* record) {
         textSize += kept;
         skipPastLf(kept);
         if (error_) return Result::kReadError;
+        if (needMore_) return needMore();
     }
+    assembled_ = assembled;
     if (assembled) {
         *record = joined_;
     } else {

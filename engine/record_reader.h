@@ -9,7 +9,9 @@
 // line's text: the rest of that line up to its LF is dropped. A joined line at
 // the end of the file needs no LF.
 //
-// The file is read forward only, in large blocks, so pipes and FIFOs work.
+// A reader works on a file descriptor, read forward only in large blocks (so
+// pipes and FIFOs work), or on bytes already in memory: a whole input, or a
+// piece of one that may end in the middle of a record (kNeedMore).
 #pragma once
 
 #include <cstddef>
@@ -23,10 +25,21 @@ class RecordReader {
 public:
     static constexpr size_t kMaxRecordBytes = 63999;
 
-    enum class Result { kRecord, kEndOfInput, kNotCsv, kReadError };
+    enum class Result {
+        kRecord,
+        kEndOfInput,
+        kNotCsv,
+        kReadError,
+        kNeedMore,  // memory piece not final: the record may go on beyond it
+    };
 
-    // Does not take ownership of fd.
+    // Reads from fd, which it does not own.
     explicit RecordReader(int fd, size_t blockBytes = size_t{1} << 20);
+
+    // Reads the given bytes, which must outlive the reader. With final set
+    // they are the whole rest of the input; otherwise a record that reaches
+    // their end gives kNeedMore, and recordStart() tells where it began.
+    RecordReader(std::string_view bytes, bool final);
 
     RecordReader(const RecordReader&) = delete;
     RecordReader& operator=(const RecordReader&) = delete;
@@ -38,6 +51,13 @@ public:
 
     // errno of the failed read after kReadError.
     int readErrno() const { return readErrno_; }
+
+    // Memory mode: offset of the record last started, into the bytes given.
+    size_t recordStart() const { return recordStart_; }
+
+    // True when the record returned last is a view into the bytes given (in
+    // memory mode) rather than into the reader's own storage.
+    bool recordInPlace() const { return !assembled_; }
 
 private:
     // Searches for LF in the unread bytes [from, from + limit) relative to the
@@ -52,17 +72,24 @@ private:
     // Drops unread bytes up to and including the next LF (or to end of input).
     void skipPastLf(size_t from);
 
-    const char* unread() const { return buffer_.get() + begin_; }
+    Result needMore();
+
+    const char* unread() const { return data_ + begin_; }
     size_t available() const { return end_ - begin_; }
 
-    int fd_;
-    size_t capacity_;
+    int fd_ = -1;  // -1: memory mode
+    size_t capacity_ = 0;
     std::unique_ptr<char[]> buffer_;
-    size_t begin_ = 0;  // first unread byte
-    size_t end_ = 0;    // end of the bytes read
+    const char* data_ = nullptr;  // buffer_, or the bytes given
+    size_t begin_ = 0;            // first unread byte
+    size_t end_ = 0;              // end of the bytes read
+    bool final_ = true;           // memory mode: no input after end_
     bool eof_ = false;
+    bool needMore_ = false;
     bool error_ = false;
     int readErrno_ = 0;
+    size_t recordStart_ = 0;
+    bool assembled_ = false;
     std::string joined_;  // a record whose text is not one run of input bytes
 };
 

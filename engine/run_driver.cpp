@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <new>
-#include <optional>
+#include <algorithm>
+#include <thread>
 
 #include "join_pass.h"
 #include "join_spec.h"
@@ -41,6 +42,8 @@ public:
     }
     ~InputFile() { close(); }
     int fd() const { return fd_; }
+    // The file's size when it is a regular file, else 0.
+    uint64_t sizeHint() const { return S_ISREG(stat_.st_mode) ? static_cast<uint64_t>(stat_.st_size) : 0; }
     // True when path names this very file (same device and inode) and it is
     // a regular file: opening path for writing would empty it.
     bool isSameRegularFile(const struct stat& other) const {
@@ -52,6 +55,9 @@ private:
     int fd_ = -1;
     struct stat stat_ {};
 };
+
+// Threads for the join pass: one per core, at most eight.
+unsigned joinThreads() { return std::clamp(std::thread::hardware_concurrency(), 1u, 8u); }
 
 int fail(Message m) {
     printMessage(m);
@@ -107,11 +113,11 @@ int runJoin(int argc, char** argv) {
     int status = 0;
     {
         RecordReader masterReader(master.fd());
-        status = loadMaster(masterReader, spec, masterIndex, &masterCount);
+        status = loadMaster(masterReader, spec, masterIndex, &masterCount, master.sizeHint());
     }
     if (status == 0) {
-        RecordReader baseReader(base.fd());
-        status = joinPass(baseReader, spec, masterIndex, leftJoin, output, &inputCount, &outputCount);
+        status = joinPassParallel(base.fd(), spec, masterIndex, leftJoin, output, &inputCount, &outputCount,
+                                  joinThreads());
     }
 
     // Close everything: the index, then base, master and output. A write

@@ -14,10 +14,9 @@
 namespace tabweld {
 namespace {
 
-// Runs the reader over `bytes` until it stops and lists what it yielded:
-// each record's text, then "<end>", "<not csv>" or "<read error>".
-std::vector<std::string> readAll(int fd) {
-    RecordReader reader(fd, 4096);
+// Runs the reader until it stops and lists what it yielded: each record's
+// text, then "<end>", "<not csv>", "<read error>" or "<need more>".
+std::vector<std::string> readAll(RecordReader& reader) {
     std::vector<std::string> out;
     for (;;) {
         std::string_view record;
@@ -34,8 +33,31 @@ std::vector<std::string> readAll(int fd) {
             case RecordReader::Result::kReadError:
                 out.push_back("<read error>");
                 return out;
+            case RecordReader::Result::kNeedMore:
+                out.push_back("<need more>");
+                return out;
         }
     }
+}
+
+std::vector<std::string> readAll(int fd) {
+    RecordReader reader(fd, 4096);
+    return readAll(reader);
+}
+
+// Reads the bytes from memory in two pieces cut at `cut`: the first piece is
+// not final, so the record that reaches its end is taken up again, whole,
+// together with the second piece.
+std::vector<std::string> readInTwoPieces(const std::string& bytes, size_t cut) {
+    RecordReader first(std::string_view(bytes).substr(0, cut), false);
+    std::vector<std::string> out = readAll(first);
+    if (out.back() != "<need more>") return out;
+    out.pop_back();
+    const std::string rest = bytes.substr(first.recordStart());
+    RecordReader second(rest, true);
+    const std::vector<std::string> tail = readAll(second);
+    out.insert(out.end(), tail.begin(), tail.end());
+    return out;
 }
 
 std::vector<std::string> readFromFile(const std::string& bytes) {
@@ -112,6 +134,19 @@ class RecordReaderTest : public ::testing::TestWithParam<ReaderCase> {};
 TEST_P(RecordReaderTest, FromRegularFile) { EXPECT_EQ(readFromFile(GetParam().bytes), GetParam().yields); }
 
 TEST_P(RecordReaderTest, FromPipeInShortReads) { EXPECT_EQ(readFromPipe(GetParam().bytes), GetParam().yields); }
+
+TEST_P(RecordReaderTest, FromMemory) {
+    RecordReader reader(GetParam().bytes, true);
+    EXPECT_EQ(readAll(reader), GetParam().yields);
+}
+
+TEST_P(RecordReaderTest, FromMemoryInTwoPiecesCutAnywhere) {
+    const std::string& bytes = GetParam().bytes;
+    const size_t step = bytes.size() > 200 ? 997 : 1;  // every cut of the short cases
+    for (size_t cut = 0; cut <= bytes.size(); cut += step) {
+        ASSERT_EQ(readInTwoPieces(bytes, cut), GetParam().yields) << "cut at " << cut;
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(Table, RecordReaderTest, ::testing::ValuesIn(readerCases()),
                          [](const auto& info) { return info.param.name; });

@@ -1,0 +1,85 @@
+// Block source: reading, cutting after the last CR LF, carrying the rest.
+#include "block_source.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace tabweld {
+namespace {
+
+// Offset just after the last CR LF in bytes, or 0 when there is none.
+size_t afterLastCrLf(const char* bytes, size_t size) {
+    size_t end = size;
+    while (end >= 2) {
+        const void* lf = memrchr(bytes + 1, '\n', end - 1);
+        if (lf == nullptr) return 0;
+        const size_t pos = static_cast<size_t>(static_cast<const char*>(lf) - bytes);
+        if (bytes[pos - 1] == '\r') return pos + 1;
+        end = pos;
+    }
+    return 0;
+}
+
+}  // namespace
+
+BlockSource::BlockSource(int fd, size_t blockBytes) : fd_(fd), blockBytes_(blockBytes) {}
+
+void BlockSource::putBack(std::string_view bytes) {
+    if (bytes.empty()) return;
+    const size_t needed = bytes.size() + carrySize_;
+    auto merged = std::make_unique_for_overwrite<char[]>(needed);
+    std::memcpy(merged.get(), bytes.data(), bytes.size());
+    if (carrySize_ > 0) std::memcpy(merged.get() + bytes.size(), carry_.get(), carrySize_);
+    carry_ = std::move(merged);
+    carrySize_ = carryCapacity_ = needed;
+}
+
+BlockSource::Status BlockSource::next(Block* block) {
+    const size_t capacity = carrySize_ + blockBytes_;
+    if (block->capacity < capacity) {
+        block->bytes = std::make_unique_for_overwrite<char[]>(capacity);
+        block->capacity = capacity;
+    }
+    char* bytes = block->bytes.get();
+    size_t size = carrySize_;
+    if (carrySize_ > 0) std::memcpy(bytes, carry_.get(), carrySize_);
+    carrySize_ = 0;
+
+    while (!eof_ && size < capacity) {
+        const ssize_t n = ::read(fd_, bytes + size, capacity - size);
+        if (n > 0) {
+            size += static_cast<size_t>(n);
+        } else if (n == 0) {
+            eof_ = true;
+        } else if (errno != EINTR) {
+            readErrno_ = errno;
+            return Status::kReadError;
+        }
+    }
+    if (size == 0 && eof_) return Status::kEnd;
+
+    block->final = eof_;
+    block->wholeRecords = eof_;
+    block->size = size;
+    if (!eof_) {
+        const size_t cut = afterLastCrLf(bytes, size);
+        if (cut > 0) {
+            block->wholeRecords = true;
+            block->size = cut;
+            // The rest starts the next block.
+            const size_t rest = size - cut;
+            if (carryCapacity_ < rest) {
+                carry_ = std::make_unique_for_overwrite<char[]>(std::max(rest, blockBytes_));
+                carryCapacity_ = std::max(rest, blockBytes_);
+            }
+            std::memcpy(carry_.get(), bytes + cut, rest);
+            carrySize_ = rest;
+        }
+    }
+    return Status::kBlock;
+}
+
+}  // namespace tabweld
