@@ -2,6 +2,7 @@
 #include "output_items.h"
 
 #include <string>
+#include <utility>
 
 namespace tabweld::gui {
 
@@ -9,8 +10,9 @@ void addOutputItems(DialogState& state, const std::vector<ColumnEntry>& source,
                     char tag, const std::vector<int>& rows) {
     for (int r : rows) {
         if (r < 0 || static_cast<std::size_t>(r) >= source.size()) continue;
-        state.outputColumns.push_back(
-            ColumnEntry{std::string(1, tag) + std::to_string(r + 1), source[r].title});
+        std::string mark(1, tag);
+        mark += std::to_string(r + 1);
+        state.outputColumns.push_back(ColumnEntry{std::move(mark), source[r].title});
     }
 }
 
