@@ -44,6 +44,14 @@ const char* getVarint(const char* p, size_t* v) {
     return p;
 }
 
+// Copies text to p and returns the end of the copy. An empty text (a missing
+// field) may have no data pointer at all, which memcpy must not be given.
+char* copyBytes(char* p, std::string_view text) {
+    if (text.empty()) return p;
+    std::memcpy(p, text.data(), text.size());
+    return p + text.size();
+}
+
 std::string_view keyOf(const char* record, const char** afterKey) {
     size_t length = 0;
     const char* key = getVarint(record, &length);
@@ -111,12 +119,10 @@ uint64_t MasterIndex::pack(std::string_view key, std::span<const std::string_vie
     Chunk& chunk = chunks_.back();
     char* record = chunk.bytes.get() + chunk.used;
     char* p = putVarint(record, key.size());
-    std::memcpy(p, key.data(), key.size());
-    p += key.size();
+    p = copyBytes(p, key);
     for (std::string_view v : values) {
         p = putVarint(p, v.size());
-        std::memcpy(p, v.data(), v.size());
-        p += v.size();
+        p = copyBytes(p, v);
     }
     const uint64_t ref = (static_cast<uint64_t>(chunks_.size() - 1) << kChunkShift) + chunk.used + 1;
     chunk.used += bytes;
