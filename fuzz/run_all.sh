@@ -21,7 +21,7 @@ max_len() {
 
 status=0
 summary=""
-for target in fuzz_join_keys fuzz_output_items fuzz_field_list fuzz_record_reader fuzz_run; do
+for target in fuzz_join_keys fuzz_output_items fuzz_field_list fuzz_record_reader fuzz_join_pass fuzz_run; do
     corpus="$build/corpus/$target"
     findings="$build/findings/$target"
     log="$build/logs/$target.log"

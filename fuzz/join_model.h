@@ -1,0 +1,130 @@
+// A plain model of a join run, the expected result for the run and join pass
+// fuzz targets: records read and split by record_model.h, keys concatenated,
+// a std::map keeping the first master record of each key, one output record
+// per qualifying base record. Also the input format those targets share.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "join_spec.h"
+#include "messages.h"
+#include "record_model.h"
+
+namespace tabweld_fuzz {
+
+struct ExpectedRun {
+    int status = 0;       // 0, or 255 after a failure
+    bool started = false;  // the specification texts were accepted
+    std::string message;   // the failure message, or the three count lines
+    std::string output;    // the output file
+    uint64_t inputCount = 0, masterCount = 0, outputCount = 0;
+};
+
+inline std::string modelKey(const std::vector<int32_t>& columns, const std::vector<std::string>& fields) {
+    std::string key;
+    for (int32_t c : columns) {
+        if (static_cast<size_t>(c) <= fields.size()) key += fields[static_cast<size_t>(c) - 1];
+    }
+    return key;
+}
+
+inline std::string countLine(tabweld::Message label, uint64_t count) {
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "[%08llu]\n", static_cast<unsigned long long>(count));
+    return tabweld::messageBytes(label) + digits;
+}
+
+inline ExpectedRun modelRun(std::string_view keysText, std::string_view itemsText, std::string_view master,
+                            std::string_view base, bool leftJoin) {
+    using tabweld::Message;
+    ExpectedRun e;
+    tabweld::JoinSpec spec;
+    if (tabweld::parseJoinKeys(keysText, &spec) != 0) {
+        e.status = 255;
+        e.message = tabweld::messageBytes(Message::kJoinKeysWrong);
+        return e;
+    }
+    if (tabweld::parseOutputItems(itemsText, &spec) != 0) {
+        e.status = 255;
+        e.message = tabweld::messageBytes(Message::kOutputItemsWrong);
+        return e;
+    }
+    e.started = true;
+
+    std::map<std::string, std::vector<std::string>> index;
+    const ModelRecords masterRecords = modelReadRecords(master);
+    for (const std::string& record : masterRecords.records) {
+        const std::vector<std::string> fields = modelSplit(record);
+        std::vector<std::string> values;
+        for (const tabweld::OutputItem& item : spec.outputItemTable) {
+            if (item.tag != 'M') continue;
+            values.push_back(item.column <= fields.size() ? fields[item.column - 1] : std::string());
+        }
+        index.emplace(modelKey(spec.masterKeyColumns, fields), std::move(values));
+    }
+    e.masterCount = masterRecords.records.size();
+    if (masterRecords.notCsv) {
+        e.status = 255;
+        e.message = tabweld::messageBytes(Message::kMasterNotCsv);
+        return e;
+    }
+
+    const ModelRecords baseRecords = modelReadRecords(base);
+    for (const std::string& record : baseRecords.records) {
+        ++e.inputCount;
+        const std::vector<std::string> fields = modelSplit(record);
+        const auto found = index.find(modelKey(spec.baseKeyColumns, fields));
+        if (found == index.end() && !leftJoin) continue;
+        size_t nextValue = 0;
+        for (size_t i = 0; i < spec.outputItemTable.size(); ++i) {
+            const tabweld::OutputItem& item = spec.outputItemTable[i];
+            if (i > 0) e.output += ',';
+            if (item.tag == 'B') {
+                if (item.column <= fields.size()) e.output += fields[item.column - 1];
+            } else if (found != index.end()) {
+                e.output += found->second[nextValue++];
+            }
+        }
+        e.output += "\r\n";
+        ++e.outputCount;
+    }
+    if (baseRecords.notCsv) {
+        e.status = 255;
+        e.message = tabweld::messageBytes(Message::kBaseNotCsv);
+        return e;
+    }
+    e.message = countLine(Message::kInputCountLabel, e.inputCount) +
+                countLine(Message::kMasterCountLabel, e.masterCount) +
+                countLine(Message::kOutputCountLabel, e.outputCount);
+    return e;
+}
+
+// The input of the run and join pass targets after its first byte: the join
+// keys text, the output items text, the master file and the base file,
+// separated by "|||" (missing parts are empty).
+struct JoinInput {
+    std::string keysText, itemsText, master, base;
+};
+
+inline JoinInput splitJoinInput(std::string_view text) {
+    std::vector<std::string_view> parts;
+    while (parts.size() < 3) {
+        const size_t at = text.find("|||");
+        if (at == std::string_view::npos) break;
+        parts.push_back(text.substr(0, at));
+        text.remove_prefix(at + 3);
+    }
+    parts.push_back(text);
+    while (parts.size() < 4) parts.push_back({});
+    // A command line argument ends at its first NUL byte.
+    return JoinInput{std::string(parts[0].substr(0, parts[0].find('\0'))),
+                     std::string(parts[1].substr(0, parts[1].find('\0'))), std::string(parts[2]),
+                     std::string(parts[3])};
+}
+
+}  // namespace tabweld_fuzz
