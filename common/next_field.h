@@ -7,9 +7,35 @@
 // of that a field is always a contiguous slice of the text it was cut from.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace tabweld {
+
+namespace detail {
+
+// First byte in [p, end) that is "," or a double quote, or end. Looks at eight
+// bytes at a time while eight remain (never past end).
+inline const char* findCommaOrQuote(const char* p, const char* end) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHighs = 0x8080808080808080ull;
+    while (end - p >= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        const uint64_t comma = word ^ (kOnes * ',');
+        const uint64_t quote = word ^ (kOnes * '"');
+        // A byte of a word is zero where the byte matched; the lowest flagged
+        // byte is always a true match.
+        const uint64_t hits = ((comma - kOnes) & ~comma & kHighs) | ((quote - kOnes) & ~quote & kHighs);
+        if (hits != 0) return p + (__builtin_ctzll(hits) >> 3);
+        p += 8;
+    }
+    while (p != end && *p != ',' && *p != '"') ++p;
+    return p;
+}
+
+}  // namespace detail
 
 // Cuts the next field off the front of `rest`.
 //
@@ -23,14 +49,17 @@ inline bool nextField(std::string_view& rest, std::string_view& field) {
     const char* begin = rest.data();
     const char* end = begin + rest.size();
     const char* p = begin;
-    bool quoting = false;
-    for (; p != end; ++p) {
-        const char c = *p;
-        if (c == '"') {
-            quoting = !quoting;
-        } else if (c == ',' && !quoting) {
+    for (;;) {
+        p = detail::findCommaOrQuote(p, end);
+        if (p == end || *p == ',') break;
+        // A quote switches quoting on: commas up to the closing quote are
+        // ordinary bytes. Quoting that never ends runs to the end of the text.
+        const void* closing = std::memchr(p + 1, '"', static_cast<size_t>(end - p - 1));
+        if (closing == nullptr) {
+            p = end;
             break;
         }
+        p = static_cast<const char*>(closing) + 1;
     }
     field = std::string_view(begin, static_cast<size_t>(p - begin));
     rest = (p == end) ? std::string_view(end, 0)

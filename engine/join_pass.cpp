@@ -1,24 +1,18 @@
-// Master load, join pass (sequential and block-parallel) and output record
+// Master load, the one-record-at-a-time join pass and output record
 // composition.
 #include "join_pass.h"
 
 #include <algorithm>
-#include <array>
-#include <memory>
 #include <new>
+#include <span>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "block_source.h"
 #include "key_builder.h"
 #include "messages.h"
 
 namespace tabweld {
-namespace {
 
-// The highest column of a record that anything reads: records are split only
-// up to it.
 size_t highestColumn(const std::vector<int32_t>& keyColumns, const std::vector<OutputItem>& items,
                      char tag) {
     size_t highest = 0;
@@ -29,90 +23,60 @@ size_t highestColumn(const std::vector<int32_t>& keyColumns, const std::vector<O
     return highest;
 }
 
+namespace {
+
 constexpr size_t kFlushBytes = size_t{1} << 20;
-constexpr size_t kBatch = 16;  // lookups in flight at once
+}  // namespace
 
-enum class BlockStatus { kDone, kNeedMore, kNotCsv, kNoMemory };
+namespace {
 
-struct BlockResult {
-    std::string output;
-    uint64_t inputCount = 0;
-    uint64_t outputCount = 0;
-    BlockStatus status = BlockStatus::kDone;
-    size_t restOffset = 0;  // kNeedMore: where the unfinished record starts
-};
+// Master records waiting to be inserted: their keys and values copied into one
+// buffer, their slots prefetched, so the inserts of a batch overlap their
+// memory misses. Inserted in file order, so the first record of a key wins.
+class InsertBatch {
+public:
+    static constexpr size_t kSize = 16;
 
-// One base record waiting for its lookup.
-struct Pending {
-    FieldList fields;
-    std::string keyScratch;
-    std::string recordCopy;  // for a record not in the block's own bytes
-    std::string_view key;
-    MasterIndex::Probe probe;
-};
+    explicit InsertBatch(size_t valueCount) : valueCount_(valueCount), views_(valueCount) {}
 
-struct JoinContext {
-    const JoinSpec& spec;
-    const MasterIndex& index;
-    bool leftJoin;
-    size_t splitLimit;
-};
+    bool full() const { return hashes_.size() == kSize; }
 
-// Joins the records of one block. Lookups go in batches: all keys of a batch
-// are hashed and their slots prefetched, then their records, before any is
-// compared, so the memory misses of a batch overlap.
-void joinBlock(std::string_view bytes, bool final, const JoinContext& ctx, BlockResult* result) {
-    try {
-        std::vector<Pending> batch(kBatch);
-        RecordReader reader(bytes, final);
-        for (;;) {
-            size_t n = 0;
-            RecordReader::Result r = RecordReader::Result::kRecord;
-            while (n < kBatch) {
-                std::string_view record;
-                r = reader.readRecord(&record);
-                if (r != RecordReader::Result::kRecord) break;
-                Pending& p = batch[n++];
-                if (!reader.recordInPlace()) {
-                    p.recordCopy.assign(record);
-                    record = p.recordCopy;
-                }
-                ++result->inputCount;
-                p.fields.splitRecord(record, ctx.splitLimit);
-                p.key = buildKey(ctx.spec.baseKeyColumns, p.fields, p.keyScratch);
-                p.probe = ctx.index.startProbe(p.key);
-            }
-            for (size_t i = 0; i < n; ++i) ctx.index.candidate(&batch[i].probe);
-            for (size_t i = 0; i < n; ++i) {
-                Pending& p = batch[i];
-                const char* values = ctx.index.confirm(p.key, &p.probe);
-                if (values == nullptr && !ctx.leftJoin) continue;
-                MasterValues cursor(values);
-                composeOutputRecord(ctx.spec.outputItemTable, p.fields, values != nullptr ? &cursor : nullptr,
-                                    result->output);
-                ++result->outputCount;
-            }
-            switch (r) {
-                case RecordReader::Result::kRecord:
-                    continue;
-                case RecordReader::Result::kEndOfInput:
-                    result->status = BlockStatus::kDone;
-                    return;
-                case RecordReader::Result::kNeedMore:
-                    result->status =
-                        reader.recordStart() < bytes.size() ? BlockStatus::kNeedMore : BlockStatus::kDone;
-                    result->restOffset = reader.recordStart();
-                    return;
-                case RecordReader::Result::kNotCsv:
-                case RecordReader::Result::kReadError:  // not in memory mode
-                    result->status = BlockStatus::kNotCsv;
-                    return;
-            }
+    void add(const MasterIndex& index, std::string_view key, std::span<const std::string_view> values) {
+        spans_.push_back({bytes_.size(), key.size()});
+        bytes_.append(key);
+        for (std::string_view v : values) {
+            spans_.push_back({bytes_.size(), v.size()});
+            bytes_.append(v);
         }
-    } catch (const std::bad_alloc&) {
-        result->status = BlockStatus::kNoMemory;
+        hashes_.push_back(MasterIndex::keyHash(key));
+        index.prefetchInsert(hashes_.back());
     }
-}
+
+    void insertAll(MasterIndex& index) {
+        size_t span = 0;
+        for (uint64_t hash : hashes_) {
+            const std::string_view key = view(spans_[span++]);
+            for (size_t v = 0; v < valueCount_; ++v) views_[v] = view(spans_[span++]);
+            index.insertMasterRecord(key, views_, hash);
+        }
+        bytes_.clear();
+        spans_.clear();
+        hashes_.clear();
+    }
+
+private:
+    struct Span {
+        size_t offset;
+        size_t size;
+    };
+    std::string_view view(Span s) const { return std::string_view(bytes_).substr(s.offset, s.size); }
+
+    size_t valueCount_;
+    std::string bytes_;
+    std::vector<Span> spans_;
+    std::vector<uint64_t> hashes_;
+    std::vector<std::string_view> views_;
+};
 
 }  // namespace
 
@@ -128,13 +92,16 @@ int loadMaster(RecordReader& master, const JoinSpec& spec, MasterIndex& index, u
         FieldList fields;
         std::string keyScratch;
         std::vector<std::string_view> values(valueColumns.size());
+        InsertBatch batch(valueColumns.size());
         std::string_view record;
         uint64_t bytesRead = 0;
         constexpr uint64_t kSampleRecords = 4096;
         for (;;) {
             const RecordReader::Result result = master.readRecord(&record);
-            if (result == RecordReader::Result::kEndOfInput) return 0;
             if (result != RecordReader::Result::kRecord) {
+                // Records read before the end or a failure are loaded all the same.
+                batch.insertAll(index);
+                if (result == RecordReader::Result::kEndOfInput) return 0;
                 printMessage(result == RecordReader::Result::kNotCsv ? Message::kMasterNotCsv
                                                                       : Message::kMasterReadFailed);
                 return -1;
@@ -143,6 +110,7 @@ int loadMaster(RecordReader& master, const JoinSpec& spec, MasterIndex& index, u
             bytesRead += record.size();
             if (*masterCount == kSampleRecords && sizeHint > bytesRead) {
                 // Size the index once from the records seen so far.
+                batch.insertAll(index);
                 index.reserve(static_cast<size_t>(sizeHint / (bytesRead / kSampleRecords + 1) * 11 / 10));
             }
             fields.splitRecord(record, splitLimit);
@@ -151,7 +119,8 @@ int loadMaster(RecordReader& master, const JoinSpec& spec, MasterIndex& index, u
                 const std::string_view* field = fields.fieldAt(valueColumns[i]);
                 values[i] = field != nullptr ? *field : std::string_view();
             }
-            index.insertMasterRecord(key, values);
+            batch.add(index, key, values);
+            if (batch.full()) batch.insertAll(index);
             fields.freeFieldList();
         }
     } catch (const std::bad_alloc&) {
@@ -221,87 +190,6 @@ int joinPass(RecordReader& base, const JoinSpec& spec, const MasterIndex& index,
         printMessage(Message::kNoMemory);
         return -1;
     }
-}
-
-int joinPassParallel(int baseFd, const JoinSpec& spec, const MasterIndex& index, bool leftJoin,
-                     OutputWriter& output, uint64_t* inputCount, uint64_t* outputCount, unsigned threads,
-                     size_t blockBytes) {
-    const JoinContext ctx{spec, index, leftJoin,
-                          highestColumn(spec.baseKeyColumns, spec.outputItemTable, 'B')};
-    threads = std::max(1u, threads);
-    try {
-        BlockSource source(baseFd, blockBytes);
-        std::vector<BlockSource::Block> blocks(threads);
-        std::vector<BlockResult> results(threads);
-        bool atEnd = false;
-        while (!atEnd) {
-            // Gather a round: whole-record blocks run side by side; a block
-            // without a record boundary runs alone.
-            size_t count = 0;
-            bool readFailed = false;
-            while (count < threads) {
-                const BlockSource::Status status = source.next(&blocks[count]);
-                if (status == BlockSource::Status::kEnd) {
-                    atEnd = true;
-                    break;
-                }
-                if (status == BlockSource::Status::kReadError) {
-                    readFailed = true;
-                    break;
-                }
-                const BlockSource::Block& block = blocks[count++];
-                if (block.final) atEnd = true;
-                if (block.final || !block.wholeRecords) break;
-            }
-
-            for (size_t i = 0; i < count; ++i) {
-                results[i].output.clear();
-                results[i].inputCount = results[i].outputCount = 0;
-            }
-            std::vector<std::thread> workers;
-            for (size_t i = 1; i < count; ++i) {
-                workers.emplace_back(joinBlock, blocks[i].view(), blocks[i].final, std::cref(ctx), &results[i]);
-            }
-            if (count > 0) joinBlock(blocks[0].view(), blocks[0].final, ctx, &results[0]);
-            for (std::thread& w : workers) w.join();
-
-            // Write in input order, up to the first block that stopped early.
-            for (size_t i = 0; i < count; ++i) {
-                const BlockResult& r = results[i];
-                output.append(r.output);
-                *inputCount += r.inputCount;
-                *outputCount += r.outputCount;
-                if (output.failed()) {
-                    printMessage(Message::kOutputWriteFailed);
-                    return -1;
-                }
-                if (r.status == BlockStatus::kNotCsv) {
-                    printMessage(Message::kBaseNotCsv);
-                    return -1;
-                }
-                if (r.status == BlockStatus::kNoMemory) {
-                    printMessage(Message::kNoMemory);
-                    return -1;
-                }
-                if (r.status == BlockStatus::kNeedMore) {
-                    // The unfinished record and everything after it go back
-                    // to the source; later results of this round are void.
-                    for (size_t j = count; j-- > i + 1;) source.putBack(blocks[j].view());
-                    source.putBack(blocks[i].view().substr(r.restOffset));
-                    atEnd = false;
-                    break;
-                }
-            }
-            if (readFailed) {
-                printMessage(Message::kBaseReadFailed);
-                return -1;
-            }
-        }
-    } catch (const std::bad_alloc&) {
-        printMessage(Message::kNoMemory);
-        return -1;
-    }
-    return 0;
 }
 
 }  // namespace tabweld

@@ -34,18 +34,13 @@ int loadMaster(RecordReader& master, const JoinSpec& spec, MasterIndex& index, u
 int joinPass(RecordReader& base, const JoinSpec& spec, const MasterIndex& index, bool leftJoin,
              OutputWriter& output, uint64_t* inputCount, uint64_t* outputCount);
 
-// The same pass over the base file descriptor, with blocks of records joined
-// on up to `threads` threads and lookups batched to overlap memory latency.
-// Output, counts, messages and what a failure leaves written are those of
-// joinPass.
-// blockBytes sets the size of the blocks read (tests use tiny ones).
-int joinPassParallel(int baseFd, const JoinSpec& spec, const MasterIndex& index, bool leftJoin,
-                     OutputWriter& output, uint64_t* inputCount, uint64_t* outputCount, unsigned threads,
-                     size_t blockBytes = size_t{4} << 20);
-
 // Appends the output record of the base record in `baseFields` to `output`.
 // `master` holds the matching master record's values, or is null.
 void composeOutputRecord(const std::vector<OutputItem>& items, const FieldList& baseFields,
                          MasterValues* master, std::string& output);
+
+// The highest column of a record that anything reads (its key columns and
+// the items with this tag): records are split only up to it.
+size_t highestColumn(const std::vector<int32_t>& keyColumns, const std::vector<OutputItem>& items, char tag);
 
 }  // namespace tabweld

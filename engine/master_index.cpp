@@ -130,11 +130,19 @@ uint64_t MasterIndex::pack(std::string_view key, std::span<const std::string_vie
 }
 
 bool MasterIndex::insertMasterRecord(std::string_view key, std::span<const std::string_view> values) {
+    return insertMasterRecord(key, values, keyHash(key));
+}
+
+void MasterIndex::prefetchInsert(uint64_t hash) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[home(hash)], 1);
+}
+
+bool MasterIndex::insertMasterRecord(std::string_view key, std::span<const std::string_view> values,
+                                     uint64_t hash) {
     if (size_ == 0) valueCount_ = values.size();
     if (static_cast<double>(size_ + 1) > kMaxLoad * static_cast<double>(slots_.size())) {
         grow(slots_.size() * 2);
     }
-    const uint64_t hash = keyHash(key);
     const uint64_t tag = tagOf(hash);
     size_t pos = home(hash);
     for (;;) {

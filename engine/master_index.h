@@ -55,6 +55,10 @@ public:
     // record of one index has the same number of values. Throws
     // std::bad_alloc when memory runs out.
     bool insertMasterRecord(std::string_view key, std::span<const std::string_view> values);
+    // The same with the key's hash already computed (keyHash), for callers
+    // that prefetch (prefetchInsert) a batch of inserts before making them.
+    bool insertMasterRecord(std::string_view key, std::span<const std::string_view> values, uint64_t hash);
+    void prefetchInsert(uint64_t hash) const;
 
     // The values of the first record stored with this key, if any.
     bool findMasterRecord(std::string_view key, MasterValues* values) const;

@@ -2,6 +2,9 @@
 #include "record_reader.h"
 
 #include <unistd.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -9,6 +12,25 @@
 
 namespace tabweld {
 namespace {
+
+// First LF or NUL byte in [p, end), or nullptr: one pass instead of two
+// memchr calls over every first line.
+const char* findLfOrNul(const char* p, const char* end) {
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i nul = _mm_setzero_si128();
+    while (end - p >= 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, lf), _mm_cmpeq_epi8(chunk, nul)));
+        if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+        p += 16;
+    }
+#endif
+    for (; p != end; ++p) {
+        if (*p == '\n' || *p == '\0') return p;
+    }
+    return nullptr;
+}
 
 bool endsInBareLf(std::string_view text) {
     const size_t n = text.size();
@@ -62,15 +84,23 @@ bool RecordReader::fill() {
     }
 }
 
-size_t RecordReader::findLine(size_t from, size_t limit, bool* hasLf) {
-    size_t searched = from;  // bytes before this have no LF
+size_t RecordReader::findLine(size_t from, size_t limit, bool* hasLf, bool* hasNul) {
+    size_t searched = from;  // bytes before this have no LF (nor NUL, if asked)
     for (;;) {
         const size_t stop = std::min(available(), from + limit);
         if (stop > searched) {
-            const void* lf = std::memchr(unread() + searched, '\n', stop - searched);
-            if (lf != nullptr) {
+            const char* hit = hasNul != nullptr
+                                  ? findLfOrNul(unread() + searched, unread() + stop)
+                                  : static_cast<const char*>(std::memchr(unread() + searched, '\n', stop - searched));
+            if (hit != nullptr) {
+                const size_t length = static_cast<size_t>(hit - unread()) + 1 - from;
+                if (*hit == '\0') {
+                    *hasNul = true;
+                    *hasLf = false;
+                    return length;
+                }
                 *hasLf = true;
-                return static_cast<size_t>(static_cast<const char*>(lf) - unread()) + 1 - from;
+                return length;
             }
             searched = stop;
         }
@@ -108,11 +138,14 @@ RecordReader::Result RecordReader::readRecord(std::string_view* record) {
     recordStart_ = begin_;
     assembled_ = false;
     bool hasLf = false;
-    size_t length = findLine(0, kMaxRecordBytes, &hasLf);
+    bool hasNul = false;
+    size_t length = findLine(0, kMaxRecordBytes, &hasLf, &hasNul);
     if (error_) return Result::kReadError;
+    // A NUL before the line's LF makes it no CSV line, whatever follows.
+    if (hasNul) return Result::kNotCsv;
     if (needMore_) return needMore();
     if (length == 0) return Result::kEndOfInput;
-    if (!hasLf || std::memchr(unread(), '\0', length) != nullptr) return Result::kNotCsv;
+    if (!hasLf) return Result::kNotCsv;
 
     // Usually the record is the run of unread bytes [0, length) and is returned
     // in place. Once a NUL cuts a joined line, the record is assembled in

@@ -64,7 +64,8 @@ private:
     // start of the unread bytes, reading more input as needed. Returns the
     // length of the line from `from` (LF included when found), which is limit
     // when no LF was found within it, or shorter at the end of the input.
-    size_t findLine(size_t from, size_t limit, bool* hasLf);
+    // With hasNul given, a NUL byte stops the search as well (*hasNul set).
+    size_t findLine(size_t from, size_t limit, bool* hasLf, bool* hasNul = nullptr);
 
     // Reads more input behind the unread bytes; false at end of input or error.
     bool fill();

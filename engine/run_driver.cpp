@@ -17,6 +17,7 @@
 #include "master_index.h"
 #include "messages.h"
 #include "output_writer.h"
+#include "parallel_join.h"
 #include "record_reader.h"
 
 namespace tabweld {

@@ -23,6 +23,7 @@
 #include "input_expander.h"
 #include "join_model.h"
 #include "join_pass.h"
+#include "parallel_join.h"
 #include "output_writer.h"
 #include "parallel_join.h"
 

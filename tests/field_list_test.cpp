@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,38 @@ TEST(NextFieldTest, ReturnsPositionAfterTheEndingComma) {
     EXPECT_EQ(field, "x");
     EXPECT_TRUE(rest.empty());
     EXPECT_FALSE(nextField(rest, field));
+}
+
+// The splitter rule taken byte by byte, as the dialect states it.
+std::vector<std::string> referenceSplit(const std::string& text) {
+    std::vector<std::string> fields;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        std::string field;
+        bool quoting = false;
+        while (pos < text.size() && (quoting || text[pos] != ',')) {
+            if (text[pos] == '"') quoting = !quoting;
+            field += text[pos++];
+        }
+        if (pos < text.size()) ++pos;  // the ending comma
+        fields.push_back(field);
+    }
+    return fields;
+}
+
+TEST(NextFieldTest, AgreesWithByteByByteRuleOnRandomTexts) {
+    std::mt19937 rng(7);
+    const char bytes[] = {',', '"', 'a', 'b', '\r', '\n', '\x82'};
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        const size_t length = rng() % 40;
+        for (size_t i = 0; i < length; ++i) text += bytes[rng() % sizeof bytes];
+        std::vector<std::string> fields;
+        std::string_view rest = text;
+        std::string_view field;
+        while (nextField(rest, field)) fields.emplace_back(field);
+        ASSERT_EQ(fields, referenceSplit(text)) << ::testing::PrintToString(text);
+    }
 }
 
 }  // namespace

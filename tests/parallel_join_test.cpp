@@ -12,6 +12,7 @@
 #include <string>
 
 #include "join_pass.h"
+#include "parallel_join.h"
 
 namespace tabweld {
 namespace {
