@@ -111,7 +111,7 @@ int loadMaster(RecordReader& master, const JoinSpec& spec, MasterIndex& index, u
             if (*masterCount == kSampleRecords && sizeHint > bytesRead) {
                 // Size the index once from the records seen so far.
                 batch.insertAll(index);
-                index.reserve(static_cast<size_t>(sizeHint / (bytesRead / kSampleRecords + 1) * 11 / 10));
+                index.reserve(static_cast<size_t>(sizeHint / (bytesRead / kSampleRecords + 1) * 21 / 20));
             }
             fields.splitRecord(record, splitLimit);
             const std::string_view key = buildKey(spec.masterKeyColumns, fields, keyScratch);

@@ -183,7 +183,7 @@ int joinPassParallel(int baseFd, const JoinSpec& spec, const MasterIndex& index,
     try {
         BlockSource source(baseFd, blockBytes);
         // Jobs form a ring: `head` is the oldest in flight, written first.
-        std::vector<Job> ring(2 * threads);
+        std::vector<Job> ring(threads + 1);
         size_t head = 0;
         size_t inFlight = 0;
         bool exhausted = false;   // the source has nothing more to give

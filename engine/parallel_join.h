@@ -4,7 +4,7 @@
 //
 // Output bytes, counts, messages and what a failure leaves written are those
 // of joinPass (join_pass.h), record for record. Memory stays flat: at most
-// two blocks per thread are in flight.
+// one block per thread and one more are in flight.
 #pragma once
 
 #include <cstddef>
@@ -21,6 +21,6 @@ namespace tabweld {
 // Returns 0, or -1 after printing the failure's message.
 int joinPassParallel(int baseFd, const JoinSpec& spec, const MasterIndex& index, bool leftJoin,
                      OutputWriter& output, uint64_t* inputCount, uint64_t* outputCount, unsigned threads,
-                     size_t blockBytes = size_t{4} << 20);
+                     size_t blockBytes = size_t{1} << 20);
 
 }  // namespace tabweld
