@@ -2,7 +2,7 @@
 //
 //   TABWELD base master output joinkeys outputitems [-L]
 //
-// Checks the arguments, parses both specification texts (before any file is
+// Checks the arguments, parses the join keys and output items texts (before any file is
 // touched), opens base, master and output, prints the START line, loads the
 // master, joins the base against it, closes everything, prints the three
 // counts and the END line. Every failure prints exactly one message (code page
