@@ -75,7 +75,7 @@ BlockSource::Status BlockSource::next(Block* block) {
                 carry_ = std::make_unique_for_overwrite<char[]>(std::max(rest, blockBytes_));
                 carryCapacity_ = std::max(rest, blockBytes_);
             }
-            std::memcpy(carry_.get(), bytes + cut, rest);
+            if (rest > 0) std::memcpy(carry_.get(), bytes + cut, rest);
             carrySize_ = rest;
         }
     }
