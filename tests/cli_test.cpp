@@ -11,7 +11,6 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,9 +27,19 @@ struct RunResult {
     int status = -1;
 };
 
-std::string maskTimes(const std::string& text) {
-    static const std::regex stamp(R"(\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2})");
-    return std::regex_replace(text, stamp, "YYYY/MM/DD hh:mm:ss");
+// Replaces every "dddd/dd/dd dd:dd:dd" by "YYYY/MM/DD hh:mm:ss".
+std::string maskTimes(std::string text) {
+    static const std::string shape = "dddd/dd/dd dd:dd:dd";
+    static const std::string mask = "YYYY/MM/DD hh:mm:ss";
+    for (size_t i = 0; i + shape.size() <= text.size(); ++i) {
+        bool matches = true;
+        for (size_t k = 0; k < shape.size() && matches; ++k) {
+            const char c = text[i + k];
+            matches = shape[k] == 'd' ? (c >= '0' && c <= '9') : c == shape[k];
+        }
+        if (matches) text.replace(i, shape.size(), mask);
+    }
+    return text;
 }
 
 RunResult runEngine(const std::vector<std::string>& args) {
