@@ -24,6 +24,9 @@ struct DevFullCase {
     size_t extraBaseRecords;  // beyond the sample base file
 };
 
+// Test names and failure messages show the case by its name.
+void PrintTo(const DevFullCase& c, std::ostream* os) { *os << c.name; }
+
 class DevFullTest : public ::testing::TestWithParam<DevFullCase> {};
 
 TEST_P(DevFullTest, ReportsTheFailedWrite) {

@@ -28,6 +28,9 @@ struct MasterShape {
     size_t valueBytes;  // length of the second field of every master record
 };
 
+// Test names and failure messages show the shape by its name.
+void PrintTo(const MasterShape& s, std::ostream* os) { *os << s.name; }
+
 const MasterShape kShapes[] = {
     // Short keys and no M items: the key table outgrows the limit.
     {"ShortKeys", "[B1]", 0},

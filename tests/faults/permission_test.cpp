@@ -45,6 +45,9 @@ struct PermissionCase {
     const char* message;
 };
 
+// Test names and failure messages show the case by its name.
+void PrintTo(const PermissionCase& c, std::ostream* os) { *os << c.name; }
+
 class PermissionTest : public ::testing::TestWithParam<PermissionCase> {
 protected:
     void SetUp() override {

@@ -18,6 +18,9 @@ struct ReadErrorCase {
     const char* message;
 };
 
+// Test names and failure messages show the case by its name.
+void PrintTo(const ReadErrorCase& c, std::ostream* os) { *os << c.name; }
+
 class ReadErrorTest : public ::testing::TestWithParam<ReadErrorCase> {};
 
 TEST_P(ReadErrorTest, NamesTheFileThatFailed) {

@@ -23,6 +23,9 @@ struct SameFileCase {
     Link link;
 };
 
+// Test names and failure messages show the case by its name.
+void PrintTo(const SameFileCase& c, std::ostream* os) { *os << c.name; }
+
 class SameFileTest : public ::testing::TestWithParam<SameFileCase> {
 protected:
     void SetUp() override {

@@ -49,6 +49,9 @@ struct StreamCase {
     Source master;
 };
 
+// Test names and failure messages show the case by its name.
+void PrintTo(const StreamCase& c, std::ostream* os) { *os << c.name; }
+
 class StreamInputTest : public ::testing::TestWithParam<StreamCase> {};
 
 TEST_P(StreamInputTest, GivesTheSameRunAsRegularFiles) {
