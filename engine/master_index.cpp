@@ -70,7 +70,7 @@ std::string_view MasterValues::next() {
 
 uint64_t MasterIndex::keyHash(std::string_view key) { return XXH3_64bits(key.data(), key.size()); }
 
-void MasterIndex::placeSlot(std::vector<uint64_t>& slots, uint64_t hash, uint64_t slot) const {
+void MasterIndex::placeSlot(PageArray<uint64_t>& slots, uint64_t hash, uint64_t slot) const {
     size_t pos = static_cast<size_t>((static_cast<unsigned __int128>(hash) * slots.size()) >> 64);
     while (slots[pos] != 0) {
         if (++pos == slots.size()) pos = 0;
@@ -79,7 +79,7 @@ void MasterIndex::placeSlot(std::vector<uint64_t>& slots, uint64_t hash, uint64_
 }
 
 void MasterIndex::grow(size_t capacity) {
-    std::vector<uint64_t> slots(std::max(capacity, kMinSlots), 0);
+    PageArray<uint64_t> slots(std::max(capacity, kMinSlots));
     // The arena holds exactly the stored records, in insertion order: walking
     // it rehashes every key with sequential reads.
     for (size_t c = 0; c < chunks_.size(); ++c) {
@@ -113,7 +113,7 @@ uint64_t MasterIndex::pack(std::string_view key, std::span<const std::string_vie
     if (chunks_.empty() || chunks_.back().size - chunks_.back().used < bytes) {
         Chunk chunk;
         chunk.size = std::max(bytes, size_t{1} << kChunkShift);
-        chunk.bytes = std::make_unique_for_overwrite<char[]>(chunk.size);
+        chunk.bytes = PageArray<char>(chunk.size);
         chunks_.push_back(std::move(chunk));
     }
     Chunk& chunk = chunks_.back();
@@ -210,15 +210,15 @@ bool MasterIndex::findMasterRecord(std::string_view key, MasterValues* values) c
 }
 
 void MasterIndex::clearMasterIndex() {
-    std::vector<uint64_t>().swap(slots_);
+    PageArray<uint64_t>().swap(slots_);
     chunks_.clear();
     size_ = 0;
     valueCount_ = 0;
 }
 
 size_t MasterIndex::memoryBytes() const {
-    size_t bytes = slots_.capacity() * sizeof(uint64_t);
-    for (const Chunk& c : chunks_) bytes += c.size;
+    size_t bytes = slots_.mappedBytes();
+    for (const Chunk& c : chunks_) bytes += c.bytes.mappedBytes();
     return bytes;
 }
 

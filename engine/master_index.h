@@ -27,6 +27,8 @@
 #include <string_view>
 #include <vector>
 
+#include "page_array.h"
+
 namespace tabweld {
 
 // Reads the stored values of one master record in order: the k-th call of
@@ -99,17 +101,17 @@ private:
         const uint64_t ref = (slot & kRefMask) - 1;
         return chunks_[ref >> kChunkShift].bytes.get() + (ref & kOffsetMask);
     }
-    void placeSlot(std::vector<uint64_t>& slots, uint64_t hash, uint64_t slot) const;
+    void placeSlot(PageArray<uint64_t>& slots, uint64_t hash, uint64_t slot) const;
     void grow(size_t capacity);
     // Packs a record into the arena; returns its reference (plus one).
     uint64_t pack(std::string_view key, std::span<const std::string_view> values, size_t bytes);
 
     struct Chunk {
-        std::unique_ptr<char[]> bytes;
+        PageArray<char> bytes;
         size_t used = 0;
         size_t size = 0;
     };
-    std::vector<uint64_t> slots_;  // 0: empty
+    PageArray<uint64_t> slots_;  // 0: empty
     size_t size_ = 0;
     size_t valueCount_ = 0;
     std::vector<Chunk> chunks_;
