@@ -1,4 +1,4 @@
-// The two specification texts of a run and their parsed form.
+// The join keys text and the output items text of a run, and their parsed form.
 //
 // Join keys text, e.g. "(1,3)(2,5)": the base key columns in the first group,
 // the master key columns in the second. Output items text, e.g.

@@ -19,7 +19,7 @@ namespace tabweld_fuzz {
 
 struct ExpectedRun {
     int status = 0;       // 0, or 255 after a failure
-    bool started = false;  // the specification texts were accepted
+    bool started = false;  // the join keys and output items texts were accepted
     std::string message;   // the failure message, or the three count lines
     std::string output;    // the output file
     uint64_t inputCount = 0, masterCount = 0, outputCount = 0;

@@ -10,7 +10,7 @@ build=$1
 seconds=${2:-60}
 root=$(cd "$(dirname "$0")" && pwd)
 
-# The specification parsers need short texts; the readers and the run take
+# The join keys and output items parsers need short texts; the readers and the run take
 # files, which the inputs' expansion sequences can make long.
 max_len() {
     case $1 in
