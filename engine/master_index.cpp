@@ -9,8 +9,8 @@
 namespace tabweld {
 namespace {
 
-constexpr double kMaxLoad = 0.75;
-constexpr double kReserveLoad = 0.7;
+constexpr double kMaxLoad = 0.8;
+constexpr double kReserveLoad = 0.8;
 constexpr size_t kMinSlots = 1024;
 
 size_t varintSize(size_t v) {
@@ -79,7 +79,12 @@ void MasterIndex::placeSlot(PageArray<uint64_t>& slots, uint64_t hash, uint64_t 
 }
 
 void MasterIndex::grow(size_t capacity) {
-    PageArray<uint64_t> slots(std::max(capacity, kMinSlots));
+    // The mapping is whole huge pages anyway: a large table takes every slot
+    // they hold, which lowers its load at no cost in memory.
+    constexpr size_t kSlotsPerPage = PageArray<uint64_t>::kHugePage / sizeof(uint64_t);
+    capacity = std::max(capacity, kMinSlots);
+    if (capacity >= 2 * kSlotsPerPage) capacity = (capacity + kSlotsPerPage - 1) / kSlotsPerPage * kSlotsPerPage;
+    PageArray<uint64_t> slots(capacity);
     // The arena holds exactly the stored records, in insertion order: walking
     // it rehashes every key with sequential reads.
     for (size_t c = 0; c < chunks_.size(); ++c) {

@@ -56,8 +56,11 @@ public:
     // Bytes mapped.
     size_t mappedBytes() const { return bytes_; }
 
-private:
+    // Mappings are whole huge pages: a caller that can use the rest of the
+    // last one sizes its array to fill it.
     static constexpr size_t kHugePage = size_t{2} << 20;
+
+private:
 
     void release() {
         if (data_ != nullptr) munmap(data_, bytes_);
