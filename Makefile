@@ -40,7 +40,12 @@ fuzz: deps
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
 	./fuzz/run_all.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
+# The peers the engine is compared with come from Debian too; without them
+# (not root, no network) the table leaves them out.
+BENCH_PEERS ?= miller sqlite3
+
 bench: build
+	-./scripts/install-deps.sh $(BENCH_PEERS)
 	./bench/run.sh $(BUILD_DIR)
 
 clean:

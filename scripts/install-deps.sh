@@ -2,10 +2,12 @@
 # Installs the Debian packages the build, the tests and the demo need, where
 # they are missing. As root it runs apt-get itself (after apt-get update);
 # anyone else is told the exact command to run.
+#   scripts/install-deps.sh [EXTRA_PACKAGE...]
+# `make bench` names the peer tools it compares with as extra packages.
 set -eu
 
 PACKAGES="cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-libxxhash-dev qt6-base-dev fonts-ipafont-gothic libc-bin clang-14 libclang-rt-14-dev"
+libxxhash-dev qt6-base-dev fonts-ipafont-gothic libc-bin clang-14 libclang-rt-14-dev $*"
 
 missing=""
 for p in $PACKAGES; do
