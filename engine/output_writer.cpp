@@ -35,7 +35,7 @@ void OutputWriter::flush() {
 
 void OutputWriter::appendSlow(std::string_view bytes) {
     flush();
-    if (bytes.size() <= static_cast<size_t>(end_ - pos_)) {
+    if (bytes.size() <= static_cast<size_t>(end_ - pos_) && bytes.size() < kDirectBytes) {
         std::memcpy(pos_, bytes.data(), bytes.size());
         pos_ += bytes.size();
     } else if (fd_ >= 0) {

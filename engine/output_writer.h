@@ -1,7 +1,8 @@
 // OutputWriter: buffered writing of the output file with error detection.
 //
 // Bytes are gathered in one large buffer and written with write(2) when it is
-// full. The first failed write (disk full, I/O error) is remembered and every
+// full; a piece of kDirectBytes or more (a joined block's output) is written
+// straight from the caller's memory after the buffer, saving a copy. The first failed write (disk full, I/O error) is remembered and every
 // later append is dropped; failed() tells it, and finish() writes what is left
 // and closes the file, reporting a failure of either step as well.
 #pragma once
@@ -22,8 +23,10 @@ public:
     OutputWriter(const OutputWriter&) = delete;
     OutputWriter& operator=(const OutputWriter&) = delete;
 
+    static constexpr size_t kDirectBytes = size_t{64} << 10;
+
     void append(std::string_view bytes) {
-        if (bytes.size() <= static_cast<size_t>(end_ - pos_)) {
+        if (bytes.size() <= static_cast<size_t>(end_ - pos_) && bytes.size() < kDirectBytes) {
             std::memcpy(pos_, bytes.data(), bytes.size());
             pos_ += bytes.size();
         } else {

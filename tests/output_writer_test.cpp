@@ -1,0 +1,67 @@
+// Output writer: pieces of every size arrive in order; failures are reported.
+#include "output_writer.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace tabweld {
+namespace {
+
+std::string readAll(int fd) {
+    std::string text;
+    char buf[65536];
+    lseek(fd, 0, SEEK_SET);
+    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+    return text;
+}
+
+// Small pieces go through the buffer, large ones are written directly; the
+// mix must come out in the order appended, with nothing lost at a switch.
+TEST(OutputWriter, MixedPieceSizesKeepTheirOrder) {
+    const std::vector<std::vector<size_t>> sequences = {
+        {10, OutputWriter::kDirectBytes, 10},
+        {OutputWriter::kDirectBytes - 1, OutputWriter::kDirectBytes - 1, 1},
+        {3 * OutputWriter::kDirectBytes, 0, 5, 2 * OutputWriter::kDirectBytes},
+        {1000, 1000, 1000, 1000, 1000},  // overflows the small buffer below
+    };
+    for (const auto& sizes : sequences) {
+        char path[] = "/tmp/tabweld-writer-XXXXXX";
+        const int fd = mkstemp(path);
+        ASSERT_GE(fd, 0);
+        unlink(path);
+        std::string expected;
+        {
+            OutputWriter writer(dup(fd), 2500);
+            char fill = 'a';
+            for (size_t size : sizes) {
+                const std::string piece(size, fill++);
+                writer.append(piece);
+                writer.append('\n');
+                expected += piece + '\n';
+            }
+            EXPECT_TRUE(writer.finish());
+        }
+        EXPECT_EQ(readAll(fd), expected) << "first piece " << sizes.front();
+        close(fd);
+    }
+}
+
+TEST(OutputWriter, FullDeviceFailsOnDirectAndBufferedWrites) {
+    for (size_t size : {size_t{10}, OutputWriter::kDirectBytes}) {
+        const int fd = open("/dev/full", O_WRONLY);
+        ASSERT_GE(fd, 0);
+        OutputWriter writer(fd);
+        writer.append(std::string(size, 'x'));
+        EXPECT_FALSE(writer.finish()) << size;
+        EXPECT_TRUE(writer.failed());
+    }
+}
+
+}  // namespace
+}  // namespace tabweld
