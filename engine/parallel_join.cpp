@@ -1,17 +1,13 @@
-// Block-parallel join pass: batched lookups within a block, a pool of
-// worker threads, and the ordered merge of their output.
+// Block-parallel join pass: batched lookups within a block, run through the
+// block pipeline, and the ordered merge of the blocks' output.
 #include "parallel_join.h"
 
 #include <algorithm>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
 #include <new>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "block_source.h"
+#include "block_pipeline.h"
 #include "join_pass.h"
 #include "key_builder.h"
 #include "messages.h"
@@ -105,74 +101,6 @@ void joinBlock(std::string_view bytes, bool final, const JoinContext& ctx, Block
 }
 
 
-// A block in flight and what its worker made of it.
-struct Job {
-    BlockSource::Block block;
-    BlockResult result;
-    bool done = false;
-};
-
-// Worker threads that join queued jobs; stopped and joined on destruction.
-class WorkerPool {
-public:
-    WorkerPool(unsigned threads, const JoinContext& ctx) : ctx_(ctx) {
-        for (unsigned i = 0; i < threads; ++i) workers_.emplace_back([this] { run(); });
-    }
-    ~WorkerPool() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            stopping_ = true;
-        }
-        work_.notify_all();
-        for (std::thread& w : workers_) w.join();
-    }
-
-    void submit(Job* job) {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            job->done = false;
-            job->result.output.clear();
-            job->result.inputCount = job->result.outputCount = 0;
-            job->result.status = BlockStatus::kDone;
-            queue_.push_back(job);
-        }
-        work_.notify_one();
-    }
-
-    void wait(Job* job) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        finished_.wait(lock, [job] { return job->done; });
-    }
-
-private:
-    void run() {
-        for (;;) {
-            Job* job = nullptr;
-            {
-                std::unique_lock<std::mutex> lock(mutex_);
-                work_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-                if (queue_.empty()) return;
-                job = queue_.front();
-                queue_.pop_front();
-            }
-            joinBlock(job->block.view(), job->block.final, ctx_, &job->result);
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                job->done = true;
-            }
-            finished_.notify_all();
-        }
-    }
-
-    const JoinContext& ctx_;
-    std::mutex mutex_;
-    std::condition_variable work_;
-    std::condition_variable finished_;
-    std::deque<Job*> queue_;
-    bool stopping_ = false;
-    std::vector<std::thread> workers_;
-};
-
 }  // namespace
 
 int joinPassParallel(int baseFd, const JoinSpec& spec, const MasterIndex& index, bool leftJoin,
@@ -180,82 +108,50 @@ int joinPassParallel(int baseFd, const JoinSpec& spec, const MasterIndex& index,
                      size_t blockBytes) {
     const JoinContext ctx{spec, index, leftJoin, highestColumn(spec.baseKeyColumns, spec.outputItemTable, 'B')};
     threads = std::max(1u, threads);
+    Message failure = Message::kNoMemory;
     try {
-        BlockSource source(baseFd, blockBytes);
-        // Jobs form a ring: `head` is the oldest in flight, written first.
-        std::vector<Job> ring(threads + 1);
-        size_t head = 0;
-        size_t inFlight = 0;
-        bool exhausted = false;   // the source has nothing more to give
-        bool readFailed = false;
-        bool holdReading = false;  // a block without record boundary is in flight
-        WorkerPool pool(threads, ctx);
-        // Every way out below waits for the jobs in flight first: they use the
-        // ring and the pool.
-        auto drain = [&] {
-            for (size_t i = 0; i < inFlight; ++i) pool.wait(&ring[(head + i) % ring.size()]);
+        std::vector<BlockResult> results(BlockPipeline::slots(threads));
+        auto work = [&](size_t slot, std::string_view bytes, bool final) {
+            BlockResult& r = results[slot];
+            r.output.clear();
+            r.inputCount = r.outputCount = 0;
+            r.status = BlockStatus::kDone;
+            joinBlock(bytes, final, ctx, &r);
         };
-
-        for (;;) {
-            while (!exhausted && !holdReading && inFlight < ring.size()) {
-                Job& job = ring[(head + inFlight) % ring.size()];
-                const BlockSource::Status status = source.next(&job.block);
-                if (status != BlockSource::Status::kBlock) {
-                    exhausted = true;
-                    readFailed = status == BlockSource::Status::kReadError;
-                    break;
-                }
-                pool.submit(&job);
-                ++inFlight;
-                if (job.block.final) exhausted = true;
-                // Where a block without record boundary stops is known only
-                // once it has been joined.
-                if (!job.block.wholeRecords) holdReading = true;
-            }
-            if (inFlight == 0) break;
-
-            Job& job = ring[head];
-            pool.wait(&job);
-            const BlockResult& r = job.result;
+        auto consume = [&](size_t slot) {
+            const BlockResult& r = results[slot];
             output.append(r.output);
             *inputCount += r.inputCount;
             *outputCount += r.outputCount;
-            Message failure = Message::kNoMemory;
-            bool failed = true;
+            BlockPipeline::Verdict verdict;
+            verdict.stop = true;
             if (output.failed()) {
                 failure = Message::kOutputWriteFailed;
             } else if (r.status == BlockStatus::kNotCsv) {
                 failure = Message::kBaseNotCsv;
-            } else if (r.status != BlockStatus::kNoMemory) {
-                failed = false;
+            } else if (r.status == BlockStatus::kNoMemory) {
+                failure = Message::kNoMemory;
+            } else {
+                verdict.stop = false;
+                verdict.needMore = r.status == BlockStatus::kNeedMore;
+                verdict.restOffset = r.restOffset;
             }
-            if (failed) {
-                drain();
-                printMessage(failure);
-                return -1;
-            }
-            if (r.status == BlockStatus::kNeedMore) {
-                // The unfinished record and every later block go back to the
-                // source, in order; the later blocks' results are void.
-                drain();
-                for (size_t i = inFlight; i-- > 1;) source.putBack(ring[(head + i) % ring.size()].block.view());
-                source.putBack(job.block.view().substr(r.restOffset));
-                inFlight = 1;
-                exhausted = readFailed;
-            }
-            if (!job.block.wholeRecords || r.status == BlockStatus::kNeedMore) holdReading = false;
-            head = (head + 1) % ring.size();
-            --inFlight;
-        }
-        if (readFailed) {
-            printMessage(Message::kBaseReadFailed);
-            return -1;
+            return verdict;
+        };
+        switch (BlockPipeline::run(baseFd, blockBytes, threads, work, consume)) {
+            case BlockPipeline::End::kEnd:
+                return 0;
+            case BlockPipeline::End::kStopped:
+                break;
+            case BlockPipeline::End::kReadError:
+                failure = Message::kBaseReadFailed;
+                break;
         }
     } catch (const std::bad_alloc&) {
-        printMessage(Message::kNoMemory);
-        return -1;
+        failure = Message::kNoMemory;
     }
-    return 0;
+    printMessage(failure);
+    return -1;
 }
 
 }  // namespace tabweld

@@ -8,7 +8,9 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include "console_text.h"
 #include "engine_process.h"
@@ -99,6 +101,40 @@ INSTANTIATE_TEST_SUITE_P(Master, MemoryLimitTest,
                              return std::string(std::get<0>(info.param).name) + "_" +
                                     std::to_string(std::get<1>(info.param)) + "MiB";
                          });
+
+// Worker threads are a speed-up, not a need: where not one can be started
+// (here every thread's stack would be larger than the address space allowed),
+// the join runs on the main thread and gives the same output and counts.
+TEST(ThreadLimitTest, JoinsWithoutWorkerThreads) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space: no limit can be set";
+#else
+    ScratchDir dir;
+    writeFile(dir.path("base.csv"), kBase + manyBaseRecords(30000));
+    writeFile(dir.path("master.csv"), kMaster);
+    EngineOptions options;
+    options.inChild = [] {
+        // New threads get stacks of the stack limit's size.
+        const rlimit stack{rlim_t{1} << 30, rlim_t{1} << 30};
+        const rlimit space{rlim_t{256} << 20, rlim_t{256} << 20};
+        return ::setrlimit(RLIMIT_STACK, &stack) == 0 && ::setrlimit(RLIMIT_AS, &space) == 0;
+    };
+    const std::vector<std::string> args = {dir.path("base.csv"), dir.path("master.csv"), dir.path("out.csv"), kKeys,
+                                           kItems, "-L"};
+    const EngineRun limited = runEngine(args, options);
+    const std::string limitedOutput = readFile(dir.path("out.csv"));
+    const EngineRun normal = runEngine(args);
+
+    EXPECT_EQ(limited.status, 0) << limited.console;
+    EXPECT_EQ(normal.status, 0);
+    EXPECT_EQ(maskTimestamps(limited.console), maskTimestamps(normal.console));
+    // Compared whole, reported by size: the files are large.
+    const std::string normalOutput = readFile(dir.path("out.csv"));
+    EXPECT_TRUE(limitedOutput == normalOutput)
+        << limitedOutput.size() << " bytes without threads, " << normalOutput.size() << " with";
+    EXPECT_EQ(limitedOutput.substr(0, kLeftJoinOutput.size()), kLeftJoinOutput);
+#endif
+}
 
 }  // namespace
 }  // namespace tabweld_faults

@@ -1,0 +1,167 @@
+// Block pipeline: the ring of blocks in flight, the worker pool, and the
+// hand-back of an unfinished record.
+#include "block_pipeline.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "block_source.h"
+
+namespace tabweld {
+namespace {
+
+// A block in flight: its bytes and whether its worker is done with it.
+struct Job {
+    BlockSource::Block block;
+    size_t slot = 0;
+    bool done = false;
+};
+
+// Worker threads that process queued jobs; on destruction they finish the
+// queue and are joined. Where no thread can be started (a tight address-space
+// limit has no room for a thread's stack), jobs run on the calling thread as
+// they are submitted: slower, but the same result.
+class WorkerPool {
+public:
+    WorkerPool(unsigned threads, const BlockPipeline::Work& work) : work_(work) {
+        workers_.reserve(threads);
+        for (unsigned i = 0; i < threads; ++i) {
+            try {
+                workers_.emplace_back([this] { run(); });
+            } catch (const std::system_error&) {
+                break;  // go on with the threads started so far
+            }
+        }
+    }
+    ~WorkerPool() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        work_ready_.notify_all();
+        for (std::thread& w : workers_) w.join();
+    }
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    void submit(Job* job) {
+        if (workers_.empty()) {
+            work_(job->slot, job->block.view(), job->block.final);
+            job->done = true;
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            job->done = false;
+            queue_.push_back(job);
+        }
+        work_ready_.notify_one();
+    }
+
+    void wait(Job* job) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        finished_.wait(lock, [job] { return job->done; });
+    }
+
+private:
+    void run() {
+        for (;;) {
+            Job* job = nullptr;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                work_ready_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+                if (queue_.empty()) return;
+                job = queue_.front();
+                queue_.pop_front();
+            }
+            work_(job->slot, job->block.view(), job->block.final);
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                job->done = true;
+            }
+            finished_.notify_all();
+        }
+    }
+
+    const BlockPipeline::Work& work_;
+    std::mutex mutex_;
+    std::condition_variable work_ready_;
+    std::condition_variable finished_;
+    std::deque<Job*> queue_;
+    bool stopping_ = false;
+    std::vector<std::thread> workers_;
+};
+
+}  // namespace
+
+BlockPipeline::End BlockPipeline::run(int fd, size_t blockBytes, unsigned threads, const Work& work,
+                                      const Consume& consume) {
+    threads = std::max(1u, threads);
+    BlockSource source(fd, blockBytes);
+    // Jobs form a ring: `head` is the oldest in flight, consumed first. The
+    // ring outlives the pool, whose workers may still hold jobs of it.
+    std::vector<Job> ring(slots(threads));
+    for (size_t i = 0; i < ring.size(); ++i) ring[i].slot = i;
+    size_t head = 0;
+    size_t inFlight = 0;
+    bool exhausted = false;    // the source has nothing more to give
+    bool readFailed = false;
+    bool holdReading = false;  // a block without record boundary is in flight
+    WorkerPool pool(threads, work);
+    auto drain = [&] {
+        for (size_t i = 0; i < inFlight; ++i) pool.wait(&ring[(head + i) % ring.size()]);
+    };
+
+    for (;;) {
+        while (!exhausted && !holdReading && inFlight < ring.size()) {
+            Job& job = ring[(head + inFlight) % ring.size()];
+            const BlockSource::Status status = source.next(&job.block);
+            if (status != BlockSource::Status::kBlock) {
+                exhausted = true;
+                readFailed = status == BlockSource::Status::kReadError;
+                break;
+            }
+            pool.submit(&job);
+            ++inFlight;
+            if (job.block.final) exhausted = true;
+            // Where a block without record boundary stops is known only once
+            // it has been processed.
+            if (!job.block.wholeRecords) holdReading = true;
+        }
+        if (inFlight == 0) break;
+
+        Job& job = ring[head];
+        pool.wait(&job);
+        Verdict verdict;
+        try {
+            verdict = consume(job.slot);
+        } catch (...) {
+            drain();
+            throw;
+        }
+        if (verdict.stop) {
+            drain();
+            return End::kStopped;
+        }
+        if (verdict.needMore) {
+            // The unfinished record and every later block go back to the
+            // source, in order; the later blocks' results are void.
+            drain();
+            for (size_t i = inFlight; i-- > 1;) source.putBack(ring[(head + i) % ring.size()].block.view());
+            source.putBack(job.block.view().substr(verdict.restOffset));
+            inFlight = 1;
+            exhausted = readFailed;
+        }
+        if (!job.block.wholeRecords || verdict.needMore) holdReading = false;
+        head = (head + 1) % ring.size();
+        --inFlight;
+    }
+    return readFailed ? End::kReadError : End::kEnd;
+}
+
+}  // namespace tabweld
