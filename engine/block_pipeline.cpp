@@ -104,7 +104,8 @@ BlockPipeline::End BlockPipeline::run(int fd, size_t blockBytes, unsigned thread
     threads = std::max(1u, threads);
     BlockSource source(fd, blockBytes);
     // Jobs form a ring: `head` is the oldest in flight, consumed first. The
-    // ring outlives the pool, whose workers may still hold jobs of it.
+    // ring outlives the pool, whose destruction, on every way out (a return
+    // or an exception), waits until the jobs in flight are done.
     std::vector<Job> ring(slots(threads));
     for (size_t i = 0; i < ring.size(); ++i) ring[i].slot = i;
     size_t head = 0;
@@ -113,9 +114,6 @@ BlockPipeline::End BlockPipeline::run(int fd, size_t blockBytes, unsigned thread
     bool readFailed = false;
     bool holdReading = false;  // a block without record boundary is in flight
     WorkerPool pool(threads, work);
-    auto drain = [&] {
-        for (size_t i = 0; i < inFlight; ++i) pool.wait(&ring[(head + i) % ring.size()]);
-    };
 
     for (;;) {
         while (!exhausted && !holdReading && inFlight < ring.size()) {
@@ -137,21 +135,13 @@ BlockPipeline::End BlockPipeline::run(int fd, size_t blockBytes, unsigned thread
 
         Job& job = ring[head];
         pool.wait(&job);
-        Verdict verdict;
-        try {
-            verdict = consume(job.slot);
-        } catch (...) {
-            drain();
-            throw;
-        }
-        if (verdict.stop) {
-            drain();
-            return End::kStopped;
-        }
+        const Verdict verdict = consume(job.slot);
+        if (verdict.stop) return End::kStopped;
         if (verdict.needMore) {
             // The unfinished record and every later block go back to the
-            // source, in order; the later blocks' results are void.
-            drain();
+            // source, in order, once their workers are done; their results
+            // are void.
+            for (size_t i = 1; i < inFlight; ++i) pool.wait(&ring[(head + i) % ring.size()]);
             for (size_t i = inFlight; i-- > 1;) source.putBack(ring[(head + i) % ring.size()].block.view());
             source.putBack(job.block.view().substr(verdict.restOffset));
             inFlight = 1;

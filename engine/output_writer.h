@@ -2,8 +2,9 @@
 //
 // Bytes are gathered in one large buffer and written with write(2) when it is
 // full; a piece of kDirectBytes or more (a joined block's output) is written
-// straight from the caller's memory after the buffer, saving a copy. The first failed write (disk full, I/O error) is remembered and every
-// later append is dropped; failed() tells it, and finish() writes what is left
+// straight from the caller's memory after the buffer, saving a copy. The
+// first failed write (disk full, I/O error) is remembered and every later
+// append is dropped; failed() tells it, and finish() writes what is left
 // and closes the file, reporting a failure of either step as well.
 #pragma once
 

@@ -61,7 +61,6 @@ public:
     static constexpr size_t kHugePage = size_t{2} << 20;
 
 private:
-
     void release() {
         if (data_ != nullptr) munmap(data_, bytes_);
         data_ = nullptr;

@@ -100,7 +100,6 @@ void joinBlock(std::string_view bytes, bool final, const JoinContext& ctx, Block
     }
 }
 
-
 }  // namespace
 
 int joinPassParallel(int baseFd, const JoinSpec& spec, const MasterIndex& index, bool leftJoin,
