@@ -2,6 +2,7 @@
 #include "field_list.h"
 
 #include "next_field.h"
+#include "record_end.h"
 
 namespace tabweld {
 
@@ -12,11 +13,7 @@ void FieldList::splitRecord(std::string_view record, size_t maxFields) {
     while (fields_.size() < maxFields && nextField(rest, field)) {
         // Only the field that runs to the end of the record can end in the
         // record's CR LF.
-        if (rest.empty() && field.size() >= 2 && field[field.size() - 2] == '\r' &&
-            field.back() == '\n') {
-            field.remove_suffix(2);
-        }
-        fields_.push_back(field);
+        fields_.push_back(rest.empty() ? cutRecordEnd(field) : field);
     }
 }
 

@@ -19,11 +19,13 @@
 #include <string>
 #include <string_view>
 
+#include "record_end.h"
+
 namespace tabweld {
 
 class RecordReader {
 public:
-    static constexpr size_t kMaxRecordBytes = 63999;
+    static constexpr size_t kMaxRecordBytes = tabweld::kMaxRecordBytes;
 
     enum class Result {
         kRecord,

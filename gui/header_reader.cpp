@@ -2,6 +2,7 @@
 #include "header_reader.h"
 
 #include "next_field.h"
+#include "record_end.h"
 
 #include <sys/stat.h>
 
@@ -13,8 +14,9 @@ namespace tabweld::gui {
 
 namespace {
 
-// The longest first line the dialog reads, line feed included.
-constexpr std::size_t maxHeaderBytes = 63999;
+// The longest first line the dialog reads, line feed included: the longest
+// record the engine takes.
+constexpr std::size_t maxHeaderBytes = tabweld::kMaxRecordBytes;
 
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -55,9 +57,7 @@ HeaderRead readHeaderTitles(const std::string& path,
     std::string_view rest = text;
     std::string_view field;
     while (tabweld::nextField(rest, field)) {
-        if (field.size() >= 2 && field.substr(field.size() - 2) == "\r\n")
-            field.remove_suffix(2);
-        fields.emplace_back(field);
+        fields.emplace_back(rest.empty() ? tabweld::cutRecordEnd(field) : field);
     }
     titles = std::move(fields);
     return HeaderRead::Loaded;
