@@ -1,5 +1,7 @@
 # Entry points: `make demo`, `make test`, `make bench`, `make fuzz`.
 # Every target first installs what is missing, then configures a Release build.
+# `make demo` installs and builds the engine alone; the others build
+# everything (the engine, the dialog program, the tests, the benchmarks).
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # The sanitizer build of `make test`: AddressSanitizer and UndefinedBehavior-
@@ -11,16 +13,24 @@ FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_CXX ?= clang++-14
 
-.PHONY: deps build demo test asan-test fuzz bench clean
+.PHONY: deps build engine demo test asan-test fuzz bench clean
 
 deps:
 	./scripts/install-deps.sh
 
 build: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release \
+	  -DTABWELD_BUILD_GUI=ON -DBUILD_TESTING=ON -DTABWELD_BUILD_BENCHMARKS=ON
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-demo: build
+# The engine alone: a compiler, CMake and xxHash.
+engine:
+	./scripts/install-deps.sh --engine
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release \
+	  -DTABWELD_BUILD_GUI=OFF -DBUILD_TESTING=OFF -DTABWELD_BUILD_BENCHMARKS=OFF
+	cmake --build $(BUILD_DIR) --target TABWELD -j $(JOBS)
+
+demo: engine
 	./scripts/demo.sh $(BUILD_DIR)/engine/TABWELD
 
 test: build
@@ -30,6 +40,7 @@ test: build
 # The same tests once more, everything built with the sanitizers.
 asan-test: deps
 	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DTABWELD_BUILD_GUI=ON -DBUILD_TESTING=ON -DTABWELD_BUILD_BENCHMARKS=OFF \
 	  -DCMAKE_CXX_FLAGS="$(SANITIZE)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE)"
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \

@@ -10,7 +10,7 @@
 
 #include "csv_generator.h"
 #include "field_list.h"
-#include "key_builder.h"
+#include "output_record.h"
 #include "master_index.h"
 #include "record_reader.h"
 

@@ -138,9 +138,7 @@ BlockPipeline::End BlockPipeline::run(int fd, size_t blockBytes, unsigned thread
         const Verdict verdict = consume(job.slot);
         if (verdict.stop) return End::kStopped;
         if (verdict.needMore) {
-            // The unfinished record and every later block go back to the
-            // source, in order, once their workers are done; their results
-            // are void.
+            // The hand-back of an unfinished record (block_pipeline.h).
             for (size_t i = 1; i < inFlight; ++i) pool.wait(&ring[(head + i) % ring.size()]);
             for (size_t i = inFlight; i-- > 1;) source.putBack(ring[(head + i) % ring.size()].block.view());
             source.putBack(job.block.view().substr(verdict.restOffset));

@@ -9,6 +9,17 @@
 // thread and must not throw; `consume` reads it on the calling thread, in
 // input order, and says how to go on. A block views bytes owned by the
 // pipeline, valid until its slot's consume returns.
+//
+// The hand-back of an unfinished record: a block is cut after a CR LF that
+// is usually, but not always, a record end (block_source.h), and a block
+// without any CR LF is not cut at all. When the work on a block finds a
+// record that runs past the block's end, consume answers needMore with the
+// offset where that record starts. The pipeline then waits for the later
+// blocks in flight, puts their bytes and the unfinished record back in front
+// of the input, in order, and reads on from the record's start: the results
+// of those later blocks are void and never consumed. After a block without
+// record boundary, no further block is read until it has been consumed, so
+// nothing is read twice in that case.
 #pragma once
 
 #include <cstddef>

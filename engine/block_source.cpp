@@ -55,7 +55,6 @@ BlockSource::Status BlockSource::next(Block* block) {
         } else if (n == 0) {
             eof_ = true;
         } else if (errno != EINTR) {
-            readErrno_ = errno;
             return Status::kReadError;
         }
     }

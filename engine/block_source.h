@@ -1,11 +1,14 @@
 // BlockSource: cuts an input into blocks of whole records, so that blocks can
 // be joined on several threads and their output written in input order.
 //
-// A record always ends at a CR LF and nothing but a record end holds one, so
-// a block is cut right after the last CR LF among the bytes read; the bytes
-// after it start the next block. A block without any CR LF is handed out
-// uncut (wholeRecords false): its reader must stop where a record runs past
-// its end and put that rest back with putBack.
+// A record always ends at a CR LF, so a block is cut right after the last CR
+// LF among the bytes read; the bytes after it start the next block. Almost
+// always that cut is a record end, but not always: a NUL byte in a joined
+// line drops the rest of that line up to its LF, CR LF included, so in
+// "a\n\0x\r\nb\r\n" the first CR LF ends no record. A block without any CR LF
+// is handed out uncut (wholeRecords false). Either way the block's reader
+// may find a record running past the block's end; BlockPipeline hands that
+// record back with putBack (block_pipeline.h).
 #pragma once
 
 #include <cstddef>
@@ -37,8 +40,6 @@ public:
     // Puts bytes back in front of the input still to come.
     void putBack(std::string_view bytes);
 
-    int readErrno() const { return readErrno_; }
-
 private:
     int fd_;
     size_t blockBytes_;
@@ -46,7 +47,6 @@ private:
     size_t carrySize_ = 0;
     size_t carryCapacity_ = 0;
     bool eof_ = false;
-    int readErrno_ = 0;
 };
 
 }  // namespace tabweld

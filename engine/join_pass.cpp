@@ -1,195 +1,154 @@
-// Master load, the one-record-at-a-time join pass and output record
-// composition.
+// Join pass: batched lookups within a block, run through the block pipeline,
+// and the ordered merge of the blocks' output.
 #include "join_pass.h"
 
 #include <algorithm>
 #include <new>
-#include <span>
 #include <string>
 #include <vector>
 
-#include "key_builder.h"
+#include "block_pipeline.h"
 #include "messages.h"
+#include "output_record.h"
+#include "record_reader.h"
 
 namespace tabweld {
-
-size_t highestColumn(const std::vector<int32_t>& keyColumns, const std::vector<OutputItem>& items,
-                     char tag) {
-    size_t highest = 0;
-    for (int32_t c : keyColumns) highest = std::max(highest, static_cast<size_t>(c));
-    for (const OutputItem& item : items) {
-        if (item.tag == tag) highest = std::max(highest, static_cast<size_t>(item.column));
-    }
-    return highest;
-}
-
 namespace {
 
-constexpr size_t kFlushBytes = size_t{1} << 20;
-}  // namespace
+constexpr size_t kBatch = 16;  // lookups in flight at once
 
-namespace {
+enum class BlockStatus { kDone, kNeedMore, kNotCsv, kNoMemory };
 
-// Master records waiting to be inserted: their keys and values copied into one
-// buffer, their slots prefetched, so the inserts of a batch overlap their
-// memory misses. Inserted in file order, so the first record of a key wins.
-class InsertBatch {
-public:
-    static constexpr size_t kSize = 16;
-
-    explicit InsertBatch(size_t valueCount) : valueCount_(valueCount), views_(valueCount) {}
-
-    bool full() const { return hashes_.size() == kSize; }
-
-    void add(const MasterIndex& index, std::string_view key, std::span<const std::string_view> values) {
-        spans_.push_back({bytes_.size(), key.size()});
-        bytes_.append(key);
-        for (std::string_view v : values) {
-            spans_.push_back({bytes_.size(), v.size()});
-            bytes_.append(v);
-        }
-        hashes_.push_back(MasterIndex::keyHash(key));
-        index.prefetchInsert(hashes_.back());
-    }
-
-    void insertAll(MasterIndex& index) {
-        size_t span = 0;
-        for (uint64_t hash : hashes_) {
-            const std::string_view key = view(spans_[span++]);
-            for (size_t v = 0; v < valueCount_; ++v) views_[v] = view(spans_[span++]);
-            index.insertMasterRecord(key, views_, hash);
-        }
-        bytes_.clear();
-        spans_.clear();
-        hashes_.clear();
-    }
-
-private:
-    struct Span {
-        size_t offset;
-        size_t size;
-    };
-    std::string_view view(Span s) const { return std::string_view(bytes_).substr(s.offset, s.size); }
-
-    size_t valueCount_;
-    std::string bytes_;
-    std::vector<Span> spans_;
-    std::vector<uint64_t> hashes_;
-    std::vector<std::string_view> views_;
+struct BlockResult {
+    std::string output;
+    uint64_t inputCount = 0;
+    uint64_t outputCount = 0;
+    BlockStatus status = BlockStatus::kDone;
+    size_t restOffset = 0;  // kNeedMore: where the unfinished record starts
 };
 
+// One base record waiting for its lookup.
+struct Pending {
+    FieldList fields;
+    std::string keyScratch;
+    std::string recordCopy;  // for a record not in the block's own bytes
+    std::string_view key;
+    MasterIndex::Probe probe;
+};
+
+struct JoinContext {
+    const JoinSpec& spec;
+    const MasterIndex& index;
+    bool leftJoin;
+    size_t splitLimit;
+};
+
+// Joins the records of one block. Lookups go in batches: all keys of a batch
+// are hashed and their slots prefetched, then their records, before any is
+// compared, so the memory misses of a batch overlap.
+void joinBlock(std::string_view bytes, bool final, const JoinContext& ctx, BlockResult* result) {
+    try {
+        std::vector<Pending> batch(kBatch);
+        RecordReader reader(bytes, final);
+        for (;;) {
+            size_t n = 0;
+            RecordReader::Result r = RecordReader::Result::kRecord;
+            while (n < kBatch) {
+                std::string_view record;
+                r = reader.readRecord(&record);
+                if (r != RecordReader::Result::kRecord) break;
+                Pending& p = batch[n++];
+                if (!reader.recordInPlace()) {
+                    p.recordCopy.assign(record);
+                    record = p.recordCopy;
+                }
+                ++result->inputCount;
+                p.fields.splitRecord(record, ctx.splitLimit);
+                p.key = buildKey(ctx.spec.baseKeyColumns, p.fields, p.keyScratch);
+                p.probe = ctx.index.startProbe(p.key);
+            }
+            for (size_t i = 0; i < n; ++i) ctx.index.candidate(&batch[i].probe);
+            for (size_t i = 0; i < n; ++i) {
+                Pending& p = batch[i];
+                const char* values = ctx.index.confirm(p.key, &p.probe);
+                if (values == nullptr && !ctx.leftJoin) continue;
+                MasterValues cursor(values);
+                composeOutputRecord(ctx.spec.outputItemTable, p.fields, values != nullptr ? &cursor : nullptr,
+                                    result->output);
+                ++result->outputCount;
+            }
+            switch (r) {
+                case RecordReader::Result::kRecord:
+                    continue;
+                case RecordReader::Result::kEndOfInput:
+                    result->status = BlockStatus::kDone;
+                    return;
+                case RecordReader::Result::kNeedMore:
+                    result->status =
+                        reader.recordStart() < bytes.size() ? BlockStatus::kNeedMore : BlockStatus::kDone;
+                    result->restOffset = reader.recordStart();
+                    return;
+                case RecordReader::Result::kNotCsv:
+                case RecordReader::Result::kReadError:  // not in memory mode
+                    result->status = BlockStatus::kNotCsv;
+                    return;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        result->status = BlockStatus::kNoMemory;
+    }
+}
+
 }  // namespace
 
-int loadMaster(RecordReader& master, const JoinSpec& spec, MasterIndex& index, uint64_t* masterCount,
-               uint64_t sizeHint) {
-    *masterCount = 0;
+int joinPass(int baseFd, const JoinSpec& spec, const MasterIndex& index, bool leftJoin, OutputWriter& output,
+             uint64_t* inputCount, uint64_t* outputCount, unsigned threads, size_t blockBytes) {
+    const JoinContext ctx{spec, index, leftJoin, highestColumn(spec.baseKeyColumns, spec.outputItemTable, 'B')};
+    threads = std::max(1u, threads);
+    Message failure = Message::kNoMemory;
     try {
-        const size_t splitLimit = highestColumn(spec.masterKeyColumns, spec.outputItemTable, 'M');
-        std::vector<size_t> valueColumns;
-        for (const OutputItem& item : spec.outputItemTable) {
-            if (item.tag == 'M') valueColumns.push_back(item.column);
-        }
-        FieldList fields;
-        std::string keyScratch;
-        std::vector<std::string_view> values(valueColumns.size());
-        InsertBatch batch(valueColumns.size());
-        std::string_view record;
-        uint64_t bytesRead = 0;
-        constexpr uint64_t kSampleRecords = 4096;
-        for (;;) {
-            const RecordReader::Result result = master.readRecord(&record);
-            if (result != RecordReader::Result::kRecord) {
-                // Records read before the end or a failure are loaded all the same.
-                batch.insertAll(index);
-                if (result == RecordReader::Result::kEndOfInput) return 0;
-                printMessage(result == RecordReader::Result::kNotCsv ? Message::kMasterNotCsv
-                                                                      : Message::kMasterReadFailed);
-                return -1;
+        std::vector<BlockResult> results(BlockPipeline::slots(threads));
+        auto work = [&](size_t slot, std::string_view bytes, bool final) {
+            BlockResult& r = results[slot];
+            r.output.clear();
+            r.inputCount = r.outputCount = 0;
+            r.status = BlockStatus::kDone;
+            joinBlock(bytes, final, ctx, &r);
+        };
+        auto consume = [&](size_t slot) {
+            const BlockResult& r = results[slot];
+            output.append(r.output);
+            *inputCount += r.inputCount;
+            *outputCount += r.outputCount;
+            BlockPipeline::Verdict verdict;
+            verdict.stop = true;
+            if (output.failed()) {
+                failure = Message::kOutputWriteFailed;
+            } else if (r.status == BlockStatus::kNotCsv) {
+                failure = Message::kBaseNotCsv;
+            } else if (r.status == BlockStatus::kNoMemory) {
+                failure = Message::kNoMemory;
+            } else {
+                verdict.stop = false;
+                verdict.needMore = r.status == BlockStatus::kNeedMore;
+                verdict.restOffset = r.restOffset;
             }
-            ++*masterCount;
-            bytesRead += record.size();
-            if (*masterCount == kSampleRecords && sizeHint > bytesRead) {
-                // Size the index once from the records seen so far.
-                batch.insertAll(index);
-                index.reserve(static_cast<size_t>(sizeHint / (bytesRead / kSampleRecords + 1) * 21 / 20));
-            }
-            fields.splitRecord(record, splitLimit);
-            const std::string_view key = buildKey(spec.masterKeyColumns, fields, keyScratch);
-            for (size_t i = 0; i < valueColumns.size(); ++i) {
-                const std::string_view* field = fields.fieldAt(valueColumns[i]);
-                values[i] = field != nullptr ? *field : std::string_view();
-            }
-            batch.add(index, key, values);
-            if (batch.full()) batch.insertAll(index);
-            fields.freeFieldList();
+            return verdict;
+        };
+        switch (BlockPipeline::run(baseFd, blockBytes, threads, work, consume)) {
+            case BlockPipeline::End::kEnd:
+                return 0;
+            case BlockPipeline::End::kStopped:
+                break;
+            case BlockPipeline::End::kReadError:
+                failure = Message::kBaseReadFailed;
+                break;
         }
     } catch (const std::bad_alloc&) {
-        printMessage(Message::kNoMemory);
-        return -1;
+        failure = Message::kNoMemory;
     }
-}
-
-void composeOutputRecord(const std::vector<OutputItem>& items, const FieldList& baseFields,
-                         MasterValues* master, std::string& output) {
-    bool first = true;
-    for (const OutputItem& item : items) {
-        if (!first) output += ',';
-        first = false;
-        if (item.tag == 'B') {
-            if (const std::string_view* field = baseFields.fieldAt(item.column)) output.append(*field);
-        } else if (master != nullptr) {
-            output.append(master->next());
-        }
-    }
-    output.append("\r\n", 2);
-}
-
-int joinPass(RecordReader& base, const JoinSpec& spec, const MasterIndex& index, bool leftJoin,
-             OutputWriter& output, uint64_t* inputCount, uint64_t* outputCount) {
-    std::string pending;
-    auto flush = [&] {
-        output.append(pending);
-        pending.clear();
-        return !output.failed();
-    };
-    try {
-        const size_t splitLimit = highestColumn(spec.baseKeyColumns, spec.outputItemTable, 'B');
-        FieldList fields;
-        std::string keyScratch;
-        std::string_view record;
-        for (;;) {
-            const RecordReader::Result result = base.readRecord(&record);
-            if (result != RecordReader::Result::kRecord) {
-                const bool written = flush();
-                if (result == RecordReader::Result::kEndOfInput) {
-                    if (written) return 0;
-                    printMessage(Message::kOutputWriteFailed);
-                    return -1;
-                }
-                printMessage(result == RecordReader::Result::kNotCsv ? Message::kBaseNotCsv
-                                                                      : Message::kBaseReadFailed);
-                return -1;
-            }
-            ++*inputCount;
-            fields.splitRecord(record, splitLimit);
-            const std::string_view key = buildKey(spec.baseKeyColumns, fields, keyScratch);
-            MasterValues values(nullptr);
-            const bool found = index.findMasterRecord(key, &values);
-            if (found || leftJoin) {
-                composeOutputRecord(spec.outputItemTable, fields, found ? &values : nullptr, pending);
-                ++*outputCount;
-                if (pending.size() >= kFlushBytes && !flush()) {
-                    printMessage(Message::kOutputWriteFailed);
-                    return -1;
-                }
-            }
-            fields.freeFieldList();
-        }
-    } catch (const std::bad_alloc&) {
-        flush();
-        printMessage(Message::kNoMemory);
-        return -1;
-    }
+    printMessage(failure);
+    return -1;
 }
 
 }  // namespace tabweld

@@ -70,11 +70,11 @@ std::string_view MasterValues::next() {
 
 uint64_t MasterIndex::keyHash(std::string_view key) { return XXH3_64bits(key.data(), key.size()); }
 
-void MasterIndex::placeSlot(PageArray<uint64_t>& slots, uint64_t hash, uint64_t slot) const {
-    size_t pos = static_cast<size_t>((static_cast<unsigned __int128>(hash) * slots.size()) >> 64);
-    while (slots[pos] != 0) {
-        if (++pos == slots.size()) pos = 0;
-    }
+void MasterIndex::placeSlot(PageArray<uint64_t>& slots, uint64_t hash, uint64_t slot) {
+    // The keys placed are distinct: a slot with the same tag is passed over.
+    const uint64_t tag = tagOf(hash);
+    size_t pos = nextCandidate(slots, homeSlot(hash, slots.size()), tag);
+    while (slots[pos] != 0) pos = nextCandidate(slots, after(slots, pos), tag);
     slots[pos] = slot;
 }
 
@@ -139,7 +139,7 @@ bool MasterIndex::insertMasterRecord(std::string_view key, std::span<const std::
 }
 
 void MasterIndex::prefetchInsert(uint64_t hash) const {
-    if (!slots_.empty()) __builtin_prefetch(&slots_[home(hash)], 1);
+    if (!slots_.empty()) __builtin_prefetch(&slots_[homeSlot(hash, slots_.size())], 1);
 }
 
 bool MasterIndex::insertMasterRecord(std::string_view key, std::span<const std::string_view> values,
@@ -149,15 +149,11 @@ bool MasterIndex::insertMasterRecord(std::string_view key, std::span<const std::
         grow(slots_.size() * 2);
     }
     const uint64_t tag = tagOf(hash);
-    size_t pos = home(hash);
-    for (;;) {
-        const uint64_t slot = slots_[pos];
-        if (slot == 0) break;
-        if ((slot & ~kRefMask) == tag) {
-            const char* afterKey = nullptr;
-            if (keyOf(recordAt(slot), &afterKey) == key) return false;  // first one wins
-        }
-        if (++pos == slots_.size()) pos = 0;
+    size_t pos = nextCandidate(slots_, homeSlot(hash, slots_.size()), tag);
+    while (slots_[pos] != 0) {
+        const char* afterKey = nullptr;
+        if (keyOf(recordAt(slots_[pos]), &afterKey) == key) return false;  // first one wins
+        pos = nextCandidate(slots_, after(slots_, pos), tag);
     }
     size_t bytes = varintSize(key.size()) + key.size();
     for (std::string_view v : values) bytes += varintSize(v.size()) + v.size();
@@ -170,7 +166,7 @@ MasterIndex::Probe MasterIndex::startProbe(std::string_view key) const {
     Probe probe;
     probe.hash = keyHash(key);
     if (!slots_.empty()) {
-        probe.position = home(probe.hash);
+        probe.position = homeSlot(probe.hash, slots_.size());
         __builtin_prefetch(&slots_[probe.position]);
     }
     return probe;
@@ -179,19 +175,12 @@ MasterIndex::Probe MasterIndex::startProbe(std::string_view key) const {
 void MasterIndex::candidate(Probe* probe) const {
     probe->record = nullptr;
     if (slots_.empty()) return;
-    const uint64_t tag = tagOf(probe->hash);
-    size_t pos = probe->position;
-    for (;;) {
-        const uint64_t slot = slots_[pos];
-        if (slot == 0) break;
-        if ((slot & ~kRefMask) == tag) {
-            probe->record = recordAt(slot);
-            __builtin_prefetch(probe->record);
-            break;
-        }
-        if (++pos == slots_.size()) pos = 0;
+    probe->position = nextCandidate(slots_, probe->position, tagOf(probe->hash));
+    const uint64_t slot = slots_[probe->position];
+    if (slot != 0) {
+        probe->record = recordAt(slot);
+        __builtin_prefetch(probe->record);
     }
-    probe->position = pos;
 }
 
 const char* MasterIndex::confirm(std::string_view key, Probe* probe) const {
@@ -199,7 +188,7 @@ const char* MasterIndex::confirm(std::string_view key, Probe* probe) const {
         const char* afterKey = nullptr;
         if (keyOf(probe->record, &afterKey) == key) return afterKey;
         // A tag collision: go on after this slot.
-        if (++probe->position == slots_.size()) probe->position = 0;
+        probe->position = after(slots_, probe->position);
         candidate(probe);
     }
     return nullptr;
@@ -219,12 +208,6 @@ void MasterIndex::clearMasterIndex() {
     chunks_.clear();
     size_ = 0;
     valueCount_ = 0;
-}
-
-size_t MasterIndex::memoryBytes() const {
-    size_t bytes = slots_.mappedBytes();
-    for (const Chunk& c : chunks_) bytes += c.bytes.mappedBytes();
-    return bytes;
 }
 
 }  // namespace tabweld

@@ -84,8 +84,6 @@ public:
     void clearMasterIndex();
 
     size_t recordCount() const { return size_; }
-    // Bytes held by the table and the arena.
-    size_t memoryBytes() const;
 
 private:
     static constexpr int kChunkShift = 22;  // 4 MiB arena chunks
@@ -94,14 +92,26 @@ private:
     static constexpr uint64_t kRefMask = (uint64_t{1} << kTagShift) - 1;
 
     static uint64_t tagOf(uint64_t hash) { return (hash & 0xFFFF) << kTagShift; }
-    size_t home(uint64_t hash) const {
-        return static_cast<size_t>((static_cast<unsigned __int128>(hash) * slots_.size()) >> 64);
+    // The slot where the probe sequence of a hash starts: the hash scaled to
+    // the table's size (its high bits, independent of the tag's low ones).
+    static size_t homeSlot(uint64_t hash, size_t slotCount) {
+        return static_cast<size_t>((static_cast<unsigned __int128>(hash) * slotCount) >> 64);
     }
+    // The probe loop (linear probing, wrapping at the end): the first slot
+    // from `pos` on that is empty or carries `tag`.
+    static size_t nextCandidate(const PageArray<uint64_t>& slots, size_t pos, uint64_t tag) {
+        for (;;) {
+            const uint64_t slot = slots[pos];
+            if (slot == 0 || (slot & ~kRefMask) == tag) return pos;
+            if (++pos == slots.size()) pos = 0;
+        }
+    }
+    static size_t after(const PageArray<uint64_t>& slots, size_t pos) { return pos + 1 == slots.size() ? 0 : pos + 1; }
     const char* recordAt(uint64_t slot) const {
         const uint64_t ref = (slot & kRefMask) - 1;
         return chunks_[ref >> kChunkShift].bytes.get() + (ref & kOffsetMask);
     }
-    void placeSlot(PageArray<uint64_t>& slots, uint64_t hash, uint64_t slot) const;
+    static void placeSlot(PageArray<uint64_t>& slots, uint64_t hash, uint64_t slot);
     void grow(size_t capacity);
     // Packs a record into the arena; returns its reference (plus one).
     uint64_t pack(std::string_view key, std::span<const std::string_view> values, size_t bytes);

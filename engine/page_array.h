@@ -53,8 +53,6 @@ public:
     size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
     T& operator[](size_t i) const { return data_[i]; }
-    // Bytes mapped.
-    size_t mappedBytes() const { return bytes_; }
 
     // Mappings are whole huge pages: a caller that can use the rest of the
     // last one sizes its array to fill it.

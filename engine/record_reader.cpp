@@ -79,7 +79,6 @@ bool RecordReader::fill() {
         }
         if (errno == EINTR) continue;
         error_ = true;
-        readErrno_ = errno;
         return false;
     }
 }

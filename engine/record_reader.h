@@ -51,9 +51,6 @@ public:
     // until the next call of readRecord or the reader's destruction.
     Result readRecord(std::string_view* record);
 
-    // errno of the failed read after kReadError.
-    int readErrno() const { return readErrno_; }
-
     // Memory mode: offset of the record last started, into the bytes given.
     size_t recordStart() const { return recordStart_; }
 
@@ -90,7 +87,6 @@ private:
     bool eof_ = false;
     bool needMore_ = false;
     bool error_ = false;
-    int readErrno_ = 0;
     size_t recordStart_ = 0;
     bool assembled_ = false;
     std::string joined_;  // a record whose text is not one run of input bytes

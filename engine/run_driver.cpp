@@ -15,9 +15,9 @@
 #include "join_pass.h"
 #include "join_spec.h"
 #include "master_index.h"
+#include "master_load.h"
 #include "messages.h"
 #include "output_writer.h"
-#include "parallel_join.h"
 #include "record_reader.h"
 
 namespace tabweld {
@@ -117,8 +117,8 @@ int runJoin(int argc, char** argv) {
         status = loadMaster(masterReader, spec, masterIndex, &masterCount, master.sizeHint());
     }
     if (status == 0) {
-        status = joinPassParallel(base.fd(), spec, masterIndex, leftJoin, output, &inputCount, &outputCount,
-                                  joinThreads());
+        status = joinPass(base.fd(), spec, masterIndex, leftJoin, output, &inputCount, &outputCount,
+                          joinThreads());
     }
 
     // Close everything: the index, then base, master and output. A write

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t crLf = record.find("\r\n");
     if (crLf != std::string::npos && crLf + 2 != record.size()) return 0;
 
-    const std::vector<std::string> expected = tabweld_fuzz::modelSplit(record);
+    const std::vector<std::string> expected = tabweld::testing::modelSplit(record);
     tabweld::FieldList fields;
     fields.splitRecord(record, maxFields);
     check(fields.size() == std::min(maxFields, expected.size()));

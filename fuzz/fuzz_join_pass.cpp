@@ -10,7 +10,7 @@
 //
 // The master is read from memory, the base from a memory file. The output,
 // the counts, the pass's result and its message are compared with the plain
-// model (join_model.h).
+// model (tests/support/join_model.h).
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -21,11 +21,11 @@
 
 #include "console_capture.h"
 #include "input_expander.h"
+#include "join_input.h"
 #include "join_model.h"
 #include "join_pass.h"
-#include "parallel_join.h"
+#include "master_load.h"
 #include "output_writer.h"
-#include "parallel_join.h"
 
 namespace {
 
@@ -63,8 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // At most about 256 blocks per base file, to keep a run fast.
     const size_t blockBytes = std::max(kBlockSizes[(data[0] >> 3) & 7], in.base.size() / 256 + 1);
 
-    const tabweld_fuzz::ExpectedRun e =
-        tabweld_fuzz::modelRun(in.keysText, in.itemsText, in.master, in.base, leftJoin);
+    const tabweld::testing::ExpectedRun e =
+        tabweld::testing::modelRun(in.keysText, in.itemsText, in.master, in.base, leftJoin);
     if (!e.started) return 0;
     tabweld::JoinSpec spec;
     check(tabweld::parseJoinKeys(in.keysText, &spec) == 0);
@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint64_t masterCount = 0;
     std::string console;
     tabweld::RecordReader masterReader(in.master, true);
-    const int loaded = tabweld_fuzz::captureStdout(
+    const int loaded = tabweld::testing::captureStdout(
         [&] { return tabweld::loadMaster(masterReader, spec, index, &masterCount, in.master.size()); },
         &console);
     check(masterCount == e.masterCount);
@@ -94,10 +94,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int passed = 0;
     {
         tabweld::OutputWriter output(::dup(outputFd));
-        passed = tabweld_fuzz::captureStdout(
+        passed = tabweld::testing::captureStdout(
             [&] {
-                return tabweld::joinPassParallel(baseFd, spec, index, leftJoin, output, &inputCount,
-                                                 &outputCount, threads, blockBytes);
+                return tabweld::joinPass(baseFd, spec, index, leftJoin, output, &inputCount, &outputCount,
+                                         threads, blockBytes);
             },
             &console);
         check(output.finish());

@@ -41,7 +41,7 @@ constexpr size_t kBlockSizes[] = {1, 4096, 64000, size_t{1} << 20};
 // Compares the records a reader yields with the model's, one at a time.
 class RecordChecker {
 public:
-    explicit RecordChecker(const tabweld_fuzz::ModelRecords& expected) : expected_(expected) {}
+    explicit RecordChecker(const tabweld::testing::ModelRecords& expected) : expected_(expected) {}
 
     // Checks one reader result; returns true while records keep coming.
     bool take(tabweld::RecordReader::Result result, std::string_view record) {
@@ -60,12 +60,12 @@ public:
     }
 
 private:
-    const tabweld_fuzz::ModelRecords& expected_;
+    const tabweld::testing::ModelRecords& expected_;
     size_t index_ = 0;
 };
 
 void readThroughSocket(const std::string& file, size_t piece, size_t block,
-                       const tabweld_fuzz::ModelRecords& expected) {
+                       const tabweld::testing::ModelRecords& expected) {
     int fds[2];
     check(::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, fds) == 0);
     std::thread writer([&file, piece, fd = fds[1]] {
@@ -89,7 +89,7 @@ void readThroughSocket(const std::string& file, size_t piece, size_t block,
 
 // Memory mode: each piece is read together with the unfinished record that
 // the previous piece ended in.
-void readFromMemory(const std::string& file, size_t piece, const tabweld_fuzz::ModelRecords& expected) {
+void readFromMemory(const std::string& file, size_t piece, const tabweld::testing::ModelRecords& expected) {
     RecordChecker checker(expected);
     std::string carry;
     size_t at = 0;
@@ -129,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t piece = std::max(kPieceSizes[data[0] % std::size(kPieceSizes)],
                                   std::min(file.size() / 4096 + 1, size_t{64000}));
 
-    const tabweld_fuzz::ModelRecords expected = tabweld_fuzz::modelReadRecords(file);
+    const tabweld::testing::ModelRecords expected = tabweld::testing::modelReadRecords(file);
     switch ((data[1] >> 2) & 3) {
         case 0:
         case 1:

@@ -5,8 +5,9 @@
 // the join keys text, the output items text, the master file and the base
 // file (the two files expanded, input_expander.h).
 //
-// The run is compared with the plain model (join_model.h): the exit status,
-// the console text (timestamps masked) and the output file byte for byte.
+// The run is compared with the plain model (tests/support/join_model.h): the
+// exit status, the console text (timestamps masked) and the output file byte
+// for byte.
 // Besides, on every run the output holds exactly outputCount records, and a
 // completed left join writes one record per base record read.
 #include <unistd.h>
@@ -20,6 +21,7 @@
 
 #include "console_capture.h"
 #include "input_expander.h"
+#include "join_input.h"
 #include "join_model.h"
 #include "run_driver.h"
 
@@ -90,10 +92,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     std::string console;
-    const int status = tabweld_fuzz::captureStdout(
+    const int status = tabweld::testing::captureStdout(
         [&] { return tabweld::runTabweld(static_cast<int>(args.size()), argv.data()); }, &console);
-    const tabweld_fuzz::ExpectedRun e =
-        tabweld_fuzz::modelRun(in.keysText, in.itemsText, in.master, in.base, leftJoin);
+    const tabweld::testing::ExpectedRun e =
+        tabweld::testing::modelRun(in.keysText, in.itemsText, in.master, in.base, leftJoin);
 
     check(status == e.status);
     std::string_view rest = console;

@@ -1,13 +1,24 @@
 #!/bin/sh
-# Installs the Debian packages the build, the tests and the demo need, where
-# they are missing. As root it runs apt-get itself (after apt-get update);
-# anyone else is told the exact command to run.
-#   scripts/install-deps.sh [EXTRA_PACKAGE...]
-# `make bench` names the peer tools it compares with as extra packages.
+# Installs the Debian packages a build needs, where they are missing. As root
+# it runs apt-get itself (after apt-get update); anyone else is told the
+# exact command to run.
+#   scripts/install-deps.sh [--engine] [EXTRA_PACKAGE...]
+# --engine: only what the engine alone and the demo need (a C++ compiler,
+# CMake, xxHash, iconv). Without it: everything the tests, the dialog
+# program, the benchmarks and the fuzz targets need. `make bench` names the
+# peer tools it compares with as extra packages.
 set -eu
 
-PACKAGES="cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-libxxhash-dev qt6-base-dev fonts-ipafont-gothic libc-bin clang-14 libclang-rt-14-dev $*"
+ENGINE_PACKAGES="cmake make g++ libxxhash-dev libc-bin"
+ALL_PACKAGES="$ENGINE_PACKAGES pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
+qt6-base-dev fonts-ipafont-gothic clang-14 libclang-rt-14-dev"
+
+if [ "${1:-}" = "--engine" ]; then
+    shift
+    PACKAGES="$ENGINE_PACKAGES $*"
+else
+    PACKAGES="$ALL_PACKAGES $*"
+fi
 
 missing=""
 for p in $PACKAGES; do

@@ -1,75 +1,147 @@
-// Master load and join pass together: keys, values, inner and left join.
+// The master load and the join pass, end to end on small inputs: the table
+// of join cases runs through the shipped join pass with one and with three
+// threads, with blocks of 1 MiB and with blocks of a few bytes, so that
+// records straddle blocks and blocks finish out of order.
 #include "join_pass.h"
-
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <ostream>
 #include <string>
+#include <tuple>
+
+#include "console_capture.h"
+#include "master_load.h"
+#include "memory_file.h"
+#include "messages.h"
 
 namespace tabweld {
 namespace {
 
-int memFile(const std::string& bytes) {
-    const int fd = memfd_create("join", 0);
-    EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    lseek(fd, 0, SEEK_SET);
-    return fd;
-}
+using testing::captureStdout;
+using testing::MemoryFile;
+
+// How the join pass is run: threads and block size.
+struct PassConfig {
+    const char* name;
+    unsigned threads;
+    size_t blockBytes;
+};
+
+constexpr PassConfig kConfigs[] = {
+    {"OneThread", 1, size_t{1} << 20},
+    {"ThreeThreads", 3, size_t{1} << 20},
+    {"OneThreadTinyBlocks", 1, 3},
+    {"ThreeThreadsTinyBlocks", 3, 2},
+};
+
+void PrintTo(const PassConfig& c, std::ostream* os) { *os << c.name; }
 
 struct JoinResult {
+    int status = 0;
     std::string output;
+    std::string console;
     uint64_t inputCount = 0;
     uint64_t masterCount = 0;
     uint64_t outputCount = 0;
 };
 
 JoinResult join(const std::string& base, const std::string& master, const std::string& keys,
-                const std::string& items, bool leftJoin) {
+                const std::string& items, bool leftJoin, const PassConfig& config) {
     JoinSpec spec;
     EXPECT_EQ(parseJoinKeys(keys, &spec), 0);
     EXPECT_EQ(parseOutputItems(items, &spec), 0);
-    const int baseFd = memFile(base);
-    const int masterFd = memFile(master);
-    const int outFd = memfd_create("out", 0);
-    const int outReadFd = dup(outFd);
+    const MemoryFile baseFile(base);
+    const MemoryFile masterFile(master);
+    const MemoryFile outputFile;
     JoinResult r;
     MasterIndex index;
-    {
-        RecordReader masterReader(masterFd);
-        EXPECT_EQ(loadMaster(masterReader, spec, index, &r.masterCount), 0);
-        RecordReader baseReader(baseFd);
-        OutputWriter writer(outFd);
-        EXPECT_EQ(joinPass(baseReader, spec, index, leftJoin, writer, &r.inputCount, &r.outputCount), 0);
-        EXPECT_TRUE(writer.finish());
-    }
-    lseek(outReadFd, 0, SEEK_SET);
-    char buf[65536];
-    ssize_t n;
-    while ((n = read(outReadFd, buf, sizeof buf)) > 0) r.output.append(buf, static_cast<size_t>(n));
-    close(outReadFd);
-    close(baseFd);
-    close(masterFd);
+    RecordReader masterReader(masterFile.fd());
+    r.status = captureStdout([&] { return loadMaster(masterReader, spec, index, &r.masterCount); }, &r.console);
+    if (r.status != 0) return r;
+    OutputWriter writer(outputFile.dupFd());
+    r.status = captureStdout(
+        [&] {
+            return joinPass(baseFile.fd(), spec, index, leftJoin, writer, &r.inputCount, &r.outputCount,
+                            config.threads, config.blockBytes);
+        },
+        &r.console);
+    EXPECT_TRUE(writer.finish());
+    r.output = outputFile.contents();
     return r;
 }
 
 const char kBase[] = "code,name,qty\r\nA01,Pen,3\r\nB02,Ink,5\r\nC09,Cap\r\nA01,Pad,1\r\n";
 const char kMaster[] = "id,code,price,maker\r\n1,A01,120,K1\r\n2,B02\r\n3,A01,150,K3\r\n";
 
-TEST(JoinPassTest, WorkedExampleInnerJoin) {
-    const JoinResult r = join(kBase, kMaster, "(1)(2)", "[B1,B2,M3,B3]", false);
+class JoinPassTest : public ::testing::TestWithParam<PassConfig> {};
+
+TEST_P(JoinPassTest, WorkedExampleInnerJoin) {
+    const JoinResult r = join(kBase, kMaster, "(1)(2)", "[B1,B2,M3,B3]", false, GetParam());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.console, "");
     EXPECT_EQ(r.output, "code,name,price,qty\r\nA01,Pen,120,3\r\nB02,Ink,,5\r\nA01,Pad,120,1\r\n");
     EXPECT_EQ(r.inputCount, 5u);
     EXPECT_EQ(r.masterCount, 4u);
     EXPECT_EQ(r.outputCount, 4u);
 }
 
-TEST(JoinPassTest, WorkedExampleLeftJoin) {
-    const JoinResult r = join(kBase, kMaster, "(1)(2)", "[B1,B2,M3,B3]", true);
+TEST_P(JoinPassTest, WorkedExampleLeftJoin) {
+    const JoinResult r = join(kBase, kMaster, "(1)(2)", "[B1,B2,M3,B3]", true, GetParam());
     EXPECT_EQ(r.output,
               "code,name,price,qty\r\nA01,Pen,120,3\r\nB02,Ink,,5\r\nC09,Cap,,\r\nA01,Pad,120,1\r\n");
     EXPECT_EQ(r.outputCount, 5u);
+}
+
+TEST_P(JoinPassTest, DuplicateMasterKeysAreCountedButFirstIsFound) {
+    const JoinResult r =
+        join("A01\r\nA01\r\n", "A01,120\r\nA01,150\r\nA01,170\r\n", "(1)(1)", "[M2]", false, GetParam());
+    EXPECT_EQ(r.output, "120\r\n120\r\n");
+    EXPECT_EQ(r.masterCount, 3u);
+    EXPECT_EQ(r.inputCount, 2u);
+}
+
+TEST_P(JoinPassTest, OutputRecordsLongerThan64000BytesWrittenWhole) {
+    const std::string field(60000, 'f');
+    const std::string expected = field + "," + field + "," + field + "\r\n";
+    EXPECT_EQ(join("k," + field + "\r\n", "k\r\n", "(1)(1)", "[B2,B2,B2]", false, GetParam()).output, expected);
+}
+
+// A NUL byte in a joined line drops the rest of that line up to its LF, CR LF
+// included: the first CR LF of "a\n\0x\r\nb\r\n" ends no record, and the one
+// record is "a\nb". Blocks cut right after that CR LF must hand the record
+// back and read it again, whole, with what follows.
+TEST_P(JoinPassTest, CrLfDroppedAfterNulIsNoRecordEnd) {
+    const std::string base = std::string("a\n\0x\r\nb\r\n", 9) + "c\r\n";
+    const JoinResult r = join(base, "a\nb,M\r\nc,N\r\n", "(1)(1)", "[B1,M2]", false, GetParam());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output, "a\nb,M\r\nc,N\r\n");
+    EXPECT_EQ(r.inputCount, 2u);
+}
+
+TEST_P(JoinPassTest, BaseNotCsvKeepsTheRecordsBeforeIt) {
+    // A NUL byte in a record's first line makes the file no CSV file.
+    const std::string base = std::string("k,1\r\nk,2\r\nx\0y\r\nk,3\r\n", 20);
+    const JoinResult r = join(base, "k,v\r\n", "(1)(1)", "[B2,M2]", false, GetParam());
+    EXPECT_EQ(r.status, -1);
+    EXPECT_EQ(r.console, messageBytes(Message::kBaseNotCsv));
+    EXPECT_EQ(r.output, "1,v\r\n2,v\r\n");
+    EXPECT_EQ(r.inputCount, 2u);
+    EXPECT_EQ(r.outputCount, 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Configs, JoinPassTest, ::testing::ValuesIn(kConfigs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The cut of a block right after the first CR LF, for the case above.
+TEST(JoinPassBlocksTest, BlockCutAtCrLfDroppedAfterNul) {
+    const std::string base = std::string("a\n\0x\r\nb\r\n", 9);
+    for (unsigned threads : {1u, 3u}) {
+        const JoinResult r = join(base, "a\nb,M\r\n", "(1)(1)", "[B1,M2]", false, {"Cut", threads, 6});
+        EXPECT_EQ(r.output, "a\nb,M\r\n") << threads << " threads";
+        EXPECT_EQ(r.inputCount, 1u) << threads << " threads";
+    }
 }
 
 struct JoinCase {
@@ -82,65 +154,57 @@ struct JoinCase {
     std::string output;
 };
 
-// Names the case in test listings.
 void PrintTo(const JoinCase& c, std::ostream* os) { *os << c.name; }
-
-class JoinCasesTest : public ::testing::TestWithParam<JoinCase> {};
-
-TEST_P(JoinCasesTest, WritesExpectedOutput) {
-    const JoinCase& c = GetParam();
-    EXPECT_EQ(join(c.base, c.master, c.keys, c.items, c.leftJoin).output, c.output);
-}
 
 const std::string kLong(5000, 'L');
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, JoinCasesTest,
-    ::testing::Values(
-        // Keys are plain concatenations of the key fields.
-        JoinCase{"ConcatenatedKeysMatchAcrossSplits", "ab,c\r\n", "a,bc,X\r\n", "(1,2)(1,2)", "[B1,M3]",
-                 false, "ab,X\r\n"},
-        JoinCase{"KeyListsOfDifferentLength", "A,01\r\n", "A01,X\r\n", "(1,2)(1)", "[M2]", false, "X\r\n"},
-        JoinCase{"QuotedKeyDiffersFromUnquoted", "\"A\",1\r\n", "A,X\r\n", "(1)(1)", "[B2,M2]", true,
-                 "1,\r\n"},
-        JoinCase{"KeyColumnBeyondLastFieldGivesEmptyKey", "\r\n", "x\r\n", "(1)(5)", "[B1,M1]", false,
-                 ",x\r\n"},
-        JoinCase{"MItemBeyondLastMasterFieldIsEmpty", "k\r\n", "k\r\n", "(1)(1)", "[B1,M9]", false,
-                 "k,\r\n"},
-        JoinCase{"SameMColumnTwiceStoresTwoCopies", "k\r\n", "k,v\r\n", "(1)(1)", "[M2,B1,M2]", false,
-                 "v,k,v\r\n"},
-        JoinCase{"KthMItemTakesKthValue", "k\r\n", "k,a,b,c\r\n", "(1)(1)", "[M4,M2,M3]", false,
-                 "c,a,b\r\n"},
-        JoinCase{"OnlyBItemsInnerDropsUnmatched", "a,1\r\nb,2\r\n", "a\r\n", "(1)(1)", "[B2]", false,
-                 "1\r\n"},
-        JoinCase{"SingleMItemLeftJoinWithoutMatchIsEmptyLine", "z\r\nk\r\n", "k,v\r\n", "(1)(1)", "[M2]",
-                 true, "\r\nv\r\n"},
-        JoinCase{"BItemBeyondLastBaseFieldIsEmptyColumn", "k\r\n", "k\r\n", "(1)(1)", "[B1,B7,B1]", false,
-                 "k,,k\r\n"},
-        JoinCase{"EmptyMasterLeftJoinWritesEveryBaseRecord", "a\r\nb\r\n", "", "(1)(1)", "[B1,M1]", true,
-                 "a,\r\nb,\r\n"},
-        JoinCase{"BlankBaseLineMeetsBlankMasterLine", "\r\nx\r\n", "\r\n", "(1)(1)", "[B1,M1]", false,
-                 ",\r\n"},
-        JoinCase{"QuotesAndLineBreaksWrittenAsTheyAre", "\"k,1\",\"a\nb\"\r\n", "\"k,1\",\"m\"\r\n",
-                 "(1)(1)", "[B2,M2]", false, "\"a\nb\",\"m\"\r\n"},
-        JoinCase{"FieldsAndKeysLongerThan4095BytesKeptWhole", kLong + "," + kLong + "\r\n",
-                 kLong + ",v\r\n", "(1)(1)", "[B2,M2]", false, kLong + ",v\r\n"},
-        JoinCase{"ShiftJisBytesPassThrough", "\x82\xa0,\x95\x5c\r\n", "\x82\xa0,\x83\x5c\r\n", "(1)(1)",
-                 "[B2,M2]", false, "\x95\x5c,\x83\x5c\r\n"}),
-    [](const auto& info) { return info.param.name; });
+const JoinCase kJoinCases[] = {
+    // Keys are plain concatenations of the key fields.
+    JoinCase{"ConcatenatedKeysMatchAcrossSplits", "ab,c\r\n", "a,bc,X\r\n", "(1,2)(1,2)", "[B1,M3]",
+             false, "ab,X\r\n"},
+    JoinCase{"KeyListsOfDifferentLength", "A,01\r\n", "A01,X\r\n", "(1,2)(1)", "[M2]", false, "X\r\n"},
+    JoinCase{"QuotedKeyDiffersFromUnquoted", "\"A\",1\r\n", "A,X\r\n", "(1)(1)", "[B2,M2]", true,
+             "1,\r\n"},
+    JoinCase{"KeyColumnBeyondLastFieldGivesEmptyKey", "\r\n", "x\r\n", "(1)(5)", "[B1,M1]", false,
+             ",x\r\n"},
+    JoinCase{"MItemBeyondLastMasterFieldIsEmpty", "k\r\n", "k\r\n", "(1)(1)", "[B1,M9]", false,
+             "k,\r\n"},
+    JoinCase{"SameMColumnTwiceStoresTwoCopies", "k\r\n", "k,v\r\n", "(1)(1)", "[M2,B1,M2]", false,
+             "v,k,v\r\n"},
+    JoinCase{"KthMItemTakesKthValue", "k\r\n", "k,a,b,c\r\n", "(1)(1)", "[M4,M2,M3]", false,
+             "c,a,b\r\n"},
+    JoinCase{"OnlyBItemsInnerDropsUnmatched", "a,1\r\nb,2\r\n", "a\r\n", "(1)(1)", "[B2]", false,
+             "1\r\n"},
+    JoinCase{"SingleMItemLeftJoinWithoutMatchIsEmptyLine", "z\r\nk\r\n", "k,v\r\n", "(1)(1)", "[M2]",
+             true, "\r\nv\r\n"},
+    JoinCase{"BItemBeyondLastBaseFieldIsEmptyColumn", "k\r\n", "k\r\n", "(1)(1)", "[B1,B7,B1]", false,
+             "k,,k\r\n"},
+    JoinCase{"EmptyMasterLeftJoinWritesEveryBaseRecord", "a\r\nb\r\n", "", "(1)(1)", "[B1,M1]", true,
+             "a,\r\nb,\r\n"},
+    JoinCase{"BlankBaseLineMeetsBlankMasterLine", "\r\nx\r\n", "\r\n", "(1)(1)", "[B1,M1]", false,
+             ",\r\n"},
+    JoinCase{"QuotesAndLineBreaksWrittenAsTheyAre", "\"k,1\",\"a\nb\"\r\n", "\"k,1\",\"m\"\r\n",
+             "(1)(1)", "[B2,M2]", false, "\"a\nb\",\"m\"\r\n"},
+    JoinCase{"FieldsAndKeysLongerThan4095BytesKeptWhole", kLong + "," + kLong + "\r\n",
+             kLong + ",v\r\n", "(1)(1)", "[B2,M2]", false, kLong + ",v\r\n"},
+    JoinCase{"ShiftJisBytesPassThrough", "\x82\xa0,\x95\x5c\r\n", "\x82\xa0,\x83\x5c\r\n", "(1)(1)",
+             "[B2,M2]", false, "\x95\x5c,\x83\x5c\r\n"},
+};
 
-TEST(JoinPassTest, DuplicateMasterKeysAreCountedButFirstIsFound) {
-    const JoinResult r = join("A01\r\nA01\r\n", "A01,120\r\nA01,150\r\nA01,170\r\n", "(1)(1)", "[M2]", false);
-    EXPECT_EQ(r.output, "120\r\n120\r\n");
-    EXPECT_EQ(r.masterCount, 3u);
-    EXPECT_EQ(r.inputCount, 2u);
+class JoinCasesTest : public ::testing::TestWithParam<std::tuple<JoinCase, PassConfig>> {};
+
+TEST_P(JoinCasesTest, WritesExpectedOutput) {
+    const auto& [c, config] = GetParam();
+    const JoinResult r = join(c.base, c.master, c.keys, c.items, c.leftJoin, config);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output, c.output);
 }
 
-TEST(JoinPassTest, OutputRecordsLongerThan64000BytesWrittenWhole) {
-    const std::string field(60000, 'f');
-    const std::string expected = field + "," + field + "," + field + "\r\n";
-    EXPECT_EQ(join("k," + field + "\r\n", "k\r\n", "(1)(1)", "[B2,B2,B2]", false).output, expected);
-}
+INSTANTIATE_TEST_SUITE_P(Table, JoinCasesTest,
+                         ::testing::Combine(::testing::ValuesIn(kJoinCases), ::testing::ValuesIn(kConfigs)),
+                         [](const auto& info) {
+                             return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name;
+                         });
 
 }  // namespace
 }  // namespace tabweld

@@ -1,6 +1,6 @@
 // A plain, line-by-line model of the CSV dialect (reading records, splitting
-// fields), used by the fuzz targets as the expected result for the engine's
-// block reader, its field list and a whole run.
+// fields): the expected result for the engine's record reader, its field list
+// and, through join_model.h, a whole run, in the tests and the fuzz targets.
 //
 // Rules: a record's first line must end in LF within 63999 bytes and hold no
 // NUL byte, or the file is not a CSV file. While the record text ends in an LF
@@ -15,9 +15,11 @@
 #include <string_view>
 #include <vector>
 
-namespace tabweld_fuzz {
+#include "record_end.h"
 
-constexpr size_t kMaxRecordBytes = 63999;
+namespace tabweld::testing {
+
+using tabweld::kMaxRecordBytes;
 
 struct ModelRecords {
     std::vector<std::string> records;
@@ -96,4 +98,4 @@ inline std::vector<std::string> modelSplit(std::string_view record) {
     return fields;
 }
 
-}  // namespace tabweld_fuzz
+}  // namespace tabweld::testing

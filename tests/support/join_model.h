@@ -1,7 +1,7 @@
-// A plain model of a join run, the expected result for the run and join pass
-// fuzz targets: records read and split by record_model.h, keys concatenated,
-// a std::map keeping the first master record of each key, one output record
-// per qualifying base record. Also the input format those targets share.
+// A plain model of a join run, the one reference the join pass is checked
+// against (by the tests and the fuzz targets): records read and split by
+// record_model.h, keys concatenated, a std::map keeping the first master
+// record of each key, one output record per qualifying base record.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +15,7 @@
 #include "messages.h"
 #include "record_model.h"
 
-namespace tabweld_fuzz {
+namespace tabweld::testing {
 
 struct ExpectedRun {
     int status = 0;       // 0, or 255 after a failure
@@ -104,27 +104,4 @@ inline ExpectedRun modelRun(std::string_view keysText, std::string_view itemsTex
     return e;
 }
 
-// The input of the run and join pass targets after its first byte: the join
-// keys text, the output items text, the master file and the base file,
-// separated by "|||" (missing parts are empty).
-struct JoinInput {
-    std::string keysText, itemsText, master, base;
-};
-
-inline JoinInput splitJoinInput(std::string_view text) {
-    std::vector<std::string_view> parts;
-    while (parts.size() < 3) {
-        const size_t at = text.find("|||");
-        if (at == std::string_view::npos) break;
-        parts.push_back(text.substr(0, at));
-        text.remove_prefix(at + 3);
-    }
-    parts.push_back(text);
-    while (parts.size() < 4) parts.push_back({});
-    // A command line argument ends at its first NUL byte.
-    return JoinInput{std::string(parts[0].substr(0, parts[0].find('\0'))),
-                     std::string(parts[1].substr(0, parts[1].find('\0'))), std::string(parts[2]),
-                     std::string(parts[3])};
-}
-
-}  // namespace tabweld_fuzz
+}  // namespace tabweld::testing

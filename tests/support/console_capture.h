@@ -1,5 +1,6 @@
-// Catches what a call prints on standard output, in a memory file, so that a
-// fuzz target can compare the engine's console text.
+// captureStdout: catches what a call prints on standard output, in a memory
+// file, so that a test or fuzz target can compare the engine's console text.
+// Returns what the call returned; *console gets the bytes printed.
 #pragma once
 
 #include <sys/mman.h>
@@ -9,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace tabweld_fuzz {
+namespace tabweld::testing {
 
 template <typename Call>
 auto captureStdout(Call call, std::string* console) {
@@ -30,4 +31,4 @@ auto captureStdout(Call call, std::string* console) {
     return result;
 }
 
-}  // namespace tabweld_fuzz
+}  // namespace tabweld::testing

@@ -1,0 +1,53 @@
+// The output record and the key of a record: what the master load and the
+// join pass build from a record's fields.
+//
+// A key is the texts of the fields named by a key column list, in list order,
+// concatenated with nothing between them; a column beyond the record's last
+// field adds nothing. Keys are compared byte for byte.
+//
+// An output record is the output items joined by "," and ended by CR LF: a B
+// item gives the base field of its column, the k-th M item the k-th value
+// stored for the matching master record; a missing field or a missing master
+// record gives an empty column. Nothing is quoted, trimmed or converted.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "field_list.h"
+#include "join_spec.h"
+#include "master_index.h"
+
+namespace tabweld {
+
+// Returns the key of the record in `fields`. A one-column key is the field
+// itself (a view into the record); a longer key is assembled in `scratch`.
+// The result is valid while both the record and `scratch` are unchanged.
+inline std::string_view buildKey(const std::vector<int32_t>& columns, const FieldList& fields,
+                                 std::string& scratch) {
+    if (columns.size() == 1) {
+        const std::string_view* field = fields.fieldAt(static_cast<size_t>(columns[0]));
+        return field != nullptr ? *field : std::string_view();
+    }
+    scratch.clear();
+    for (int32_t column : columns) {
+        if (const std::string_view* field = fields.fieldAt(static_cast<size_t>(column))) {
+            scratch.append(*field);
+        }
+    }
+    return scratch;
+}
+
+// The highest column of a record that anything reads (its key columns and
+// the items with this tag): records are split only up to it.
+size_t highestColumn(const std::vector<int32_t>& keyColumns, const std::vector<OutputItem>& items, char tag);
+
+// Appends the output record of the base record in `baseFields` to `output`.
+// `master` holds the matching master record's values, or is null.
+void composeOutputRecord(const std::vector<OutputItem>& items, const FieldList& baseFields,
+                         MasterValues* master, std::string& output);
+
+}  // namespace tabweld
