@@ -84,6 +84,11 @@ public:
     void clearMasterIndex();
 
     size_t recordCount() const { return size_; }
+    // The table's size in slots and the bytes packed into the arena (keys,
+    // values and their lengths): what memory the index takes, for tests and
+    // benchmarks of its sizing.
+    size_t slotCount() const { return slots_.size(); }
+    size_t storedBytes() const;
 
 private:
     static constexpr int kChunkShift = 22;  // 4 MiB arena chunks

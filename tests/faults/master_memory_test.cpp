@@ -1,0 +1,285 @@
+// Peak memory of whole runs against the bytes the master index keeps: for
+// every shape of master file, the program's peak resident set (measured by
+// wait4) stays within 1.3 x (bytes of keys and kept values) + 32 MiB. The
+// kept bytes are those of the first record of each key: its key and each
+// master column that the M items name, once however many items name it.
+//
+// The shapes: short records first and long ones after (and the reverse), so
+// that the first records mislead any estimate from the file's size; a few
+// thousand records followed by a hole of gigabytes; one key throughout;
+// two million distinct keys; 40,000 M items naming one or two columns.
+//
+// Every run also has an address-space limit well above its bound, so that a
+// run that would take gigabytes fails early instead of filling the machine.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console_text.h"
+#include "scratch_dir.h"
+
+namespace tabweld_faults {
+namespace {
+
+constexpr uint64_t kMiB = uint64_t{1} << 20;
+// Size of the generated master files, the sparse one aside.
+constexpr uint64_t kMasterBytes = 64 * kMiB;
+// Records at the start of a master that differ from the rest: enough for a
+// sample that an estimate would be drawn from.
+constexpr size_t kLeadRecords = 5000;
+// Room above the bound for the address space the run maps but never touches
+// (thread stacks, malloc's per-thread arenas, shared libraries).
+constexpr uint64_t kAddressSpaceSlack = 1024 * kMiB;
+
+// Writes a generated file in large pieces and counts its bytes.
+class FileWriter {
+public:
+    explicit FileWriter(const std::string& path) : out_(path, std::ios::binary | std::ios::trunc) {}
+    void add(std::string_view text) {
+        buffer_ += text;
+        bytes_ += text.size();
+        if (buffer_.size() >= kMiB) flush();
+    }
+    uint64_t bytes() const { return bytes_; }
+    void close() {
+        flush();
+        out_.close();
+        if (!out_) throw std::runtime_error("writing a master file failed");
+    }
+
+private:
+    void flush() {
+        out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+        buffer_.clear();
+    }
+    std::ofstream out_;
+    std::string buffer_;
+    uint64_t bytes_ = 0;
+};
+
+struct Master {
+    uint64_t records = 0;
+    uint64_t keptBytes = 0;
+};
+
+// The key of record i: "K" and seven digits.
+std::string key(size_t i) {
+    char text[32];
+    std::snprintf(text, sizeof text, "K%07zu", i);
+    return text;
+}
+
+const std::string kValue(20, 'v');     // the kept column (M2)
+const std::string kFiller(1000, 'f');  // a column no item names
+
+// Record i: key, kept value, and the filler when `wide`.
+void addRecord(FileWriter& f, Master& m, size_t i, std::string_view value, bool wide) {
+    const std::string k = key(i);
+    f.add(k);
+    f.add(",");
+    f.add(value);
+    if (wide) {
+        f.add(",");
+        f.add(kFiller);
+    }
+    f.add("\r\n");
+    ++m.records;
+    m.keptBytes += k.size() + value.size();
+}
+
+// Records of 12 bytes first, of 1032 after them.
+Master shortThenLong(FileWriter& f) {
+    Master m;
+    for (size_t i = 0; f.bytes() < kMasterBytes; ++i) {
+        if (i < kLeadRecords) {
+            addRecord(f, m, i, "v", false);
+        } else {
+            addRecord(f, m, i, kValue, true);
+        }
+    }
+    return m;
+}
+
+// Records of 1032 bytes first, of 31 after them.
+Master longThenShort(FileWriter& f) {
+    Master m;
+    for (size_t i = 0; f.bytes() < kMasterBytes; ++i) addRecord(f, m, i, kValue, i < kLeadRecords);
+    return m;
+}
+
+Master distinct(FileWriter& f) {
+    Master m;
+    for (size_t i = 0; i < 2000000; ++i) addRecord(f, m, i, kValue, false);
+    return m;
+}
+
+Master oneKey(FileWriter& f) {
+    Master m;
+    for (size_t i = 0; f.bytes() < kMasterBytes; ++i) {
+        f.add(key(0));
+        f.add(",");
+        f.add(i == 0 ? kValue : key(i));
+        f.add("\r\n");
+        ++m.records;
+    }
+    m.keptBytes = key(0).size() + kValue.size();  // the first record only
+    return m;
+}
+
+// Completed by a hole that makes the file gigabytes long (zero bytes: no CSV).
+Master beforeHole(FileWriter& f) {
+    Master m;
+    for (size_t i = 0; i < kLeadRecords; ++i) addRecord(f, m, i, kValue, false);
+    return m;
+}
+constexpr off_t kSparseBytes = off_t{4} << 30;
+
+// Records "K0000000,a,b" for the many-items shapes.
+Master twoShortColumns(FileWriter& f, size_t keptColumns) {
+    Master m;
+    for (size_t i = 0; i < kLeadRecords; ++i) {
+        f.add(key(i));
+        f.add(",a,b\r\n");
+        ++m.records;
+        m.keptBytes += key(i).size() + keptColumns;
+    }
+    return m;
+}
+
+// "group,group,...,group"
+std::string repeated(std::string_view group, size_t times) {
+    std::string text;
+    for (size_t i = 0; i < times; ++i) {
+        if (i > 0) text += ",";
+        text += group;
+    }
+    return text;
+}
+
+struct MasterShape {
+    const char* name;
+    std::function<Master(FileWriter&)> write;
+    std::string items;
+    // The text of the M items in an output record.
+    std::string mText = kValue;
+    // Base records that find a master record: those of key(0) and, unless 1,
+    // key(kLeadRecords - 1).
+    uint64_t matches = 2;
+    bool sparse = false;
+};
+
+void PrintTo(const MasterShape& s, std::ostream* os) { *os << s.name; }
+
+const MasterShape kShapes[] = {
+    {"ShortFirstThenLong", shortThenLong, "[B1,M2]", "v"},
+    {"LongFirstThenShort", longThenShort, "[B1,M2]"},
+    {"SparseAfterFewRecords", beforeHole, "[B1,M2]", kValue, 0, true},
+    {"AllDuplicateKeys", oneKey, "[B1,M2]", kValue, 1},
+    {"TwoMillionDistinct", distinct, "[B1,M2]"},
+    {"FortyThousandItemsOfOneColumn", [](FileWriter& f) { return twoShortColumns(f, 1); },
+     "[B1," + repeated("M2", 40000) + "]", repeated("a", 40000)},
+    {"FortyThousandItemsOfTwoColumns", [](FileWriter& f) { return twoShortColumns(f, 2); },
+     "[B1," + repeated("M3,M2", 20000) + "]", repeated("b,a", 20000)},
+};
+
+struct MeasuredRun {
+    int status = 0;  // exit status, or minus the signal
+    std::string console;
+    double peakMiB = 0;
+};
+
+// Runs the program with stdout in a file and the address space limited, and
+// takes its peak resident set from wait4.
+MeasuredRun runMeasured(std::vector<std::string> args, const std::string& consolePath, uint64_t addressSpace) {
+    std::vector<std::string> text = {TABWELD_PATH};
+    text.insert(text.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : text) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const rlimit limit{addressSpace, addressSpace};
+
+    const pid_t pid = ::fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        const int out = ::open(consolePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int in = ::open("/dev/null", O_RDONLY);
+        if (out < 0 || in < 0 || ::dup2(out, STDOUT_FILENO) < 0 || ::dup2(in, STDIN_FILENO) < 0 ||
+            ::setrlimit(RLIMIT_AS, &limit) != 0) {
+            ::_exit(126);
+        }
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int wstatus = 0;
+    rusage usage{};
+    while (::wait4(pid, &wstatus, 0, &usage) < 0) {
+        if (errno != EINTR) throw std::runtime_error("wait4 failed");
+    }
+    MeasuredRun run;
+    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -WTERMSIG(wstatus);
+    run.console = readFile(consolePath);
+    run.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;  // KiB
+    return run;
+}
+
+class MasterMemoryTest : public ::testing::TestWithParam<MasterShape> {};
+
+TEST_P(MasterMemoryTest, PeakFollowsTheBytesKept) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's shadow memory is no measure of the program's own";
+#else
+    const MasterShape& shape = GetParam();
+    ScratchDir dir;
+    const std::string masterPath = dir.path("master.csv");
+    FileWriter writer(masterPath);
+    const Master master = shape.write(writer);
+    writer.close();
+    if (shape.sparse) {
+        ASSERT_EQ(::truncate(masterPath.c_str(), kSparseBytes), 0);
+    }
+    // The first record, a later one and a key the master lacks.
+    writeFile(dir.path("base.csv"), key(0) + ",b\r\n" + key(kLeadRecords - 1) + ",b\r\nX,b\r\n");
+
+    const double boundMiB = 1.3 * static_cast<double>(master.keptBytes) / static_cast<double>(kMiB) + 32.0;
+    const uint64_t addressSpace = static_cast<uint64_t>(boundMiB) * kMiB + kAddressSpaceSlack;
+    const MeasuredRun run =
+        runMeasured({dir.path("base.csv"), masterPath, dir.path("out.csv"), "(1)(1)", shape.items},
+                    dir.path("console.txt"), addressSpace);
+
+    if (shape.sparse) {
+        EXPECT_EQ(run.status, 255);
+        EXPECT_EQ(maskTimestamps(run.console), kStartLine + cp932("マスタファイルがＣＳＶファイルではありません"));
+        EXPECT_EQ(readFile(dir.path("out.csv")), "");
+    } else {
+        EXPECT_EQ(run.status, 0) << run.console;
+        EXPECT_EQ(maskTimestamps(run.console), completedRun(3, master.records, shape.matches));
+        // Every M item takes the value of its own column, in item order.
+        std::string expected = key(0) + "," + shape.mText + "\r\n";
+        if (shape.matches == 2) expected += key(kLeadRecords - 1) + "," + shape.mText + "\r\n";
+        const std::string output = readFile(dir.path("out.csv"));
+        EXPECT_TRUE(output == expected) << output.substr(0, 200);
+    }
+    EXPECT_LE(run.peakMiB, boundMiB) << "kept " << master.keptBytes << " bytes of " << master.records
+                                     << " records";
+    std::printf("%s: peak %.1f MiB, bound %.1f MiB\n", shape.name, run.peakMiB, boundMiB);
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, MasterMemoryTest, ::testing::ValuesIn(kShapes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tabweld_faults
