@@ -104,17 +104,26 @@ std::vector<std::string> keys(size_t n, bool numeric) {
     return out;
 }
 
+// Arguments: records, numeric keys, whether the final count is expected (as
+// the master load judges it from the file's size) or the table just doubles.
 void BM_IndexInsert(benchmark::State& state) {
-    const std::vector<std::string> all = keys(static_cast<size_t>(state.range(0)), state.range(1) != 0);
+    const size_t n = static_cast<size_t>(state.range(0));
+    const std::vector<std::string> all = keys(n, state.range(1) != 0);
     const std::vector<std::string_view> values = {"value"};
     for (auto _ : state) {
         tabweld::MasterIndex index;
+        if (state.range(2) != 0) index.expectRecords(n);
         for (const std::string& k : all) index.insertMasterRecord(k, values);
         benchmark::DoNotOptimize(index.recordCount());
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
-BENCHMARK(BM_IndexInsert)->Args({200000, 0})->Args({200000, 1})->Args({2000000, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndexInsert)
+    ->Args({200000, 0, 0})
+    ->Args({200000, 1, 0})
+    ->Args({2000000, 0, 0})
+    ->Args({2000000, 0, 1})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_IndexFind(benchmark::State& state) {
     const std::vector<std::string> all = keys(static_cast<size_t>(state.range(0)), false);

@@ -72,7 +72,7 @@ void joinBlock(std::string_view bytes, bool final, const JoinContext& ctx, Block
                 Pending& p = batch[i];
                 const char* values = ctx.index.confirm(p.key, &p.probe);
                 if (values == nullptr && !ctx.leftJoin) continue;
-                MasterValues cursor(values);
+                MasterValues cursor = ctx.index.valuesAt(values);
                 composeOutputRecord(ctx.spec.outputItemTable, p.fields, values != nullptr ? &cursor : nullptr,
                                     result->output);
                 ++result->outputCount;

@@ -1,6 +1,9 @@
 // Master index: arena packing of master records and the slot table over them.
 #include "master_index.h"
 
+// The hash of every key, at load, lookup and each growth of the table: its
+// code is compiled in here rather than called in the shared library.
+#define XXH_INLINE_ALL
 #include <xxhash.h>
 
 #include <algorithm>
@@ -10,8 +13,18 @@ namespace tabweld {
 namespace {
 
 constexpr double kMaxLoad = 0.8;
-constexpr double kReserveLoad = 0.8;
 constexpr size_t kMinSlots = 1024;
+// Slots of one huge page: a large table takes every slot its mapping holds,
+// which lowers its load at no cost in memory.
+constexpr size_t kSlotsPerPage = PageArray<uint64_t>::kHugePage / sizeof(uint64_t);
+
+// The table size for at least `slots` slots: whole huge pages once it spans
+// two of them.
+size_t roundedSlots(size_t slots) {
+    slots = std::max(slots, kMinSlots);
+    if (slots >= 2 * kSlotsPerPage) slots = (slots + kSlotsPerPage - 1) / kSlotsPerPage * kSlotsPerPage;
+    return slots;
+}
 
 size_t varintSize(size_t v) {
     size_t n = 1;
@@ -61,11 +74,18 @@ std::string_view keyOf(const char* record, const char** afterKey) {
 
 }  // namespace
 
-std::string_view MasterValues::next() {
+std::string_view MasterValues::decodeNext() {
     size_t length = 0;
     const char* text = getVarint(p_, &length);
     p_ = text + length;
     return {text, length};
+}
+
+std::string_view MasterValues::next() {
+    if (valueOfItem_.empty()) return decodeNext();
+    const uint32_t value = valueOfItem_[item_++];
+    while (decoded_.size() <= value) decoded_.push_back(decodeNext());
+    return decoded_[value];
 }
 
 uint64_t MasterIndex::keyHash(std::string_view key) { return XXH3_64bits(key.data(), key.size()); }
@@ -78,24 +98,67 @@ void MasterIndex::placeSlot(PageArray<uint64_t>& slots, uint64_t hash, uint64_t 
     slots[pos] = slot;
 }
 
-void MasterIndex::grow(size_t capacity) {
-    // The mapping is whole huge pages anyway: a large table takes every slot
-    // they hold, which lowers its load at no cost in memory.
-    constexpr size_t kSlotsPerPage = PageArray<uint64_t>::kHugePage / sizeof(uint64_t);
-    capacity = std::max(capacity, kMinSlots);
-    if (capacity >= 2 * kSlotsPerPage) capacity = (capacity + kSlotsPerPage - 1) / kSlotsPerPage * kSlotsPerPage;
-    PageArray<uint64_t> slots(capacity);
-    // The arena holds exactly the stored records, in insertion order: walking
-    // it rehashes every key with sequential reads.
+size_t MasterIndex::slotsFor(size_t records) {
+    return static_cast<size_t>(static_cast<double>(records) / kMaxLoad) + 1;
+}
+
+void MasterIndex::grow() {
+    // Room for twice the records stored; or, when the caller expects fewer
+    // in the end, for those (and 2 % more), but at least a quarter more than
+    // are stored, so that a guess that falls short costs few rebuilds.
+    const size_t records = size_ + 1;
+    size_t target = 2 * records;
+    if (expected_ > records) target = std::clamp(expected_ + expected_ / 50, records + records / 4, target);
+    rebuild(roundedSlots(slotsFor(target)));
+}
+
+void MasterIndex::fitTable() {
+    // A table filled below about half its highest load gets the size it
+    // would have had for its records with a 2 % margin.
+    const size_t fitted = roundedSlots(slotsFor(size_ + size_ / 50));
+    if (fitted < slots_.size() / 3 * 2) rebuild(fitted);
+}
+
+void MasterIndex::rebuild(size_t capacity) {
+    // The table is rebuilt from the arena alone, so the old one goes first.
+    const size_t previous = slots_.size();
+    PageArray<uint64_t>().swap(slots_);
+    try {
+        PageArray<uint64_t>(capacity).swap(slots_);
+    } catch (const std::bad_alloc&) {
+        // The memory just released is likely still to be had: a table of the
+        // old size keeps the stored records found.
+        if (previous != 0) {
+            PageArray<uint64_t>(previous).swap(slots_);
+            placeAll();
+        }
+        throw;
+    }
+    placeAll();
+}
+
+void MasterIndex::placeAll() {
+    // The arena holds exactly the stored records, in insertion order: it is
+    // walked with sequential reads, and the home slots of a batch of keys are
+    // prefetched before they are placed, so that their misses overlap.
+    constexpr size_t kBatch = 16;
+    uint64_t hashes[kBatch];
+    uint64_t refs[kBatch];
+    size_t n = 0;
+    auto placeBatch = [&] {
+        for (size_t i = 0; i < n; ++i) placeSlot(slots_, hashes[i], tagOf(hashes[i]) | refs[i]);
+        n = 0;
+    };
     for (size_t c = 0; c < chunks_.size(); ++c) {
         const char* base = chunks_[c].bytes.get();
         const char* p = base;
         const char* end = base + chunks_[c].used;
         while (p < end) {
             const char* afterKey = nullptr;
-            const uint64_t hash = keyHash(keyOf(p, &afterKey));
-            const uint64_t ref = (static_cast<uint64_t>(c) << kChunkShift) + static_cast<uint64_t>(p - base) + 1;
-            placeSlot(slots, hash, tagOf(hash) | ref);
+            hashes[n] = keyHash(keyOf(p, &afterKey));
+            refs[n] = (static_cast<uint64_t>(c) << kChunkShift) + static_cast<uint64_t>(p - base) + 1;
+            __builtin_prefetch(&slots_[homeSlot(hashes[n], slots_.size())], 1);
+            if (++n == kBatch) placeBatch();
             p = afterKey;
             for (size_t v = 0; v < valueCount_; ++v) {
                 size_t length = 0;
@@ -104,12 +167,7 @@ void MasterIndex::grow(size_t capacity) {
             }
         }
     }
-    slots_.swap(slots);
-}
-
-void MasterIndex::reserve(size_t records) {
-    const auto wanted = static_cast<size_t>(static_cast<double>(records) / kReserveLoad) + 1;
-    if (wanted > slots_.size()) grow(wanted);
+    placeBatch();
 }
 
 uint64_t MasterIndex::pack(std::string_view key, std::span<const std::string_view> values, size_t bytes) {
@@ -145,9 +203,7 @@ void MasterIndex::prefetchInsert(uint64_t hash) const {
 bool MasterIndex::insertMasterRecord(std::string_view key, std::span<const std::string_view> values,
                                      uint64_t hash) {
     if (size_ == 0) valueCount_ = values.size();
-    if (static_cast<double>(size_ + 1) > kMaxLoad * static_cast<double>(slots_.size())) {
-        grow(slots_.size() * 2);
-    }
+    if (static_cast<double>(size_ + 1) > kMaxLoad * static_cast<double>(slots_.size())) grow();
     const uint64_t tag = tagOf(hash);
     size_t pos = nextCandidate(slots_, homeSlot(hash, slots_.size()), tag);
     while (slots_[pos] != 0) {
@@ -199,7 +255,7 @@ bool MasterIndex::findMasterRecord(std::string_view key, MasterValues* values) c
     candidate(&probe);
     const char* first = confirm(key, &probe);
     if (first == nullptr) return false;
-    *values = MasterValues(first);
+    *values = valuesAt(first);
     return true;
 }
 
@@ -214,6 +270,8 @@ void MasterIndex::clearMasterIndex() {
     chunks_.clear();
     size_ = 0;
     valueCount_ = 0;
+    expected_ = 0;
+    valueOfItem_.clear();
 }
 
 }  // namespace tabweld

@@ -1,8 +1,10 @@
 // MasterIndex: the loaded master file, looked up by key.
 //
-// Of every master record only its key and its M values are kept, packed one
+// Of every master record only its key and its values are kept, packed one
 // after the other into an arena of large chunks:
 //   [key length][key][value length][value]...   (lengths as LEB128 varints)
+// A record holds one value per master column that the M items name, once
+// however many items name it; MasterValues hands them out per M item.
 // An open-addressing table (linear probing) of 8-byte slots finds a record:
 // each slot holds 16 bits of the key's hash as a tag and a 48-bit reference
 // into the arena. The hash is XXH3 (64 bits), strong against keys that look
@@ -10,6 +12,12 @@
 // record with the same key is counted by the caller but not stored: memory
 // grows with the bytes kept of distinct keys, not with the master's width or
 // its duplicates.
+//
+// The table grows with the records stored, never beyond twice their number
+// at once: a caller's expectation of the final count (from the file's size)
+// only picks a step between that and the usual doubling, so a wrong guess
+// costs no more than doubling does. The table is rebuilt from the arena, the
+// old one released first, so two tables never take memory at the same time.
 //
 // Lookups can be staged so that a batch of them overlaps its memory misses:
 // keyHash, then prefetch, then candidate (which prefetches the record), then
@@ -25,21 +33,32 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "page_array.h"
 
 namespace tabweld {
 
-// Reads the stored values of one master record in order: the k-th call of
-// next() gives the value stored for the k-th M item.
+// Reads the values of one master record for the M items in order: the k-th
+// call of next() gives the value of the k-th M item's column. When each
+// column is stored for one item, in item order, the values are read straight
+// through; when items share columns, `valueOfItem` tells which stored value
+// each item takes, and the values are decoded once as they are first needed.
 class MasterValues {
 public:
     explicit MasterValues(const char* firstValue) : p_(firstValue) {}
+    MasterValues(const char* firstValue, std::span<const uint32_t> valueOfItem)
+        : p_(firstValue), valueOfItem_(valueOfItem) {}
     std::string_view next();
 
 private:
-    const char* p_;
+    std::string_view decodeNext();
+
+    const char* p_;  // the next value not yet decoded
+    std::span<const uint32_t> valueOfItem_;
+    size_t item_ = 0;
+    std::vector<std::string_view> decoded_;
 };
 
 class MasterIndex {
@@ -48,14 +67,24 @@ public:
     MasterIndex(const MasterIndex&) = delete;
     MasterIndex& operator=(const MasterIndex&) = delete;
 
-    // Sizes the table for about this many records, so that loading them needs
-    // no growth.
-    void reserve(size_t records);
+    // Which stored value each M item takes, in item order; empty (the
+    // default) when the k-th item takes the k-th value. Set before lookups.
+    void setItemValues(std::vector<uint32_t> valueOfItem) { valueOfItem_ = std::move(valueOfItem); }
+    // A cursor over the values of a record found by confirm.
+    MasterValues valuesAt(const char* firstValue) const { return MasterValues(firstValue, valueOfItem_); }
+
+    // The number of records the caller expects to be stored in the end (0:
+    // no idea). Each growth of the table aims at it, within its bounds.
+    void expectRecords(size_t records) { expected_ = records; }
+    // Rebuilds the table smaller when it is much larger than its records
+    // need: once no more records are to come.
+    void fitTable();
 
     // Stores a record with its key and its values unless a record with the
     // same key is stored already. Returns true when it was stored. Every
     // record of one index has the same number of values. Throws
-    // std::bad_alloc when memory runs out.
+    // std::bad_alloc when memory runs out; the records stored before stay
+    // stored, but after a failed growth they may not be found again.
     bool insertMasterRecord(std::string_view key, std::span<const std::string_view> values);
     // The same with the key's hash already computed (keyHash), for callers
     // that prefetch (prefetchInsert) a batch of inserts before making them.
@@ -117,7 +146,13 @@ private:
         return chunks_[ref >> kChunkShift].bytes.get() + (ref & kOffsetMask);
     }
     static void placeSlot(PageArray<uint64_t>& slots, uint64_t hash, uint64_t slot);
-    void grow(size_t capacity);
+    // The table size in slots for this many records at its highest load.
+    static size_t slotsFor(size_t records);
+    // Makes room for one more record.
+    void grow();
+    // Replaces the table by one of `capacity` slots holding every record.
+    void rebuild(size_t capacity);
+    void placeAll();
     // Packs a record into the arena; returns its reference (plus one).
     uint64_t pack(std::string_view key, std::span<const std::string_view> values, size_t bytes);
 
@@ -129,7 +164,9 @@ private:
     PageArray<uint64_t> slots_;  // 0: empty
     size_t size_ = 0;
     size_t valueCount_ = 0;
+    size_t expected_ = 0;
     std::vector<Chunk> chunks_;
+    std::vector<uint32_t> valueOfItem_;
 };
 
 }  // namespace tabweld

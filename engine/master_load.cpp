@@ -3,6 +3,7 @@
 
 #include <new>
 #include <span>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,12 +15,12 @@
 namespace tabweld {
 namespace {
 
-// The index is sized once, after this many records, from their average size
-// and the file's size, with a margin of 5 % for records longer than the
-// sample's.
-constexpr uint64_t kSizingSampleRecords = 4096;
-constexpr uint64_t kSizingMarginNum = 21;
-constexpr uint64_t kSizingMarginDen = 20;
+// Every this many records the index is told how many records the file holds
+// in the end, judged from the records stored per byte read so far and the
+// file's size. The index grows towards that count but never beyond twice the
+// records it holds, so a file whose later records differ, or that ends in a
+// hole, costs no more than growth by doubling.
+constexpr uint64_t kExpectationInterval = 4096;
 
 // Master records waiting to be inserted: their keys and values copied into one
 // buffer, their slots prefetched, so the inserts of a batch overlap their
@@ -76,10 +77,10 @@ int loadMaster(RecordReader& master, const JoinSpec& spec, MasterIndex& index, u
     *masterCount = 0;
     try {
         const size_t splitLimit = highestColumn(spec.masterKeyColumns, spec.outputItemTable, 'M');
-        std::vector<size_t> valueColumns;
-        for (const OutputItem& item : spec.outputItemTable) {
-            if (item.tag == 'M') valueColumns.push_back(item.column);
-        }
+        // Each column once, however many M items name it.
+        MasterColumns columns = masterColumns(spec.outputItemTable);
+        const std::vector<size_t>& valueColumns = columns.stored;
+        index.setItemValues(std::move(columns.valueOfItem));
         FieldList fields;
         std::string keyScratch;
         std::vector<std::string_view> values(valueColumns.size());
@@ -91,18 +92,20 @@ int loadMaster(RecordReader& master, const JoinSpec& spec, MasterIndex& index, u
             if (result != RecordReader::Result::kRecord) {
                 // Records read before the end or a failure are loaded all the same.
                 batch.insertAll(index);
-                if (result == RecordReader::Result::kEndOfInput) return 0;
+                if (result == RecordReader::Result::kEndOfInput) {
+                    index.fitTable();
+                    return 0;
+                }
                 printMessage(result == RecordReader::Result::kNotCsv ? Message::kMasterNotCsv
                                                                       : Message::kMasterReadFailed);
                 return -1;
             }
             ++*masterCount;
             bytesRead += record.size();
-            if (*masterCount == kSizingSampleRecords && sizeHint > bytesRead) {
-                // Size the index once from the records seen so far.
+            if (*masterCount % kExpectationInterval == 0 && sizeHint > bytesRead) {
                 batch.insertAll(index);
-                const uint64_t averageBytes = bytesRead / kSizingSampleRecords + 1;
-                index.reserve(static_cast<size_t>(sizeHint / averageBytes * kSizingMarginNum / kSizingMarginDen));
+                const double perByte = static_cast<double>(index.recordCount()) / static_cast<double>(bytesRead);
+                index.expectRecords(static_cast<size_t>(perByte * static_cast<double>(sizeHint)));
             }
             fields.splitRecord(record, splitLimit);
             const std::string_view key = buildKey(spec.masterKeyColumns, fields, keyScratch);

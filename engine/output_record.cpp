@@ -1,9 +1,26 @@
-// Output record composition and the highest column a pass splits up to.
+// Output record composition, the master columns a record stores and the
+// highest column a pass splits up to.
 #include "output_record.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace tabweld {
+
+MasterColumns masterColumns(const std::vector<OutputItem>& items) {
+    MasterColumns columns;
+    std::unordered_map<size_t, uint32_t> position;
+    bool repeated = false;
+    for (const OutputItem& item : items) {
+        if (item.tag != 'M') continue;
+        const auto [at, added] = position.try_emplace(item.column, static_cast<uint32_t>(columns.stored.size()));
+        if (added) columns.stored.push_back(item.column);
+        repeated = repeated || !added;
+        columns.valueOfItem.push_back(at->second);
+    }
+    if (!repeated) columns.valueOfItem.clear();
+    return columns;
+}
 
 size_t highestColumn(const std::vector<int32_t>& keyColumns, const std::vector<OutputItem>& items,
                      char tag) {

@@ -41,6 +41,17 @@ inline std::string_view buildKey(const std::vector<int32_t>& columns, const Fiel
     return scratch;
 }
 
+// The master columns that the M items of an output item table name: each
+// column once, in the order of the first item that names it (what a master
+// record stores), and for the k-th M item the position of its column among
+// them. valueOfItem is left empty when that position is always k: no column
+// is named twice, and the values are read in order.
+struct MasterColumns {
+    std::vector<size_t> stored;
+    std::vector<uint32_t> valueOfItem;
+};
+MasterColumns masterColumns(const std::vector<OutputItem>& items);
+
 // The highest column of a record that anything reads (its key columns and
 // the items with this tag): records are split only up to it.
 size_t highestColumn(const std::vector<int32_t>& keyColumns, const std::vector<OutputItem>& items, char tag);
