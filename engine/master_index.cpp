@@ -103,12 +103,20 @@ size_t MasterIndex::slotsFor(size_t records) {
 }
 
 void MasterIndex::grow() {
-    // Room for twice the records stored; or, when the caller expects fewer
-    // in the end, for those (and 2 % more), but at least a quarter more than
-    // are stored, so that a guess that falls short costs few rebuilds.
+    // Twice the records stored. When the caller expects more records in the
+    // end, the table aims at that count (and 2 % more) or at a quarter, a
+    // sixteenth... of it: the step of about four times the records stored at
+    // most (up to 4.5, as the expectation moves a little from step to step)
+    // that later steps land on exactly, so that the last rebuild comes while
+    // the table holds a quarter of its records, not half. Steps below a
+    // quarter more than the records stored are not worth a rebuild.
     const size_t records = size_ + 1;
     size_t target = 2 * records;
-    if (expected_ > records) target = std::clamp(expected_ + expected_ / 50, records + records / 4, target);
+    if (expected_ > records) {
+        target = expected_ + expected_ / 50;
+        while (target > records / 2 * 9) target /= 4;
+        target = std::max(target, records + records / 4);
+    }
     rebuild(roundedSlots(slotsFor(target)));
 }
 
@@ -139,26 +147,24 @@ void MasterIndex::rebuild(size_t capacity) {
 
 void MasterIndex::placeAll() {
     // The arena holds exactly the stored records, in insertion order: it is
-    // walked with sequential reads, and the home slots of a batch of keys are
-    // prefetched before they are placed, so that their misses overlap.
-    constexpr size_t kBatch = 16;
-    uint64_t hashes[kBatch];
-    uint64_t refs[kBatch];
-    size_t n = 0;
-    auto placeBatch = [&] {
-        for (size_t i = 0; i < n; ++i) placeSlot(slots_, hashes[i], tagOf(hashes[i]) | refs[i]);
-        n = 0;
-    };
+    // walked with sequential reads, and the home slot of each key is
+    // prefetched kAhead records before the key is placed, so that the misses
+    // of the random writes overlap.
+    constexpr size_t kAhead = 32;
+    uint64_t hashes[kAhead];
+    uint64_t refs[kAhead];
+    size_t walked = 0;
     for (size_t c = 0; c < chunks_.size(); ++c) {
         const char* base = chunks_[c].bytes.get();
         const char* p = base;
         const char* end = base + chunks_[c].used;
         while (p < end) {
+            const size_t i = walked++ % kAhead;
+            if (walked > kAhead) placeSlot(slots_, hashes[i], tagOf(hashes[i]) | refs[i]);
             const char* afterKey = nullptr;
-            hashes[n] = keyHash(keyOf(p, &afterKey));
-            refs[n] = (static_cast<uint64_t>(c) << kChunkShift) + static_cast<uint64_t>(p - base) + 1;
-            __builtin_prefetch(&slots_[homeSlot(hashes[n], slots_.size())], 1);
-            if (++n == kBatch) placeBatch();
+            hashes[i] = keyHash(keyOf(p, &afterKey));
+            refs[i] = (static_cast<uint64_t>(c) << kChunkShift) + static_cast<uint64_t>(p - base) + 1;
+            __builtin_prefetch(&slots_[homeSlot(hashes[i], slots_.size())], 1);
             p = afterKey;
             for (size_t v = 0; v < valueCount_; ++v) {
                 size_t length = 0;
@@ -167,7 +173,10 @@ void MasterIndex::placeAll() {
             }
         }
     }
-    placeBatch();
+    for (size_t left = std::min(walked, kAhead); left > 0; --left) {
+        const size_t i = (walked - left) % kAhead;
+        placeSlot(slots_, hashes[i], tagOf(hashes[i]) | refs[i]);
+    }
 }
 
 uint64_t MasterIndex::pack(std::string_view key, std::span<const std::string_view> values, size_t bytes) {
