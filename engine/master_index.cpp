@@ -114,7 +114,7 @@ void MasterIndex::grow() {
     size_t target = 2 * records;
     if (expected_ > records) {
         target = expected_ + expected_ / 50;
-        while (target > records / 2 * 9) target /= 4;
+        while (target > records * 9 / 2) target /= 4;
         target = std::max(target, records + records / 4);
     }
     rebuild(roundedSlots(slotsFor(target)));
@@ -212,17 +212,28 @@ void MasterIndex::prefetchInsert(uint64_t hash) const {
 bool MasterIndex::insertMasterRecord(std::string_view key, std::span<const std::string_view> values,
                                      uint64_t hash) {
     if (size_ == 0) valueCount_ = values.size();
-    if (static_cast<double>(size_ + 1) > kMaxLoad * static_cast<double>(slots_.size())) grow();
     const uint64_t tag = tagOf(hash);
-    size_t pos = nextCandidate(slots_, homeSlot(hash, slots_.size()), tag);
-    while (slots_[pos] != 0) {
-        const char* afterKey = nullptr;
-        if (keyOf(recordAt(slots_[pos]), &afterKey) == key) return false;  // first one wins
-        pos = nextCandidate(slots_, after(slots_, pos), tag);
+    size_t pos = 0;
+    if (!slots_.empty()) {
+        pos = nextCandidate(slots_, homeSlot(hash, slots_.size()), tag);
+        while (slots_[pos] != 0) {
+            const char* afterKey = nullptr;
+            if (keyOf(recordAt(slots_[pos]), &afterKey) == key) return false;  // first one wins
+            pos = nextCandidate(slots_, after(slots_, pos), tag);
+        }
     }
+    // Only a record that is stored makes the table grow; the grown table has
+    // its free slot for the key elsewhere.
+    const bool grows = static_cast<double>(size_ + 1) > kMaxLoad * static_cast<double>(slots_.size());
+    if (grows) grow();
     size_t bytes = varintSize(key.size()) + key.size();
     for (std::string_view v : values) bytes += varintSize(v.size()) + v.size();
-    slots_[pos] = tag | pack(key, values, bytes);
+    const uint64_t slot = tag | pack(key, values, bytes);
+    if (grows) {
+        placeSlot(slots_, hash, slot);
+    } else {
+        slots_[pos] = slot;
+    }
     ++size_;
     return true;
 }

@@ -13,11 +13,14 @@
 // grows with the bytes kept of distinct keys, not with the master's width or
 // its duplicates.
 //
-// The table grows with the records stored, never beyond twice their number
-// at once: a caller's expectation of the final count (from the file's size)
-// only picks a step between that and the usual doubling, so a wrong guess
-// costs no more than doubling does. The table is rebuilt from the arena, the
-// old one released first, so two tables never take memory at the same time.
+// The table grows as records are stored: it doubles, or, when the caller
+// expects a final count (judged from the file's size), it steps towards that
+// count by at most about four times the records it holds. A guess that is
+// wrong (a file whose later records are longer, duplicates, or a hole) thus
+// costs a table of a few times the records stored, never one sized by the
+// guess. The table is rebuilt from the arena with the old one released
+// first, so two tables never take memory at the same time; after the load a
+// table far larger than its records need is fitted to them.
 //
 // Lookups can be staged so that a batch of them overlaps its memory misses:
 // keyHash, then prefetch, then candidate (which prefetches the record), then
@@ -77,14 +80,16 @@ public:
     // no idea). Each growth of the table aims at it, within its bounds.
     void expectRecords(size_t records) { expected_ = records; }
     // Rebuilds the table smaller when it is much larger than its records
-    // need: once no more records are to come.
+    // need: once no more records are to come. Throws std::bad_alloc as
+    // insertMasterRecord does.
     void fitTable();
 
     // Stores a record with its key and its values unless a record with the
     // same key is stored already. Returns true when it was stored. Every
     // record of one index has the same number of values. Throws
     // std::bad_alloc when memory runs out; the records stored before stay
-    // stored, but after a failed growth they may not be found again.
+    // stored and found (unless not even the table they had can be made again,
+    // in which case they stay stored but are no longer found).
     bool insertMasterRecord(std::string_view key, std::span<const std::string_view> values);
     // The same with the key's hash already computed (keyHash), for callers
     // that prefetch (prefetchInsert) a batch of inserts before making them.

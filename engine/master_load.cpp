@@ -15,11 +15,11 @@
 namespace tabweld {
 namespace {
 
-// Every this many records the index is told how many records the file holds
+// Every this many records the index is told how many records it will hold
 // in the end, judged from the records stored per byte read so far and the
-// file's size. The index grows towards that count but never beyond twice the
-// records it holds, so a file whose later records differ, or that ends in a
-// hole, costs no more than growth by doubling.
+// file's size. The index steps towards that count, by no more than a few
+// times the records it holds, so a file whose later records differ, or that
+// ends in a hole, costs little more than growth by doubling.
 constexpr uint64_t kExpectationInterval = 4096;
 
 // Master records waiting to be inserted: their keys and values copied into one

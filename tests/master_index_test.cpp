@@ -1,8 +1,11 @@
-// The master index: storing, finding, duplicates, values in order.
+// The master index: storing, finding, duplicates, values in order, values
+// shared by several M items, and a table that grows with the records stored.
 #include "master_index.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -57,6 +60,76 @@ TEST(MasterIndexTest, ManyKeysThatLookAlikeAllFound) {
     EXPECT_EQ(index.recordCount(), keys.size());
     for (const std::string& k : keys) ASSERT_EQ(valuesOf(index, k, 1), std::vector<std::string>{k});
     EXPECT_EQ(valuesOf(index, "99999", 1), std::vector<std::string>{"<none>"});
+}
+
+TEST(MasterIndexTest, ItemsSharingColumnsTakeTheirStoredValue) {
+    MasterIndex index;
+    // Stored: a, b and the empty text; the five M items take b, a, b, "", b.
+    index.setItemValues({1, 0, 1, 2, 1});
+    const std::vector<std::string_view> values = {"a", "b", ""};
+    index.insertMasterRecord("k", values);
+    index.insertMasterRecord("other", std::vector<std::string_view>{"x", "y", "z"});
+    EXPECT_EQ(valuesOf(index, "k", 5), (std::vector<std::string>{"b", "a", "b", "", "b"}));
+    EXPECT_EQ(valuesOf(index, "other", 5), (std::vector<std::string>{"y", "x", "y", "z", "y"}));
+}
+
+// How the table grows as records come, with no expectation or with one that
+// is right, far too high or far too low.
+struct GrowthCase {
+    const char* name;
+    size_t expected;  // as told before the first record
+    // Room (in records, at the table's highest load) for at most this many
+    // times the records stored.
+    double roomPerRecord;
+};
+
+void PrintTo(const GrowthCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr size_t kGrowthRecords = 60000;
+
+const GrowthCase kGrowthCases[] = {
+    {"NoExpectation", 0, 2.0},
+    {"RightExpectation", kGrowthRecords, 4.5},
+    {"ExpectationFarTooHigh", 1000 * kGrowthRecords, 4.5},
+    {"ExpectationTooLow", kGrowthRecords / 10, 4.5},
+};
+
+class MasterIndexGrowthTest : public ::testing::TestWithParam<GrowthCase> {};
+
+TEST_P(MasterIndexGrowthTest, RoomFollowsTheRecordsStored) {
+    const GrowthCase& c = GetParam();
+    MasterIndex index;
+    index.expectRecords(c.expected);
+    for (size_t i = 0; i < kGrowthRecords; ++i) {
+        const std::string key = "key" + std::to_string(i);
+        ASSERT_TRUE(index.insertMasterRecord(key, std::vector<std::string_view>{key}));
+        // A duplicate is not stored and takes no room.
+        ASSERT_FALSE(index.insertMasterRecord(key, std::vector<std::string_view>{"dup"}));
+        const double room = 0.8 * static_cast<double>(index.slotCount());
+        ASSERT_LE(room, std::max(819.2, c.roomPerRecord * static_cast<double>(i + 1) + 1)) << i + 1 << " records";
+        ASSERT_GT(room, static_cast<double>(i)) << i + 1 << " records";
+    }
+    index.fitTable();
+    EXPECT_LE(index.slotCount(), 2 * kGrowthRecords * 10 / 8);
+    for (size_t i = 0; i < kGrowthRecords; ++i) {
+        const std::string key = "key" + std::to_string(i);
+        ASSERT_EQ(valuesOf(index, key, 1), std::vector<std::string>{key});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Expectations, MasterIndexGrowthTest, ::testing::ValuesIn(kGrowthCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MasterIndexTest, FittedTableStillFindsEveryRecord) {
+    MasterIndex index;
+    index.expectRecords(400000);  // far more than come
+    for (int i = 0; i < 50000; ++i) index.insertMasterRecord(std::to_string(i), std::vector<std::string_view>{});
+    const size_t before = index.slotCount();
+    index.fitTable();
+    EXPECT_LT(index.slotCount(), before);
+    EXPECT_GE(index.slotCount(), 50000u * 10 / 8);
+    for (int i = 0; i < 50000; ++i) ASSERT_EQ(valuesOf(index, std::to_string(i), 0).size(), 0u) << i;
+    EXPECT_EQ(valuesOf(index, "50000", 0), std::vector<std::string>{"<none>"});
 }
 
 TEST(MasterIndexTest, ClearEmptiesTheIndex) {
