@@ -1,7 +1,10 @@
 // make bench: generates the benchmark inputs, times TABWELD, cat and the
 // peers installed from Debian (GNU sort + join, sqlite3, Miller) on the same
 // files in the same run, and prints median wall time, peak memory, MB/s and
-// the ratios. Figures only; nothing here passes or fails.
+// the ratios. Then the memory shapes: masters whose first records mislead a
+// guess from the file's size, one key throughout, a hole, 40,000 M items,
+// each run's peak set against 1.3 x the master bytes kept + 32 MiB. Figures
+// only; nothing here passes or fails.
 //
 //   tabweld_bench ENGINE [--runs N] [--peer-runs N] [--dir DIR] [--quick]
 #include <sys/resource.h>
@@ -13,7 +16,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "csv_generator.h"
@@ -29,7 +35,8 @@ namespace {
 struct Measure {
     double seconds = 0;
     double peakMiB = 0;
-    bool ok = true;
+    int status = 0;  // exit status, -1 when the command did not exit
+    bool ok = true;  // the status expected
 };
 
 std::string selfPath;
@@ -50,29 +57,29 @@ Measure measure(const std::string& command) {
     Measure m;
     m.seconds = std::chrono::duration<double>(end - start).count();
     m.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    m.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    m.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return m;
 }
 
 // A forked child starts with its parent's resident pages, which would count
 // towards its peak: so every measurement runs in a freshly started, small
 // copy of this program ("--measure COMMAND"), which reports on a pipe.
-Measure runOnce(const std::string& command) {
+Measure runOnce(const std::string& command, int expectedStatus) {
     // Single quotes inside the command are closed and reopened around \'.
     std::string quoted = std::string("'") + selfPath + "' --measure '";
     for (char c : command) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     quoted += "'";
     std::FILE* p = popen(quoted.c_str(), "r");
     Measure m;
-    int ok = 0;
-    m.ok = p != nullptr && std::fscanf(p, "%lf %lf %d", &m.seconds, &m.peakMiB, &ok) == 3 && ok == 1;
+    m.ok = p != nullptr && std::fscanf(p, "%lf %lf %d", &m.seconds, &m.peakMiB, &m.status) == 3 &&
+           m.status == expectedStatus;
     if (p != nullptr) pclose(p);
     return m;
 }
 
-Measure median(const std::string& command, int runs) {
+Measure median(const std::string& command, int runs, int expectedStatus = 0) {
     std::vector<Measure> all;
-    for (int i = 0; i < runs; ++i) all.push_back(runOnce(command));
+    for (int i = 0; i < runs; ++i) all.push_back(runOnce(command, expectedStatus));
     std::sort(all.begin(), all.end(), [](const Measure& a, const Measure& b) { return a.seconds < b.seconds; });
     Measure m = all[all.size() / 2];
     for (const Measure& x : all) m.ok = m.ok && x.ok;
@@ -99,6 +106,64 @@ struct Case {
     uint64_t keptMasterBytes;  // master key bytes plus the bytes of its M item columns
 };
 
+// A master of one memory shape, written record by record: keys "K" and
+// seven digits; `records` and `keptBytes` (of the first record of each key,
+// the key and the values its M items name, each column once) counted as
+// records are added.
+class ShapeWriter {
+public:
+    explicit ShapeWriter(const fs::path& path) : f_(std::fopen(path.c_str(), "wb")) {
+        if (f_ == nullptr) throw std::runtime_error("cannot create " + path.string());
+    }
+    ~ShapeWriter() { close(); }
+    static std::string key(uint64_t i) {
+        char text[32];
+        std::snprintf(text, sizeof text, "K%07llu", static_cast<unsigned long long>(i));
+        return text;
+    }
+    // A record of fields; `kept` of its bytes count as kept.
+    void add(std::initializer_list<std::string_view> fields, uint64_t kept) {
+        bool first = true;
+        for (std::string_view field : fields) {
+            if (!first) buffer_ += ',';
+            first = false;
+            buffer_ += field;
+        }
+        buffer_ += "\r\n";
+        ++records;
+        keptBytes += kept;
+        if (buffer_.size() >= (size_t{1} << 22)) flush();
+    }
+    uint64_t bytes() const { return written_ + buffer_.size(); }
+    void close() {
+        if (f_ == nullptr) return;
+        flush();
+        std::fclose(f_);
+        f_ = nullptr;
+    }
+    uint64_t records = 0;
+    uint64_t keptBytes = 0;
+
+private:
+    void flush() {
+        std::fwrite(buffer_.data(), 1, buffer_.size(), f_);
+        written_ += buffer_.size();
+        buffer_.clear();
+    }
+    std::FILE* f_;
+    std::string buffer_;
+    uint64_t written_ = 0;
+};
+
+struct MemoryShape {
+    std::string name;
+    fs::path master;
+    uint64_t records = 0;
+    uint64_t keptBytes = 0;
+    std::string items;
+    int expectedStatus = 0;  // 255: the master is no CSV file (a hole)
+};
+
 void printRow(const std::string& name, const std::string& command, const Measure& m, double inputMiB,
               double catSeconds) {
     std::printf("| %-26s | %-14s | %8.3f | %9.1f | %7.0f | %7.2f |%s\n", name.c_str(), command.c_str(),
@@ -115,7 +180,7 @@ int main(int argc, char** argv) {
     selfPath = fs::read_symlink("/proc/self/exe").string();
     if (std::string(argv[1]) == "--measure" && argc == 3) {
         const Measure m = measure(argv[2]);
-        std::printf("%f %f %d\n", m.seconds, m.peakMiB, m.ok ? 1 : 0);
+        std::printf("%f %f %d\n", m.seconds, m.peakMiB, m.status);
         return 0;
     }
     const std::string engine = fs::absolute(argv[1]).string();
@@ -267,6 +332,94 @@ int main(int argc, char** argv) {
     }
     std::printf("\n");
     for (const std::string& n : notes) std::printf("- %s\n", n.c_str());
+
+    // Memory shapes: masters against a base of 1,000 records that all match.
+    std::fprintf(stderr, "generating the memory shapes ...\n");
+    const fs::path shapeBase = dir / "shape_base.csv";
+    {
+        ShapeWriter base(shapeBase);
+        for (uint64_t i = 0; i < 1000; ++i) base.add({ShapeWriter::key(i), "b"}, 0);
+    }
+    const std::string value(20, 'v');
+    const std::string filler(1000, 'f');
+    constexpr uint64_t kLead = 5000;  // records that differ from the rest
+    const uint64_t shapeBytes = (uint64_t{200} << 20) / scale;
+    std::vector<MemoryShape> shapes;
+    // holeBytes: the file is made that long with a hole of zero bytes, which
+    // makes it no CSV file.
+    auto addShape = [&](const std::string& name, const std::string& file, const std::string& items, auto write,
+                        uint64_t holeBytes = 0) {
+        MemoryShape shape{name, dir / file, 0, 0, items, holeBytes != 0 ? 255 : 0};
+        ShapeWriter w(shape.master);
+        write(w);
+        w.close();
+        if (holeBytes != 0) fs::resize_file(shape.master, holeBytes);
+        shape.records = w.records;
+        shape.keptBytes = w.keptBytes;
+        shapes.push_back(shape);
+    };
+    addShape("short first, then long", "shortfirst.csv", "[B1,M2]", [&](ShapeWriter& w) {
+        for (uint64_t i = 0; w.bytes() < shapeBytes; ++i) {
+            const std::string k = ShapeWriter::key(i);
+            if (i < kLead) {
+                w.add({k, "v"}, k.size() + 1);
+            } else {
+                w.add({k, value, filler}, k.size() + value.size());
+            }
+        }
+    });
+    addShape("long first, then short", "longfirst.csv", "[B1,M2]", [&](ShapeWriter& w) {
+        for (uint64_t i = 0; w.bytes() < shapeBytes / 2; ++i) {
+            const std::string k = ShapeWriter::key(i);
+            if (i < kLead) {
+                w.add({k, value, filler}, k.size() + value.size());
+            } else {
+                w.add({k, value}, k.size() + value.size());
+            }
+        }
+    });
+    addShape("one key throughout", "onekey.csv", "[B1,M2]", [&](ShapeWriter& w) {
+        const std::string k = ShapeWriter::key(0);
+        w.add({k, value}, k.size() + value.size());
+        for (uint64_t i = 1; w.bytes() < shapeBytes; ++i) w.add({k, ShapeWriter::key(i)}, 0);
+    });
+    addShape(
+        "5,000 records, hole", "sparse.csv", "[B1,M2]",
+        [&](ShapeWriter& w) {
+            for (uint64_t i = 0; i < kLead; ++i) {
+                const std::string k = ShapeWriter::key(i);
+                w.add({k, value}, k.size() + value.size());
+            }
+        },
+        (uint64_t{10} << 30) / scale);
+    std::string manyItems = "[B1";
+    for (int i = 0; i < 20000; ++i) manyItems += ",M3,M2";
+    manyItems += "]";
+    addShape("40,000 M items", "manyitems.csv", manyItems, [&](ShapeWriter& w) {
+        for (uint64_t i = 0; i < 200000 / scale; ++i) {
+            const std::string k = ShapeWriter::key(i);
+            w.add({k, "a", "b"}, k.size() + 2);
+        }
+    });
+
+    std::printf("\nMemory shapes (base of 1,000 records, all matched):\n\n");
+    std::printf("| %-26s | %10s | %8s | %9s | %9s |\n", "master", "records", "wall s", "peak MiB", "bound MiB");
+    std::printf("|%s|%s|%s|%s|%s|\n", std::string(28, '-').c_str(), std::string(12, '-').c_str(),
+                std::string(10, '-').c_str(), std::string(11, '-').c_str(), std::string(11, '-').c_str());
+    for (const MemoryShape& shape : shapes) {
+        const double boundMiB = 1.3 * static_cast<double>(shape.keptBytes) / 1048576.0 + 32.0;
+        // An address-space limit 1 GiB above the bound: an engine that would
+        // take gigabytes fails early (and is shown failed) instead of filling
+        // the machine.
+        const auto limitKiB = static_cast<unsigned long long>(boundMiB * 1024.0) + (1ull << 20);
+        const std::string command = "ulimit -v " + std::to_string(limitKiB) + "; " + quote(engine) + " " +
+                                    quote(shapeBase) + " " + quote(shape.master) + " " + quote(out) +
+                                    " '(1)(1)' '" + shape.items + "' >/dev/null";
+        const Measure m = median(command, runs, shape.expectedStatus);
+        std::printf("| %-26s | %10llu | %8.3f | %9.1f | %9.1f |%s%s\n", shape.name.c_str(),
+                    static_cast<unsigned long long>(shape.records), m.seconds, m.peakMiB, boundMiB,
+                    m.ok ? "" : " (failed)", m.peakMiB > boundMiB ? " (above the bound)" : "");
+    }
     if (ownDir) fs::remove_all(dir);
     return 0;
 }

@@ -3,9 +3,9 @@
 
 #include <new>
 #include <span>
-#include <utility>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "field_list.h"

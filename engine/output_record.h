@@ -1,5 +1,6 @@
 // The output record and the key of a record: what the master load and the
-// join pass build from a record's fields.
+// join pass build from a record's fields, and which master columns a master
+// record stores for the M items.
 //
 // A key is the texts of the fields named by a key column list, in list order,
 // concatenated with nothing between them; a column beyond the record's last
@@ -7,8 +8,10 @@
 //
 // An output record is the output items joined by "," and ended by CR LF: a B
 // item gives the base field of its column, the k-th M item the k-th value
-// stored for the matching master record; a missing field or a missing master
-// record gives an empty column. Nothing is quoted, trimmed or converted.
+// that the matching master record's MasterValues gives (its column's value,
+// stored once however many M items name the column); a missing field or a
+// missing master record gives an empty column. Nothing is quoted, trimmed or
+// converted.
 #pragma once
 
 #include <cstddef>
