@@ -175,24 +175,28 @@ struct MasterShape {
     std::string items;
     // The text of the M items in an output record.
     std::string mText = kValue;
-    // Base records that find a master record: those of key(0) and, unless 1,
-    // key(kLeadRecords - 1).
-    uint64_t matches = 2;
+    // The base: key(0) to key(baseKeys - 1), looked up all over the table,
+    // then a key the master lacks.
+    size_t baseKeys = 1000;
+    // Only key(0) is in the master.
+    bool oneKey = false;
     bool sparse = false;
 };
 
 void PrintTo(const MasterShape& s, std::ostream* os) { *os << s.name; }
 
+// The many-items shapes join two base records only: their output records
+// are 80 KB each, and what is measured here is the index, not the output.
 const MasterShape kShapes[] = {
     {"ShortFirstThenLong", shortThenLong, "[B1,M2]", "v"},
     {"LongFirstThenShort", longThenShort, "[B1,M2]"},
-    {"SparseAfterFewRecords", beforeHole, "[B1,M2]", kValue, 0, true},
-    {"AllDuplicateKeys", oneKey, "[B1,M2]", kValue, 1},
+    {"SparseAfterFewRecords", beforeHole, "[B1,M2]", kValue, 1000, false, true},
+    {"AllDuplicateKeys", oneKey, "[B1,M2]", kValue, 1000, true},
     {"TwoMillionDistinct", distinct, "[B1,M2]"},
     {"FortyThousandItemsOfOneColumn", [](FileWriter& f) { return twoShortColumns(f, 1); },
-     "[B1," + repeated("M2", 40000) + "]", repeated("a", 40000)},
+     "[B1," + repeated("M2", 40000) + "]", repeated("a", 40000), 2},
     {"FortyThousandItemsOfTwoColumns", [](FileWriter& f) { return twoShortColumns(f, 2); },
-     "[B1," + repeated("M3,M2", 20000) + "]", repeated("b,a", 20000)},
+     "[B1," + repeated("M3,M2", 20000) + "]", repeated("b,a", 20000), 2},
 };
 
 struct MeasuredRun {
@@ -250,8 +254,13 @@ TEST_P(MasterMemoryTest, PeakFollowsTheBytesKept) {
     if (shape.sparse) {
         ASSERT_EQ(::truncate(masterPath.c_str(), kSparseBytes), 0);
     }
-    // The first record, a later one and a key the master lacks.
-    writeFile(dir.path("base.csv"), key(0) + ",b\r\n" + key(kLeadRecords - 1) + ",b\r\nX,b\r\n");
+    std::string base;
+    std::string expected;  // the output: every M item takes its own column's value
+    for (size_t i = 0; i < shape.baseKeys; ++i) {
+        base += key(i) + ",b\r\n";
+        if (!shape.oneKey || i == 0) expected += key(i) + "," + shape.mText + "\r\n";
+    }
+    writeFile(dir.path("base.csv"), base + "X,b\r\n");
 
     const double boundMiB = 1.3 * static_cast<double>(master.keptBytes) / static_cast<double>(kMiB) + 32.0;
     const uint64_t addressSpace = static_cast<uint64_t>(boundMiB) * kMiB + kAddressSpaceSlack;
@@ -265,10 +274,8 @@ TEST_P(MasterMemoryTest, PeakFollowsTheBytesKept) {
         EXPECT_EQ(readFile(dir.path("out.csv")), "");
     } else {
         EXPECT_EQ(run.status, 0) << run.console;
-        EXPECT_EQ(maskTimestamps(run.console), completedRun(3, master.records, shape.matches));
-        // Every M item takes the value of its own column, in item order.
-        std::string expected = key(0) + "," + shape.mText + "\r\n";
-        if (shape.matches == 2) expected += key(kLeadRecords - 1) + "," + shape.mText + "\r\n";
+        EXPECT_EQ(maskTimestamps(run.console),
+                  completedRun(shape.baseKeys + 1, master.records, shape.oneKey ? 1 : shape.baseKeys));
         const std::string output = readFile(dir.path("out.csv"));
         EXPECT_TRUE(output == expected) << output.substr(0, 200);
     }
