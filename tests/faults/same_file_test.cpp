@@ -12,7 +12,7 @@
 #include "sample_files.h"
 #include "scratch_dir.h"
 
-namespace tabweld_faults {
+namespace tabweld::testing {
 namespace {
 
 enum class Link { kSymbolic, kHard, kSpelling };
@@ -93,4 +93,4 @@ TEST_F(SameFileTest, DeviceOutputIsNotRefused) {
 }
 
 }  // namespace
-}  // namespace tabweld_faults
+}  // namespace tabweld::testing
