@@ -55,6 +55,18 @@ void DialogDriver::loadFiles(const QByteArray& baseHeader, const QByteArray& mas
     type(IDC_MASTER_PATH, writeFile(QStringLiteral("master.csv"), masterHeader));
 }
 
+void DialogDriver::chooseSampleJoin() {
+    select(IDC_BASE_COLUMNS, {0});
+    select(IDC_MASTER_COLUMNS, {1});
+    click(IDC_KEY_SET);
+    select(IDC_BASE_COLUMNS, {0, 1});
+    click(IDC_BASE_TO_OUTPUT);
+    select(IDC_MASTER_COLUMNS, {2, 3});
+    click(IDC_MASTER_TO_OUTPUT);
+    select(IDC_BASE_COLUMNS, {2});
+    click(IDC_BASE_TO_OUTPUT);
+}
+
 QString blankShown() { return QString(QChar(0x3000)); }
 
 }  // namespace tabweld::gui::test

@@ -47,6 +47,10 @@ public:
     // Loads a base and a master file with the given header lines by typing
     // their paths.
     void loadFiles(const QByteArray& baseHeader, const QByteArray& masterHeader);
+    // The join of the sample files, on their columns as loaded: base column
+    // 1 paired with master column 2 as key 1, and the output items
+    // B1,B2,M3,M4,B3.
+    void chooseSampleJoin();
 };
 
 // The key mark of a column that is no key, as shown.

@@ -25,16 +25,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the base file needs three columns, the master file four\n");
         return 1;
     }
-    // Key: base column 1 with master column 2; items B1,B2,M3,M4,B3.
-    d.select(IDC_BASE_COLUMNS, {0});
-    d.select(IDC_MASTER_COLUMNS, {1});
-    d.click(IDC_KEY_SET);
-    d.select(IDC_BASE_COLUMNS, {0, 1});
-    d.click(IDC_BASE_TO_OUTPUT);
-    d.select(IDC_MASTER_COLUMNS, {2, 3});
-    d.click(IDC_MASTER_TO_OUTPUT);
-    d.select(IDC_BASE_COLUMNS, {2});
-    d.click(IDC_BASE_TO_OUTPUT);
+    d.chooseSampleJoin();
     d.click(IDC_ALL_BASE);
     d.dialog->show();
     const QPixmap image = d.dialog->grab();

@@ -1,14 +1,17 @@
-// Runs the built TABWELD program in a child process for the fault tests: with
-// its standard output captured, its standard input fed from the test (or
-// left empty), and an optional step run in the child just before exec
-// (lowering a resource limit, dropping privileges).
+// Runs the built TABWELD program in a child process: with its standard
+// output captured, its standard input fed from the test (or left empty), and
+// an optional step run in the child just before exec (lowering a resource
+// limit, dropping privileges).
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
-namespace tabweld_faults {
+namespace tabweld::testing {
+
+// The path of the TABWELD program this build made.
+const char* enginePath();
 
 struct EngineRun {
     // The exit status (0 to 255), or minus the signal that ended the process.
@@ -19,7 +22,7 @@ struct EngineRun {
 
 struct EngineOptions {
     // The program to run; the built TABWELD by default.
-    std::string program = TABWELD_PATH;
+    std::string program = enginePath();
     // Produces standard input piece by piece: fills `chunk` and returns true,
     // or returns false at the end. Writing stops early when the program
     // closes its end. Without it, standard input is empty.
@@ -38,4 +41,4 @@ constexpr int kExecFailed = 127;
 // for it.
 EngineRun runEngine(const std::vector<std::string>& args, const EngineOptions& options = {});
 
-}  // namespace tabweld_faults
+}  // namespace tabweld::testing

@@ -1,4 +1,4 @@
-// Child process of a fault test: fork, redirect, exec, capture, wait.
+// The engine run in a child process: fork, redirect, exec, capture, wait.
 #include "engine_process.h"
 
 #include <fcntl.h>
@@ -10,7 +10,10 @@
 #include <stdexcept>
 #include <thread>
 
-namespace tabweld_faults {
+namespace tabweld::testing {
+
+const char* enginePath() { return TABWELD_PATH; }
+
 namespace {
 
 void makePipe(int fds[2]) {
@@ -84,4 +87,4 @@ EngineRun runEngine(const std::vector<std::string>& args, const EngineOptions& o
     return run;
 }
 
-}  // namespace tabweld_faults
+}  // namespace tabweld::testing
