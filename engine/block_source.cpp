@@ -38,6 +38,7 @@ void BlockSource::putBack(std::string_view bytes) {
 }
 
 BlockSource::Status BlockSource::next(Block* block) {
+    if (failed_ && carrySize_ == 0) return Status::kReadError;
     const size_t capacity = carrySize_ + blockBytes_;
     if (block->capacity < capacity) {
         block->bytes = std::make_unique_for_overwrite<char[]>(capacity);
@@ -48,23 +49,26 @@ BlockSource::Status BlockSource::next(Block* block) {
     if (carrySize_ > 0) std::memcpy(bytes, carry_.get(), carrySize_);
     carrySize_ = 0;
 
-    while (!eof_ && size < capacity) {
+    while (!eof_ && !failed_ && size < capacity) {
         const ssize_t n = ::read(fd_, bytes + size, capacity - size);
         if (n > 0) {
             size += static_cast<size_t>(n);
         } else if (n == 0) {
             eof_ = true;
         } else if (errno != EINTR) {
-            return Status::kReadError;
+            // The bytes read before the failure are still handed out: the
+            // records they complete are joined before the failure is reported.
+            failed_ = true;
         }
     }
-    if (size == 0 && eof_) return Status::kEnd;
+    if (size == 0) return eof_ ? Status::kEnd : Status::kReadError;
 
     block->final = eof_;
     block->wholeRecords = eof_;
     block->size = size;
     if (!eof_) {
         const size_t cut = afterLastCrLf(bytes, size);
+        if (cut == 0 && failed_) return Status::kReadError;  // no record can end in these bytes
         if (cut > 0) {
             block->wholeRecords = true;
             block->size = cut;

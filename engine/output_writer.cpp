@@ -1,6 +1,7 @@
 // Output writer: buffer flushing, direct writes of large pieces, close.
 #include "output_writer.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,9 +22,36 @@ void OutputWriter::writeAll(const char* data, size_t size) {
         } else if (n == 0) {
             failed_ = true;
         } else {
+            noteWritten(data, static_cast<size_t>(n));
             data += n;
             size -= static_cast<size_t>(n);
         }
+    }
+    if (failed_) cutToLastRecord();
+}
+
+void OutputWriter::noteWritten(const char* data, size_t size) {
+    // The last CR LF among these bytes (its CR may be the last byte written
+    // before them); usually the very last two bytes.
+    for (size_t end = size; end > 0;) {
+        const void* lf = memrchr(data, '\n', end);
+        if (lf == nullptr) break;
+        const size_t at = static_cast<size_t>(static_cast<const char*>(lf) - data);
+        if (at > 0 ? data[at - 1] == '\r' : lastWasCr_) {
+            recordEnd_ = written_ + at + 1;
+            break;
+        }
+        end = at;
+    }
+    written_ += size;
+    lastWasCr_ = data[size - 1] == '\r';
+}
+
+void OutputWriter::cutToLastRecord() {
+    struct stat st {};
+    if (recordEnd_ < written_ && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) {
+        // Best effort: the run fails with the write message either way.
+        (void)::ftruncate(fd_, static_cast<off_t>(recordEnd_));
     }
 }
 

@@ -6,12 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdint>
-#include <cstdio>
-#include <new>
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <new>
 #include <thread>
 
+#include "console.h"
 #include "join_pass.h"
 #include "join_spec.h"
 #include "master_index.h"
@@ -19,6 +20,7 @@
 #include "messages.h"
 #include "output_writer.h"
 #include "record_reader.h"
+#include "stop_signals.h"
 
 namespace tabweld {
 namespace {
@@ -98,7 +100,7 @@ int runJoin(int argc, char** argv) {
         master.close();
         return fail(Message::kOutputSameAsInput);
     }
-    const int outputFd = ::open(argv[3], O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int outputFd = openOutputRemovedOnStop(argv[3]);
     if (outputFd < 0) {
         base.close();
         master.close();
@@ -127,6 +129,7 @@ int runJoin(int argc, char** argv) {
     base.close();
     master.close();
     const bool written = output.finish();
+    keepOutput();
     if (status != 0) return kFailure;
     if (!written) return fail(Message::kOutputWriteFailed);
 
@@ -135,21 +138,40 @@ int runJoin(int argc, char** argv) {
     return 0;
 }
 
+// Descriptors 0, 1 and 2 closed at start are held on /dev/null, so that no
+// file this run opens gets one of them (an input read as standard input, an
+// output written by the console). A closed standard output means the console
+// text cannot be written: the run fails.
+void holdStandardDescriptors() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        if (fd == STDOUT_FILENO) markConsoleFailed();
+        // Opened in order, /dev/null takes the lowest free descriptor: fd.
+        const int held = ::open("/dev/null", O_RDWR);
+        if (held >= 0 && held != fd) {
+            ::dup2(held, fd);
+            ::close(held);
+        }
+    }
+}
+
 }  // namespace
 
 int runTabweld(int argc, char** argv) {
-    // Every message is converted now, while memory is plentiful: converting
-    // needs memory, and the memory message must still be printable once
-    // memory has run out.
-    messageBytes(Message::kNoMemory);
+    holdStandardDescriptors();
+    installStopSignals();
+    chooseConsoleEncoding();
+    int status = kFailure;
     try {
-        return runJoin(argc, argv);
+        status = runJoin(argc, argv);
     } catch (const std::bad_alloc&) {
         // Memory ran out outside the two passes, which report it themselves:
         // for the read and write buffers of the files.
         printMessage(Message::kNoMemory);
-        return kFailure;
     }
+    // Console text that could not be written fails the run, whatever else
+    // happened.
+    return consoleFailed() ? kFailure : status;
 }
 
 }  // namespace tabweld

@@ -36,7 +36,7 @@ inline std::string modelKey(const std::vector<int32_t>& columns, const std::vect
 inline std::string countLine(tabweld::Message label, uint64_t count) {
     char digits[32];
     std::snprintf(digits, sizeof digits, "[%08llu]\n", static_cast<unsigned long long>(count));
-    return tabweld::messageBytes(label) + digits;
+    return std::string(tabweld::messageBytes(label)) + digits;
 }
 
 inline ExpectedRun modelRun(std::string_view keysText, std::string_view itemsText, std::string_view master,
@@ -46,12 +46,12 @@ inline ExpectedRun modelRun(std::string_view keysText, std::string_view itemsTex
     tabweld::JoinSpec spec;
     if (tabweld::parseJoinKeys(keysText, &spec) != 0) {
         e.status = 255;
-        e.message = tabweld::messageBytes(Message::kJoinKeysWrong);
+        e.message = std::string(tabweld::messageBytes(Message::kJoinKeysWrong));
         return e;
     }
     if (tabweld::parseOutputItems(itemsText, &spec) != 0) {
         e.status = 255;
-        e.message = tabweld::messageBytes(Message::kOutputItemsWrong);
+        e.message = std::string(tabweld::messageBytes(Message::kOutputItemsWrong));
         return e;
     }
     e.started = true;
@@ -70,7 +70,7 @@ inline ExpectedRun modelRun(std::string_view keysText, std::string_view itemsTex
     e.masterCount = masterRecords.records.size();
     if (masterRecords.notCsv) {
         e.status = 255;
-        e.message = tabweld::messageBytes(Message::kMasterNotCsv);
+        e.message = std::string(tabweld::messageBytes(Message::kMasterNotCsv));
         return e;
     }
 
@@ -95,7 +95,7 @@ inline ExpectedRun modelRun(std::string_view keysText, std::string_view itemsTex
     }
     if (baseRecords.notCsv) {
         e.status = 255;
-        e.message = tabweld::messageBytes(Message::kBaseNotCsv);
+        e.message = std::string(tabweld::messageBytes(Message::kBaseNotCsv));
         return e;
     }
     e.message = countLine(Message::kInputCountLabel, e.inputCount) +
