@@ -59,6 +59,7 @@ EngineRun runEngine(const std::vector<std::string>& args, const EngineOptions& o
     }
     ::close(out[1]);
     ::close(in[0]);
+    if (options.onStart) options.onStart(pid);
 
     std::thread feeder([&options, fd = in[1]] {
         if (options.input) {

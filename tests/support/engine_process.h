@@ -4,6 +4,8 @@
 // limit, dropping privileges).
 #pragma once
 
+#include <sys/types.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,9 +29,13 @@ struct EngineOptions {
     // or returns false at the end. Writing stops early when the program
     // closes its end. Without it, standard input is empty.
     std::function<bool(std::string& chunk)> input;
-    // Run in the child after fork, before exec. Only async-signal-safe calls.
-    // Returning false ends the child with kSetupFailed.
+    // Run in the child after fork, before exec. Only async-signal-safe calls
+    // (and setenv: the test process has no other thread at fork). Returning
+    // false ends the child with kSetupFailed.
     std::function<bool()> inChild;
+    // Called with the child's process id as soon as it runs, before any
+    // input is fed (a test that signals the program keeps it).
+    std::function<void(pid_t)> onStart;
 };
 
 // Exit status of a child whose inChild step failed, and of one that could not
