@@ -1,5 +1,5 @@
 // Every allocation of a small run failed in turn: a preloaded library
-// (alloc_fail_shim.cpp) fails the n-th allocation, for every n from the first
+// (fault_injection_shim.cpp) fails the n-th allocation, for every n from the first
 // to the last one of the run. Each run must either end with
 // "領域を取得できません。\n" and 255, or give exactly the result of a run
 // without failures; never a crash, an abort or another message. Output left
@@ -20,7 +20,7 @@ namespace {
 EngineRun runFailingAllocation(const std::vector<std::string>& args, long n, const std::string& countFile) {
     EngineOptions options;
     options.inChild = [n, &countFile] {
-        ::setenv("LD_PRELOAD", TABWELD_ALLOC_FAIL_SHIM, 1);
+        ::setenv("LD_PRELOAD", TABWELD_FAULT_SHIM, 1);
         ::setenv("TABWELD_FAIL_ALLOCATION", std::to_string(n).c_str(), 1);
         ::setenv("TABWELD_ALLOCATION_COUNT_FILE", countFile.c_str(), 1);
         return true;
