@@ -113,18 +113,8 @@ int open(const char* path, int flags, ...) {
     return fd;
 }
 
-int open64(const char* path, int flags, ...) {
-    mode_t mode = 0;
-    if ((flags & (O_CREAT | O_TMPFILE)) != 0) {
-        va_list args;
-        va_start(args, flags);
-        mode = static_cast<mode_t>(va_arg(args, int));
-        va_end(args);
-    }
-    const int fd = realOpen(path, flags, mode);
-    noteOpen(path, fd);
-    return fd;
-}
+// The same function under its large-file name.
+int open64(const char* path, int flags, ...) __attribute__((alias("open")));
 
 ssize_t read(int fd, void* buffer, size_t size) {
     if (fd == failingFd.load() && fd >= 0) {
