@@ -10,7 +10,7 @@
 set -eu
 
 ENGINE_PACKAGES="cmake make g++ libxxhash-dev libc-bin"
-ALL_PACKAGES="$ENGINE_PACKAGES pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
+ALL_PACKAGES="$ENGINE_PACKAGES libgtest-dev libgmock-dev libbenchmark-dev \
 qt6-base-dev fonts-ipafont-gothic clang-14 libclang-rt-14-dev"
 
 if [ "${1:-}" = "--engine" ]; then
