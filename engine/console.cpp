@@ -2,15 +2,11 @@
 // choice of the encoding.
 #include "console.h"
 
-#include <langinfo.h>
-#include <unistd.h>
-
 #include <atomic>
-#include <cerrno>
-#include <clocale>
+#include <cctype>
 #include <cstdlib>
-#include <cstring>
-#include <strings.h>
+
+#include "platform.h"
 
 namespace tabweld {
 namespace {
@@ -18,13 +14,21 @@ namespace {
 std::atomic<bool> failed{false};
 ConsoleEncoding encoding = ConsoleEncoding::kCp932;
 
-bool isUtf8Name(const char* name) { return strcasecmp(name, "UTF-8") == 0 || strcasecmp(name, "UTF8") == 0; }
+// Letter case aside, a equals b.
+bool sameName(const char* a, const char* b) {
+    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
+        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b))) return false;
+    }
+    return *a == *b;
+}
+
+bool isUtf8Name(const char* name) { return sameName(name, "UTF-8") || sameName(name, "UTF8"); }
 
 }  // namespace
 
 ConsoleEncoding consoleEncodingFor(const char* variable, bool terminal, const char* codeset) {
     if (variable != nullptr) {
-        if (strcasecmp(variable, "CP932") == 0) return ConsoleEncoding::kCp932;
+        if (sameName(variable, "CP932")) return ConsoleEncoding::kCp932;
         if (isUtf8Name(variable)) return ConsoleEncoding::kUtf8;
         // Any other value leaves the choice to standard output and locale.
     }
@@ -33,13 +37,8 @@ ConsoleEncoding consoleEncodingFor(const char* variable, bool terminal, const ch
 }
 
 void chooseConsoleEncoding() {
-    const char* variable = std::getenv("TABWELD_CONSOLE_ENCODING");
-    const bool terminal = isatty(STDOUT_FILENO) == 1;
-    const char* codeset = nullptr;
-    // The locale is asked only for a terminal: a file or a pipe always gets
-    // code page 932, whatever the locale says.
-    if (terminal && std::setlocale(LC_CTYPE, "") != nullptr) codeset = nl_langinfo(CODESET);
-    encoding = consoleEncodingFor(variable, terminal, codeset);
+    const bool utf8 = platform::consoleIsUtf8();
+    encoding = consoleEncodingFor(std::getenv("TABWELD_CONSOLE_ENCODING"), utf8, utf8 ? "UTF-8" : nullptr);
 }
 
 ConsoleEncoding consoleEncoding() { return encoding; }
@@ -47,11 +46,9 @@ ConsoleEncoding consoleEncoding() { return encoding; }
 void consoleWrite(std::string_view bytes) {
     if (failed.load(std::memory_order_relaxed)) return;
     while (!bytes.empty()) {
-        const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+        const long n = platform::writeConsole(bytes.data(), bytes.size());
         if (n > 0) {
             bytes.remove_prefix(static_cast<size_t>(n));
-        } else if (n < 0 && errno == EINTR) {
-            continue;
         } else {
             failed.store(true, std::memory_order_relaxed);
             return;

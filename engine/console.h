@@ -8,7 +8,8 @@
 // whatever else happened. Nothing is retried after a failure.
 //
 // The encoding is code page 932 (Shift-JIS) unless standard output is a
-// terminal whose locale's character set is UTF-8; the environment variable
+// terminal whose character set is UTF-8 (the locale's on Linux, the console's
+// output code page 65001 on Windows); the environment variable
 // TABWELD_CONSOLE_ENCODING (CP932 or UTF-8) overrides that choice.
 #pragma once
 
@@ -18,14 +19,14 @@ namespace tabweld {
 
 enum class ConsoleEncoding { kCp932, kUtf8 };
 
-// Chooses the encoding for this run from TABWELD_CONSOLE_ENCODING, standard
-// output and the locale (setlocale(LC_CTYPE, "")), and remembers it.
+// Chooses the encoding for this run from TABWELD_CONSOLE_ENCODING and
+// standard output (platform::consoleIsUtf8), and remembers it.
 void chooseConsoleEncoding();
 ConsoleEncoding consoleEncoding();
 
 // The choice itself, for tests: `variable` is the environment variable's
 // value (or null), `terminal` whether standard output is a terminal and
-// `codeset` the locale's character set (nl_langinfo(CODESET), or null).
+// `codeset` its character set (or null).
 ConsoleEncoding consoleEncodingFor(const char* variable, bool terminal, const char* codeset);
 
 // Writes bytes to standard output, whole (retrying short writes).

@@ -15,6 +15,7 @@
 #include <ctime>
 
 #include "console.h"
+#include "platform.h"
 
 namespace tabweld {
 namespace {
@@ -144,9 +145,7 @@ std::string_view messageFor(Message m, ConsoleEncoding encoding) {
 void printMessage(Message m) { consoleWrite(messageFor(m, consoleEncoding())); }
 
 void logLine(const char* label) {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    const std::tm local = platform::localNow();
     char line[64];
     const int n = std::snprintf(line, sizeof line, "[TABWELD]%s:%04d/%02d/%02d %02d:%02d:%02d\n", label,
                                 local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,

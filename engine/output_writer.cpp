@@ -1,10 +1,8 @@
 // Output writer: buffer flushing, direct writes of large pieces, close.
 #include "output_writer.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include "platform.h"
+#include "record_end.h"
 
 namespace tabweld {
 
@@ -15,11 +13,8 @@ OutputWriter::~OutputWriter() { finish(); }
 
 void OutputWriter::writeAll(const char* data, size_t size) {
     while (size > 0 && !failed_) {
-        const ssize_t n = ::write(fd_, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            failed_ = true;
-        } else if (n == 0) {
+        const long n = platform::writeSome(fd_, data, size);
+        if (n <= 0) {
             failed_ = true;
         } else {
             noteWritten(data, static_cast<size_t>(n));
@@ -31,27 +26,23 @@ void OutputWriter::writeAll(const char* data, size_t size) {
 }
 
 void OutputWriter::noteWritten(const char* data, size_t size) {
-    // The last CR LF among these bytes (its CR may be the last byte written
-    // before them); usually the very last two bytes.
-    for (size_t end = size; end > 0;) {
-        const void* lf = memrchr(data, '\n', end);
-        if (lf == nullptr) break;
-        const size_t at = static_cast<size_t>(static_cast<const char*>(lf) - data);
-        if (at > 0 ? data[at - 1] == '\r' : lastWasCr_) {
-            recordEnd_ = written_ + at + 1;
-            break;
-        }
-        end = at;
+    // The last CR LF among these bytes, usually their last two; its CR may
+    // be the last byte written before them.
+    const size_t end = afterLastCrLf(std::string_view(data, size));
+    if (end > 0) {
+        recordEnd_ = written_ + end;
+    } else if (lastWasCr_ && data[0] == '\n') {
+        recordEnd_ = written_ + 1;
     }
     written_ += size;
     lastWasCr_ = data[size - 1] == '\r';
 }
 
 void OutputWriter::cutToLastRecord() {
-    struct stat st {};
-    if (recordEnd_ < written_ && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) {
+    platform::FileIdentity identity;
+    if (recordEnd_ < written_ && platform::identityOf(fd_, &identity) && identity.regular) {
         // Best effort: the run fails with the write message either way.
-        (void)::ftruncate(fd_, static_cast<off_t>(recordEnd_));
+        platform::truncateFile(fd_, recordEnd_);
     }
 }
 
@@ -74,7 +65,7 @@ void OutputWriter::appendSlow(std::string_view bytes) {
 bool OutputWriter::finish() {
     if (fd_ >= 0) {
         flush();
-        if (::close(fd_) != 0) failed_ = true;
+        if (!platform::closeFile(fd_)) failed_ = true;
         fd_ = -1;
     }
     return !failed_;

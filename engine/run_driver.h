@@ -14,7 +14,8 @@
 
 namespace tabweld {
 
-// Runs one join; returns the process exit status: 0, or 255 after a failure.
+// Runs one join; returns the process exit status: 0, or -1 after a failure
+// (255 as a POSIX shell sees it).
 int runTabweld(int argc, char** argv);
 
 }  // namespace tabweld

@@ -18,7 +18,7 @@
 namespace tabweld::testing {
 
 struct ExpectedRun {
-    int status = 0;       // 0, or 255 after a failure
+    int status = 0;       // 0, or -1 after a failure
     bool started = false;  // the join keys and output items texts were accepted
     std::string message;   // the failure message, or the three count lines
     std::string output;    // the output file
@@ -45,12 +45,12 @@ inline ExpectedRun modelRun(std::string_view keysText, std::string_view itemsTex
     ExpectedRun e;
     tabweld::JoinSpec spec;
     if (tabweld::parseJoinKeys(keysText, &spec) != 0) {
-        e.status = 255;
+        e.status = -1;
         e.message = std::string(tabweld::messageBytes(Message::kJoinKeysWrong));
         return e;
     }
     if (tabweld::parseOutputItems(itemsText, &spec) != 0) {
-        e.status = 255;
+        e.status = -1;
         e.message = std::string(tabweld::messageBytes(Message::kOutputItemsWrong));
         return e;
     }
@@ -69,7 +69,7 @@ inline ExpectedRun modelRun(std::string_view keysText, std::string_view itemsTex
     }
     e.masterCount = masterRecords.records.size();
     if (masterRecords.notCsv) {
-        e.status = 255;
+        e.status = -1;
         e.message = std::string(tabweld::messageBytes(Message::kMasterNotCsv));
         return e;
     }
@@ -94,7 +94,7 @@ inline ExpectedRun modelRun(std::string_view keysText, std::string_view itemsTex
         ++e.outputCount;
     }
     if (baseRecords.notCsv) {
-        e.status = 255;
+        e.status = -1;
         e.message = std::string(tabweld::messageBytes(Message::kBaseNotCsv));
         return e;
     }
