@@ -1,6 +1,9 @@
 // Master index: arena packing of master records and the slot table over them.
 #include "master_index.h"
 
+// XXH3 compiled in from the header: no library to link, and the hash of a
+// short key inlined into its caller.
+#define XXH_INLINE_ALL
 #include <xxhash.h>
 
 #include <algorithm>

@@ -123,8 +123,11 @@ int runJoin(int argc, char** argv) {
     masterIndex.clearMasterIndex();
     base.close();
     master.close();
-    const bool written = output.finish();
+    // Everything is written before the output stops being removed on a stop
+    // request, and that ends before the file is closed.
+    output.flush();
     platform::keepOutput();
+    const bool written = output.finish();
     if (status != 0) return kFailure;
     if (!written) return fail(Message::kOutputWriteFailed);
 

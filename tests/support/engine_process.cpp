@@ -7,12 +7,21 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <stdexcept>
 #include <thread>
 
 namespace tabweld::testing {
 
-const char* enginePath() { return TABWELD_PATH; }
+const char* enginePath() {
+    const char* other = std::getenv("TABWELD_TEST_ENGINE");
+    return other != nullptr && *other != '\0' ? other : TABWELD_PATH;
+}
+
+const char* engineRunner() {
+    const char* runner = std::getenv("TABWELD_TEST_RUNNER");
+    return runner != nullptr && *runner != '\0' ? runner : nullptr;
+}
 
 namespace {
 
@@ -38,6 +47,7 @@ EngineRun runEngine(const std::vector<std::string>& args, const EngineOptions& o
     ::signal(SIGPIPE, SIG_IGN);
 
     std::vector<std::string> argvText = {options.program};
+    if (engineRunner() != nullptr) argvText.insert(argvText.begin(), engineRunner());
     argvText.insert(argvText.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : argvText) argv.push_back(a.data());

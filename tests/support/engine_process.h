@@ -12,8 +12,13 @@
 
 namespace tabweld::testing {
 
-// The path of the TABWELD program this build made.
+// The path of the TABWELD program to test: the one this build made, or the
+// one named by the environment variable TABWELD_TEST_ENGINE (the Windows
+// TABWELD.exe, run under Wine).
 const char* enginePath();
+// The program that runs the engine (TABWELD_TEST_RUNNER, such as Wine's
+// launcher), or null when the engine runs by itself.
+const char* engineRunner();
 
 struct EngineRun {
     // The exit status (0 to 255), or minus the signal that ended the process.
