@@ -4,6 +4,7 @@
 #include "tabweldgui_dialog.h"
 
 #include "command_line.h"
+#include "dialog_texts.h"
 #include "display_text.h"
 #include "edit_text.h"
 #include "engine_runner.h"
@@ -18,16 +19,15 @@ namespace tabweld::gui {
 
 void CTABWELDGUIDlg::OnRun() {
     if (!QFileInfo::exists(pathText(state_.enginePath))) {
-        prompts_.messageBox(this,
-                            QString::fromUtf8("プログラムが存在しないため実行できません。") +
-                                u'\n' + pathText(state_.enginePath),
-                            QStringLiteral("TABWELD"), MessageIcon::Error, MessageButtons::Ok);
+        prompts_.messageBox(
+            this, dialogText(DialogText::EngineMissing) + u'\n' + pathText(state_.enginePath),
+            dialogText(DialogText::MainCaption), MessageIcon::Error, MessageButtons::Ok);
         return;
     }
     // A relative output path counts from the current directory, as it does
     // for the engine.
     if (isReadableFile(editText(m_editOutputPath)) &&
-        showMessage("出力ファイルが存在します。\n\n上書きしますか？", MessageIcon::Question,
+        showMessage(DialogText::OutputExists, MessageIcon::Question,
                     MessageButtons::YesNo) == MessageAnswer::No)
         return;
 
@@ -37,11 +37,10 @@ void CTABWELDGUIDlg::OnRun() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const EngineRun run = runEngine(state_.enginePath, engineArguments(state_));
     if (!run.started)
-        showMessage("プログラムが存在しないか、引数に誤りがあるため実行できません。",
-                    MessageIcon::Error, MessageButtons::Ok);
+        showMessage(DialogText::EngineNotStarted, MessageIcon::Error, MessageButtons::Ok);
     state_.engineOutput = run.output;
-    prompts_.messageBox(this, fromCodePage932(state_.engineOutput), QStringLiteral("TABWELD"),
-                        MessageIcon::None, MessageButtons::Ok);
+    prompts_.messageBox(this, fromCodePage932(state_.engineOutput),
+                        dialogText(DialogText::MainCaption), MessageIcon::None, MessageButtons::Ok);
     QApplication::restoreOverrideCursor();
     engineRunning_ = false;
 }

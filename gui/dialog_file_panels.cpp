@@ -4,6 +4,7 @@
 #include "tabweldgui_dialog.h"
 
 #include "column_list_view.h"
+#include "dialog_texts.h"
 #include "display_text.h"
 #include "edit_text.h"
 #include "header_reader.h"
@@ -14,21 +15,13 @@
 
 namespace tabweld::gui {
 
-namespace {
-
-constexpr const char* fileFilter = "すべてのファイル (*)";
-
-}  // namespace
-
 CTABWELDGUIDlg::PanelParts CTABWELDGUIDlg::panel(Panel which) {
     if (which == Panel::Base) {
         return {m_editBasePath, m_listBaseColumns, &state_.baseColumns, &state_.basePath,
-                "ベースファイルのオープンに失敗しました。",
-                "ベースファイルがＣＳＶファイルではありません。"};
+                DialogText::BaseOpenFailed, DialogText::BaseNotCsv};
     }
     return {m_editMasterPath, m_listMasterColumns, &state_.masterColumns, &state_.masterPath,
-            "マスタファイルのオープンに失敗しました。",
-            "マスタファイルがＣＳＶファイルではありません。"};
+            DialogText::MasterOpenFailed, DialogText::MasterNotCsv};
 }
 
 void CTABWELDGUIDlg::OnBaseBrowse() { browseColumnFile(Panel::Base); }
@@ -39,7 +32,8 @@ void CTABWELDGUIDlg::OnMasterBrowse() { browseColumnFile(Panel::Master); }
 void CTABWELDGUIDlg::browseColumnFile(Panel which) {
     const PanelParts parts = panel(which);
     parts.edit->setEnabled(false);
-    const std::optional<QString> chosen = prompts_.chooseOpenFile(this, QString::fromUtf8(fileFilter));
+    const std::optional<QString> chosen =
+        prompts_.chooseOpenFile(this, dialogText(DialogText::FileFilter));
     if (chosen) {
         const std::string path = pathBytes(*chosen);
         if (path.empty()) {
@@ -56,7 +50,8 @@ void CTABWELDGUIDlg::browseColumnFile(Panel which) {
 
 void CTABWELDGUIDlg::OnOutputBrowse() {
     m_editOutputPath->setEnabled(false);
-    const std::optional<QString> chosen = prompts_.chooseOpenFile(this, QString::fromUtf8(fileFilter));
+    const std::optional<QString> chosen =
+        prompts_.chooseOpenFile(this, dialogText(DialogText::FileFilter));
     if (chosen) {
         const std::string path = pathBytes(*chosen);
         setEditText(m_editOutputPath, path);

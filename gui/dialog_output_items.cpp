@@ -48,7 +48,7 @@ void CTABWELDGUIDlg::OnOutputSelectNone() { selectNoRows(m_listOutputColumns); }
 // selected (or the new last row), so that holding Delete goes on deleting.
 void CTABWELDGUIDlg::OnOutputDelete() {
     if (m_listOutputColumns->selectedCount() == 0) {
-        showMessage("削除する項目が選択されていません。", MessageIcon::Information,
+        showMessage(DialogText::NothingToDelete, MessageIcon::Information,
                     MessageButtons::Ok);
         return;
     }

@@ -3,6 +3,8 @@
 // widgets sized by the dialog font's metrics.
 #pragma once
 
+#include "dialog_texts.h"
+
 #include <QFont>
 #include <QRect>
 
@@ -33,14 +35,14 @@ inline constexpr unsigned WS_TABSTOP = 0x1;
 struct ControlSpec {
     int id;
     ControlKind kind;
-    const char* caption;  // UTF-8, empty for none
+    DialogText caption;
     int x, y, width, height;  // dialog units
     unsigned style;
 };
 
 struct DialogTemplate {
     int id;
-    const char* caption;
+    DialogText caption;
     int width, height;  // dialog units
     std::span<const ControlSpec> controls;  // in tab order
 };

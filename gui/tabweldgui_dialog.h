@@ -3,6 +3,7 @@
 #pragma once
 
 #include "dialog_state.h"
+#include "dialog_texts.h"
 
 #include <QDialog>
 #include <QIcon>
@@ -87,8 +88,8 @@ private:
         ColumnListView* view;
         std::vector<ColumnEntry>* columns;
         std::string* path;
-        const char* openFailedMessage;
-        const char* notCsvMessage;
+        DialogText openFailedMessage;
+        DialogText notCsvMessage;
     };
     PanelParts panel(Panel which);
 
@@ -96,7 +97,7 @@ private:
     void OnInitDialog();
     void connectControls();
 
-    MessageAnswer showMessage(const char* text, MessageIcon icon, MessageButtons buttons);
+    MessageAnswer showMessage(DialogText text, MessageIcon icon, MessageButtons buttons);
 
     // File panels
     void browseColumnFile(Panel which);
