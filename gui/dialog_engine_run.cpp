@@ -8,7 +8,7 @@
 #include "display_text.h"
 #include "edit_text.h"
 #include "engine_runner.h"
-#include "header_reader.h"
+#include "path_status.h"
 #include "prompt_service.h"
 
 #include <QApplication>
@@ -24,9 +24,10 @@ void CTABWELDGUIDlg::OnRun() {
             dialogText(DialogText::MainCaption), MessageIcon::Error, MessageButtons::Ok);
         return;
     }
-    // A relative output path counts from the current directory, as it does
+    // Whatever is at the output path is asked about, readable or not. A
+    // relative output path counts from the current directory, as it does
     // for the engine.
-    if (isReadableFile(editText(m_editOutputPath)) &&
+    if (pathExists(editText(m_editOutputPath)) &&
         showMessage(DialogText::OutputExists, MessageIcon::Question,
                     MessageButtons::YesNo) == MessageAnswer::No)
         return;

@@ -9,6 +9,7 @@
 #include "edit_text.h"
 #include "header_reader.h"
 #include "key_pairing.h"
+#include "path_status.h"
 #include "prompt_service.h"
 
 #include <QLineEdit>
@@ -65,11 +66,12 @@ void CTABWELDGUIDlg::OnChangeBasePath() { changeColumnPath(Panel::Base); }
 void CTABWELDGUIDlg::OnChangeMasterPath() { changeColumnPath(Panel::Master); }
 
 // Every text that names a readable file reads its header again (and so
-// releases every key); the text is stored whatever the load did.
+// releases every key); a FIFO, socket or device is refused as no CSV file
+// without being opened. The text is stored whatever the load did.
 void CTABWELDGUIDlg::changeColumnPath(Panel which) {
     const PanelParts parts = panel(which);
     const std::string text = editText(parts.edit);
-    if (isReadableFile(text)) loadHeader(which, text);
+    if (pathKind(text) == PathKind::Special || isReadableFile(text)) loadHeader(which, text);
     *parts.path = text;
     composeCommandLine();
 }

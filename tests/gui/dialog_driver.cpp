@@ -6,6 +6,12 @@
 #include <QFile>
 #include <QPlainTextEdit>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+
 namespace tabweld::gui::test {
 
 DialogDriver::DialogDriver(const QString& programPath)
@@ -53,6 +59,20 @@ QString DialogDriver::commandLine() const {
 void DialogDriver::loadFiles(const QByteArray& baseHeader, const QByteArray& masterHeader) {
     type(IDC_BASE_PATH, writeFile(QStringLiteral("base.csv"), baseHeader));
     type(IDC_MASTER_PATH, writeFile(QStringLiteral("master.csv"), masterHeader));
+}
+
+SocketFile::~SocketFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool SocketFile::create(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    if (static_cast<std::size_t>(name.size()) >= sizeof address.sun_path) return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
+    fd_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    return fd_ >= 0 && ::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
 }
 
 QString blankShown() { return QString(QChar(0x3000)); }

@@ -49,6 +49,19 @@ public:
     void loadFiles(const QByteArray& baseHeader, const QByteArray& masterHeader);
 };
 
+// A UNIX domain socket bound to a path, for as long as it lives.
+class SocketFile {
+public:
+    SocketFile() = default;
+    SocketFile(const SocketFile&) = delete;
+    SocketFile& operator=(const SocketFile&) = delete;
+    ~SocketFile();
+    bool create(const QString& path);
+
+private:
+    int fd_ = -1;
+};
+
 // The key mark of a column that is no key, as shown.
 QString blankShown();
 

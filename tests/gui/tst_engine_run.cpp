@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace tabweld::gui;
 using namespace tabweld::gui::test;
 
@@ -38,6 +40,8 @@ private slots:
     void missingEngineIsReportedAndNothingStarts();
     void existingOutputAnsweredNoRunsNothing();
     void existingOutputAnsweredYesRunsAndRecomposes();
+    void outputThatCannotBeReadIsAskedAboutAll_data();
+    void outputThatCannotBeReadIsAskedAboutAll();
     void emptyOutputPathAsksNothing();
     void argumentsArriveExactlyAsTyped_data();
     void argumentsArriveExactlyAsTyped();
@@ -135,6 +139,37 @@ void EngineRunTest::existingOutputAnsweredYesRunsAndRecomposes() {
     QVERIFY(output.text.startsWith("<>\n<>\n<" + out + ">\n<()()>\n<[]>\n"));
     QVERIFY(!QGuiApplication::overrideCursor());
     QCOMPARE(d.prompts.unscripted, 0);
+}
+
+// Whatever is at the output path is asked about before the engine may
+// replace it, whether the dialog could read it or not (a write-only file
+// counts only for users other than root, who reads it anyway).
+void EngineRunTest::outputThatCannotBeReadIsAskedAboutAll_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("write-only file") << QStringLiteral("write-only");
+    QTest::newRow("socket") << QStringLiteral("socket");
+    QTest::newRow("fifo without writer") << QStringLiteral("fifo");
+}
+
+void EngineRunTest::outputThatCannotBeReadIsAskedAboutAll() {
+    QFETCH(QString, kind);
+    DialogDriver d(installEngine(echoEngine));
+    QString out = d.dir.filePath(QStringLiteral("out.csv"));
+    SocketFile socket;
+    if (kind == QStringLiteral("write-only")) {
+        d.writeFile(QStringLiteral("out.csv"), "old\r\n");
+        QVERIFY(QFile::setPermissions(out, QFile::WriteOwner));
+    } else if (kind == QStringLiteral("socket")) {
+        QVERIFY(socket.create(out));
+    } else {
+        QCOMPARE(::mkfifo(QFile::encodeName(out).constData(), 0600), 0);
+    }
+    d.type(IDC_OUTPUT_PATH, out);
+    d.prompts.answers = {MessageAnswer::No};
+    d.click(IDC_RUN);
+    QCOMPARE(d.prompts.takeTexts(),
+             QStringList{QStringLiteral("出力ファイルが存在します。\n\n上書きしますか？")});
+    QCOMPARE(runs(), 0);
 }
 
 void EngineRunTest::emptyOutputPathAsksNothing() {

@@ -5,6 +5,10 @@
 #include <QDir>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace tabweld::gui;
 using namespace tabweld::gui::test;
 
@@ -26,6 +30,8 @@ private slots:
     void selectAllAndNone();
     void selectNoneWithNothingSelectedDoesNothing();
     void headerTitleInCodePage932IsShownDecodedAndKeptAsBytes();
+    void specialFileIsRefusedWithoutBeingRead_data();
+    void specialFileIsRefusedWithoutBeingRead();
 };
 
 void FilePanelsTest::headerLineBecomesColumns_data() {
@@ -272,6 +278,58 @@ void FilePanelsTest::headerTitleInCodePage932IsShownDecodedAndKeptAsBytes() {
     d.click(IDC_BASE_TO_OUTPUT);
     QCOMPARE(d.state().outputColumns[0].title, std::string("\x92\x6e\x88\xe6"));
     QCOMPARE(d.row(IDC_OUTPUT_COLUMNS, 0)[2], QStringLiteral("地域"));
+}
+
+// A FIFO, socket or device is no CSV file: typed or chosen, it gets the
+// panel's not-a-CSV message at once, without the dialog blocking in open()
+// or taking a byte that the engine would then miss.
+void FilePanelsTest::specialFileIsRefusedWithoutBeingRead_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("browse");
+    for (const char* kind : {"fifo without writer", "fifo with writer", "device", "socket"}) {
+        QTest::addRow("%s, typed", kind) << QString::fromLatin1(kind) << false;
+        QTest::addRow("%s, browsed", kind) << QString::fromLatin1(kind) << true;
+    }
+}
+
+void FilePanelsTest::specialFileIsRefusedWithoutBeingRead() {
+    QFETCH(QString, kind);
+    QFETCH(bool, browse);
+    DialogDriver d;
+    d.loadFiles("k,v\r\n", "k,w\r\n");
+    QString path = d.dir.filePath(QStringLiteral("special"));
+    SocketFile socket;
+    int writer = -1;
+    if (kind.startsWith(QStringLiteral("fifo"))) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        if (kind.endsWith(QStringLiteral("with writer"))) {
+            // Read-write, so the FIFO has a writer and holds its data.
+            writer = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK);
+            QVERIFY(writer >= 0);
+            QCOMPARE(::write(writer, "a,b\r\n", 5), 5);
+        }
+    } else if (kind == QStringLiteral("device")) {
+        path = QStringLiteral("/dev/null");
+    } else {
+        QVERIFY(socket.create(path));
+    }
+
+    if (browse) {
+        d.prompts.files = {path};
+        d.click(IDC_BASE_BROWSE);
+    } else {
+        d.type(IDC_BASE_PATH, path);
+    }
+    QCOMPARE(d.prompts.takeTexts(), QStringList{"ベースファイルがＣＳＶファイルではありません。"});
+    QCOMPARE(d.row(IDC_BASE_COLUMNS, 1)[2], QStringLiteral("v"));
+    QCOMPARE(QString::fromStdString(d.state().basePath),
+             browse ? d.dir.filePath(QStringLiteral("base.csv")) : path);
+    if (writer >= 0) {
+        char left[16] = {};
+        QCOMPARE(::read(writer, left, sizeof left), 5);
+        QCOMPARE(QByteArray(left), QByteArray("a,b\r\n"));
+        ::close(writer);
+    }
 }
 
 QTEST_MAIN(FilePanelsTest)
