@@ -98,22 +98,23 @@ int CTABWELDGUIDlg::loadHeader(Panel which, const std::string& path) {
     case HeaderRead::Loaded:
         break;
     }
+    takeHeader(which, std::move(titles));
+    return 0;
+}
+
+void CTABWELDGUIDlg::takeHeader(Panel which, std::vector<std::string> titles) {
+    const PanelParts parts = panel(which);
     parts.columns->clear();
+    parts.columns->reserve(titles.size());
     resetKeyPairing(state_);
     for (std::string& title : titles)
         parts.columns->push_back(ColumnEntry{std::string(blankMark), std::move(title)});
     fillBaseList();
     fillMasterList();
-    return 0;
 }
 
 void CTABWELDGUIDlg::fillColumnList(ColumnListView* view, const std::vector<ColumnEntry>& columns) {
-    view->deleteAllItems();
-    for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
-        view->insertItem(i, QString::number(i + 1));
-        view->setItemText(i, 1, displayText(columns[i].mark));
-        view->setItemText(i, 2, displayText(columns[i].title));
-    }
+    view->showEntries(columns);
 }
 
 void CTABWELDGUIDlg::fillBaseList() { fillColumnList(m_listBaseColumns, state_.baseColumns); }
@@ -123,20 +124,12 @@ void CTABWELDGUIDlg::fillMasterList() { fillColumnList(m_listMasterColumns, stat
 // ends on the last row.
 void CTABWELDGUIDlg::selectAllRows(ColumnListView* view) {
     view->setFocus();
-    for (int row = 0; row < view->itemCount(); ++row)
-        view->setItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    view->selectAllRows();
 }
 
 // Clears the selected and focused states of the selected rows; the keyboard
 // focus stays where it is.
-void CTABWELDGUIDlg::selectNoRows(ColumnListView* view) {
-    const int count = view->selectedCount();
-    int row = -1;
-    for (int i = 0; i < count; ++i) {
-        row = view->nextSelected(row);
-        view->setItemState(row, 0, LVIS_SELECTED | LVIS_FOCUSED);
-    }
-}
+void CTABWELDGUIDlg::selectNoRows(ColumnListView* view) { view->deselectAllRows(); }
 
 void CTABWELDGUIDlg::OnBaseSelectAll() { selectAllRows(m_listBaseColumns); }
 void CTABWELDGUIDlg::OnBaseSelectNone() { selectNoRows(m_listBaseColumns); }

@@ -61,6 +61,9 @@ constexpr std::array texts = {
     std::pair{T::KeysDoNotMatch, "選択した項目のキーが一致しません。"},
 
     std::pair{T::NothingToDelete, "削除する項目が選択されていません。"},
+    std::pair{T::OutputColumnTooHigh,
+              "出力項目に設定できるのは項目番号1～999の項目だけです。\n"
+              "1000以降の項目は設定しませんでした。"},
 
     std::pair{T::EngineMissing, "プログラムが存在しないため実行できません。"},
     std::pair{T::OutputExists, "出力ファイルが存在します。\n\n上書きしますか？"},

@@ -57,6 +57,7 @@ enum class DialogText {
     KeysDoNotMatch,
     // Messages of the output items
     NothingToDelete,
+    OutputColumnTooHigh,  // a selected column beyond 999 was not added
     // Messages of a run
     EngineMissing,
     OutputExists,

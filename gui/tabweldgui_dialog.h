@@ -76,13 +76,18 @@ public:
     // The items of the dialog's context menu (the About item).
     QMenu* createContextMenu();
 
+    enum class Panel { Base, Master };
+    // The second half of a header load: `titles` become the panel's
+    // columns, every join key is released and both column lists are shown
+    // anew. The output items stay.
+    void takeHeader(Panel which, std::vector<std::string> titles);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void reject() override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    enum class Panel { Base, Master };
     struct PanelParts {
         QLineEdit* edit;
         ColumnListView* view;

@@ -24,6 +24,8 @@ private slots:
     void startsWithInnerJoinEmptyListsAndFocusInBasePath();
     void listViewsShowTheirHeadersWithGridAndRowSelection_data();
     void listViewsShowTheirHeadersWithGridAndRowSelection();
+    void narrowColumnsWidenToTheirWidestText_data();
+    void narrowColumnsWidenToTheirWidestText();
     void controlsHaveTheirCaptionsAndDialogUnitRectangles_data();
     void controlsHaveTheirCaptionsAndDialogUnitRectangles();
     void tabOrderFollowsTheTemplate();
@@ -66,16 +68,58 @@ void MainDialogTest::listViewsShowTheirHeadersWithGridAndRowSelection() {
     QFETCH(QStringList, titles);
     DialogDriver d;
     ColumnListView* view = d.list(id);
-    QCOMPARE(view->columnCount(), 3);
+    QCOMPARE(view->model()->columnCount(), 3);
     const int widths[] = {40, 40, 180};
     for (int c = 0; c < 3; ++c) {
-        QCOMPARE(view->horizontalHeaderItem(c)->text(), titles[c]);
+        QCOMPARE(view->model()->headerData(c, Qt::Horizontal).toString(), titles[c]);
         QCOMPARE(view->columnWidth(c), widths[c]);
     }
     QVERIFY(view->showGrid());
     QCOMPARE(view->selectionBehavior(), QAbstractItemView::SelectRows);
     QCOMPARE(view->selectionMode(), QAbstractItemView::ExtendedSelection);
     QVERIFY(view->verticalHeader()->isHidden());
+}
+
+// The number and mark columns keep the template's widths as their least and
+// grow to their widest text and title, also with a larger font (as under
+// QT_FONT_DPI=144): no row number, mark or title is cut.
+void MainDialogTest::narrowColumnsWidenToTheirWidestText_data() {
+    QTest::addColumn<int>("id");
+    QTest::addColumn<double>("fontScale");
+    for (double scale : {1.0, 1.6}) {
+        QTest::addRow("base columns, font x%.1f", scale) << int(IDC_BASE_COLUMNS) << scale;
+        QTest::addRow("output items, font x%.1f", scale) << int(IDC_OUTPUT_COLUMNS) << scale;
+    }
+}
+
+void MainDialogTest::narrowColumnsWidenToTheirWidestText() {
+    QFETCH(int, id);
+    QFETCH(double, fontScale);
+    DialogDriver d;
+    QFont font = d.dialog->font();
+    font.setPointSizeF(font.pointSizeF() * fontScale);
+    d.dialog->setFont(font);
+    // 10,500 base columns; 1,998 output items up to M999.
+    d.loadFiles(QByteArray(10499, ',') + "\r\n", QByteArray(998, ',') + "\r\n");
+    d.click(IDC_MASTER_SELECT_ALL);
+    d.click(IDC_MASTER_TO_OUTPUT);
+    d.click(IDC_MASTER_TO_OUTPUT);
+    d.dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d.dialog.get()));
+    ColumnListView* view = d.list(id);
+    const QAbstractItemView* items = view;  // where the size hint is public
+    view->scrollToBottom();
+    QCOMPARE(view->itemText(view->itemCount() - 1, 0),
+             QString::number(id == IDC_BASE_COLUMNS ? 10500 : 1998));
+    for (int c : {0, 1}) {
+        QVERIFY(view->columnWidth(c) >= 40);
+        QVERIFY2(view->columnWidth(c) >= items->sizeHintForColumn(c),
+                 qPrintable(QStringLiteral("column %1: %2 < %3")
+                                .arg(c)
+                                .arg(view->columnWidth(c))
+                                .arg(items->sizeHintForColumn(c))));
+        QVERIFY(view->columnWidth(c) >= view->horizontalHeader()->sectionSizeHint(c));
+    }
 }
 
 void MainDialogTest::controlsHaveTheirCaptionsAndDialogUnitRectangles_data() {
