@@ -10,6 +10,7 @@
 #include "header_reader.h"
 #include "key_pairing.h"
 #include "path_status.h"
+#include "remembered_folder.h"
 #include "prompt_service.h"
 
 #include <QLineEdit>
@@ -33,10 +34,9 @@ void CTABWELDGUIDlg::OnMasterBrowse() { browseColumnFile(Panel::Master); }
 void CTABWELDGUIDlg::browseColumnFile(Panel which) {
     const PanelParts parts = panel(which);
     parts.edit->setEnabled(false);
-    const std::optional<QString> chosen =
-        prompts_.chooseOpenFile(this, dialogText(DialogText::FileFilter));
+    const std::optional<std::string> chosen = chooseFile(parts.edit);
     if (chosen) {
-        const std::string path = pathBytes(*chosen);
+        const std::string& path = *chosen;
         if (path.empty()) {
             setEditText(parts.edit, path);
             parts.path->clear();
@@ -51,15 +51,24 @@ void CTABWELDGUIDlg::browseColumnFile(Panel which) {
 
 void CTABWELDGUIDlg::OnOutputBrowse() {
     m_editOutputPath->setEnabled(false);
-    const std::optional<QString> chosen =
-        prompts_.chooseOpenFile(this, dialogText(DialogText::FileFilter));
+    const std::optional<std::string> chosen = chooseFile(m_editOutputPath);
     if (chosen) {
-        const std::string path = pathBytes(*chosen);
-        setEditText(m_editOutputPath, path);
-        state_.outputPath = path;
+        setEditText(m_editOutputPath, *chosen);
+        state_.outputPath = *chosen;
     }
     composeCommandLine();
     m_editOutputPath->setEnabled(true);
+}
+
+// The file dialog opens in the folder of the path in the panel's box, else
+// in the folder a file was last chosen from (kept between runs).
+std::optional<std::string> CTABWELDGUIDlg::chooseFile(const QLineEdit* edit) {
+    std::string start = folderOf(editText(edit));
+    if (start.empty() || pathKind(start) != PathKind::Directory) start = rememberedFolder();
+    std::optional<std::string> chosen =
+        prompts_.chooseOpenFile(this, dialogText(DialogText::FileFilter), start);
+    if (chosen && !chosen->empty()) rememberFolder(folderOf(*chosen));
+    return chosen;
 }
 
 void CTABWELDGUIDlg::OnChangeBasePath() { changeColumnPath(Panel::Base); }

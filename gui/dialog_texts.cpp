@@ -46,6 +46,11 @@ constexpr std::array texts = {
     std::pair{T::ContentColumn, "内容"},
 
     std::pair{T::FileFilter, "すべてのファイル (*)"},
+    std::pair{T::FileDialogCaption, "ファイルを開く"},
+    std::pair{T::FolderLabel, "フォルダ:"},
+    std::pair{T::FolderUp, "上へ"},
+    std::pair{T::FileNameLabel, "ファイル名:"},
+    std::pair{T::FileTypeLabel, "ファイルの種類:"},
 
     std::pair{T::BaseOpenFailed, "ベースファイルのオープンに失敗しました。"},
     std::pair{T::MasterOpenFailed, "マスタファイルのオープンに失敗しました。"},
@@ -68,6 +73,12 @@ constexpr std::array texts = {
     std::pair{T::EngineMissing, "プログラムが存在しないため実行できません。"},
     std::pair{T::OutputExists, "出力ファイルが存在します。\n\n上書きしますか？"},
     std::pair{T::EngineNotStarted, "プログラムが存在しないか、引数に誤りがあるため実行できません。"},
+
+    std::pair{T::RunningText, "TABWELDを実行しています。"},
+    std::pair{T::ElapsedTime, "経過時間　%1:%2"},
+    std::pair{T::StopRun, "中止"},
+    std::pair{T::RunStopped, "TABWELDの実行を中止しました。"},
+    std::pair{T::PartialRemoved, "書きかけの出力ファイルを削除しました。"},
 
     std::pair{T::Copied, "クリップボードにコピーしました。"},
     std::pair{T::ClearQuestion, "クリアします。よろしいですか？"},

@@ -42,6 +42,11 @@ enum class DialogText {
     ContentColumn,
     // File-open dialog
     FileFilter,
+    FileDialogCaption,
+    FolderLabel,
+    FolderUp,
+    FileNameLabel,
+    FileTypeLabel,
     // Messages of the file panels
     BaseOpenFailed,
     MasterOpenFailed,
@@ -62,6 +67,11 @@ enum class DialogText {
     EngineMissing,
     OutputExists,
     EngineNotStarted,
+    RunningText,     // progress window: the engine is running
+    ElapsedTime,     // progress window: %1 minutes, %2 seconds
+    StopRun,         // progress window: the stop button
+    RunStopped,      // after the output of a stopped run
+    PartialRemoved,  // after that, when a killed engine's output was removed
     // Messages of the option, clipboard and clear
     Copied,
     ClearQuestion,

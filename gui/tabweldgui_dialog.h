@@ -4,11 +4,13 @@
 
 #include "dialog_state.h"
 #include "dialog_texts.h"
+#include "engine_runner.h"
 
 #include <QDialog>
 #include <QIcon>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,9 @@ public:
                             QWidget* parent = nullptr);
 
     DialogState& state() { return state_; }
+    // How soon a run shows its progress window, and how long a stopped
+    // engine has before it is killed.
+    void setRunTimings(const RunTimings& timings) { runTimings_ = timings; }
     const DialogState& state() const { return state_; }
     // The control with the given ID, or nullptr.
     QWidget* control(int id) const;
@@ -106,6 +111,7 @@ private:
 
     // File panels
     void browseColumnFile(Panel which);
+    std::optional<std::string> chooseFile(const QLineEdit* edit);
     void changeColumnPath(Panel which);
     int loadHeader(Panel which, const std::string& path);
     int loadBaseHeader(const std::string& path) { return loadHeader(Panel::Base, path); }
@@ -139,6 +145,7 @@ private:
     ColumnListView* m_listOutputColumns = nullptr;
     QRadioButton* matchedOnlyRadio = nullptr;
     QRadioButton* allBaseRadio = nullptr;
+    RunTimings runTimings_;
     // True while the engine runs: the dialog cannot be closed then.
     bool engineRunning_ = false;
 };

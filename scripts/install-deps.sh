@@ -7,7 +7,7 @@
 set -eu
 
 PACKAGES="cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-libxxhash-dev qt6-base-dev fonts-ipafont-gothic libc-bin clang-14 libclang-rt-14-dev $*"
+libxxhash-dev qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic libc-bin clang-14 libclang-rt-14-dev $*"
 
 missing=""
 for p in $PACKAGES; do

@@ -3,6 +3,7 @@
 #include "dialog_driver.h"
 
 #include <QDir>
+#include <QSettings>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -32,6 +33,9 @@ private slots:
     void headerTitleInCodePage932IsShownDecodedAndKeptAsBytes();
     void specialFileIsRefusedWithoutBeingRead_data();
     void specialFileIsRefusedWithoutBeingRead();
+    void fileNamedInAnyEncodingIsReached_data();
+    void fileNamedInAnyEncodingIsReached();
+    void browseStartsInTheBoxFolderElseTheLastOne();
 };
 
 void FilePanelsTest::headerLineBecomesColumns_data() {
@@ -330,6 +334,75 @@ void FilePanelsTest::specialFileIsRefusedWithoutBeingRead() {
         QCOMPARE(QByteArray(left), QByteArray("a,b\r\n"));
         ::close(writer);
     }
+}
+
+// A file whose name is not UTF-8 (named on Windows, or no encoding at all)
+// is reached typed as it is shown or chosen with the browse button: the
+// box shows it decoded, the dialog keeps and composes its own bytes.
+void FilePanelsTest::fileNamedInAnyEncodingIsReached_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("browse");
+    const QByteArray cp932 = "\x83\x78\x81\x5B\x83\x58.csv";  // ベース.csv
+    const QByteArray noEncoding = "\xFF\xFE.csv";
+    for (bool browse : {false, true}) {
+        const char* route = browse ? "browsed" : "typed";
+        QTest::addRow("code page 932, %s", route) << cp932 << QStringLiteral("ベース.csv") << browse;
+        QTest::addRow("no encoding, %s", route)
+            << noEncoding << QStringLiteral("\uFFFD\uFFFD.csv") << browse;
+    }
+}
+
+void FilePanelsTest::fileNamedInAnyEncodingIsReached() {
+    QFETCH(QByteArray, name);
+    QFETCH(QString, shown);
+    QFETCH(bool, browse);
+    DialogDriver d;
+    const QByteArray folder = QFile::encodeName(d.dir.path()) + "/\x83\x74/";  // フ
+    QVERIFY(::mkdir(folder.constData(), 0700) == 0);
+    const QByteArray path = folder + name;
+    const int fd = ::open(path.constData(), O_CREAT | O_WRONLY, 0600);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, "k,v\r\n", 5), 5);
+    ::close(fd);
+    const QString shownPath = d.dir.path() + QStringLiteral("/フ/") + shown;
+
+    if (browse) {
+        d.prompts.files = {path};
+        d.click(IDC_BASE_BROWSE);
+    } else {
+        d.type(IDC_BASE_PATH, shownPath);
+    }
+    QVERIFY(d.prompts.shown.isEmpty());
+    QCOMPARE(d.list(IDC_BASE_COLUMNS)->itemCount(), 2);
+    QCOMPARE(QByteArray::fromStdString(d.state().basePath), path);
+    QCOMPARE(d.edit(IDC_BASE_PATH)->text(), shownPath);
+    QVERIFY(d.commandLine().startsWith("TABWELD \"" + shownPath + "\" "));
+}
+
+// The file dialog opens in the folder of the path in the panel's box, else
+// in the folder a file was chosen from last, also in a later run.
+void FilePanelsTest::browseStartsInTheBoxFolderElseTheLastOne() {
+    QSettings().clear();
+    QTemporaryDir root;
+    const QByteArray sub = QFile::encodeName(root.path()) + "/sub\x83\x74/";
+    QVERIFY(::mkdir(sub.constData(), 0700) == 0);
+    {
+        DialogDriver d;
+        d.click(IDC_OUTPUT_BROWSE);  // nothing remembered yet: the current folder
+        d.prompts.files = {sub + "new.csv"};
+        d.click(IDC_OUTPUT_BROWSE);
+        const QString other = d.writeFile(QStringLiteral("m.csv"), "a\r\n");
+        d.type(IDC_MASTER_PATH, other);
+        d.click(IDC_MASTER_BROWSE);
+        d.click(IDC_OUTPUT_BROWSE);
+        d.click(IDC_BASE_BROWSE);
+        QCOMPARE(d.prompts.fileDirectories,
+                 (QList<QByteArray>{"", "", QFile::encodeName(d.dir.path()) + '/', sub, sub}));
+    }
+    DialogDriver later;
+    later.click(IDC_BASE_BROWSE);
+    QCOMPARE(later.prompts.fileDirectories, QList<QByteArray>{sub});
 }
 
 QTEST_MAIN(FilePanelsTest)
