@@ -46,10 +46,12 @@ CTABWELDGUIDlg::CTABWELDGUIDlg(PromptService& prompts, const QString& programPat
       programPath_(programPath.isEmpty() ? QCoreApplication::applicationFilePath() : programPath),
       m_hIcon(applicationIcon()) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     controls_ = buildDialog(*this, mainDialogTemplate, m_hIcon);
     DoDataExchange();
     connectControls();
+    acceptFileDrops();
     OnInitDialog();
 }
 

@@ -91,6 +91,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void reject() override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct PanelParts {
@@ -129,6 +133,10 @@ private:
     void fillOutputList();
     // Command line
     void composeCommandLine();
+    // Dropped files
+    void acceptFileDrops();
+    QLineEdit* dropTarget(const QPoint& position) const;
+    bool handleFileDrop(QEvent* event, const QPoint& position);
 
     PromptService& prompts_;
     QString programPath_;

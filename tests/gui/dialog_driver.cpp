@@ -3,6 +3,10 @@
 #include "dialog_driver.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QFile>
 #include <QPlainTextEdit>
 
@@ -54,6 +58,21 @@ QStringList DialogDriver::marks(int id) const {
 
 QString DialogDriver::commandLine() const {
     return qobject_cast<QPlainTextEdit*>(control(IDC_COMMAND_LINE))->toPlainText();
+}
+
+bool DialogDriver::drop(QWidget* onto, const QByteArray& uriList) {
+    QWidget* target = onto;
+    while (target && !target->isWindow() && !target->acceptDrops()) target = target->parentWidget();
+    if (!target || !target->acceptDrops()) return false;
+    const QPointF at = onto->mapTo(target, onto->rect().center());
+    QMimeData data;
+    data.setData(QStringLiteral("text/uri-list"), uriList);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &dropped);
+    return dropped.isAccepted();
 }
 
 void DialogDriver::loadFiles(const QByteArray& baseHeader, const QByteArray& masterHeader) {

@@ -44,6 +44,10 @@ public:
     // The marks (second column) of every row of a list.
     QStringList marks(int id) const;
     QString commandLine() const;
+    // Drags `uriList` (text/uri-list) from outside onto the middle of
+    // `onto` and drops it there, as the window system would: to the first
+    // widget from there up that takes drops. Returns whether it was taken.
+    bool drop(QWidget* onto, const QByteArray& uriList);
     // Loads a base and a master file with the given header lines by typing
     // their paths.
     void loadFiles(const QByteArray& baseHeader, const QByteArray& masterHeader);

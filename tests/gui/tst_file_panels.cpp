@@ -36,6 +36,8 @@ private slots:
     void fileNamedInAnyEncodingIsReached_data();
     void fileNamedInAnyEncodingIsReached();
     void browseStartsInTheBoxFolderElseTheLastOne();
+    void droppedFileSetsThePathAsTypingWould_data();
+    void droppedFileSetsThePathAsTypingWould();
 };
 
 void FilePanelsTest::headerLineBecomesColumns_data() {
@@ -403,6 +405,48 @@ void FilePanelsTest::browseStartsInTheBoxFolderElseTheLastOne() {
     DialogDriver later;
     later.click(IDC_BASE_BROWSE);
     QCOMPARE(later.prompts.fileDirectories, QList<QByteArray>{sub});
+}
+
+// A file dropped from a file manager on a path box or anywhere on its panel
+// becomes that panel's path as typing it would: the header is read, the
+// path stored and composed. The name arrives as its own bytes.
+void FilePanelsTest::droppedFileSetsThePathAsTypingWould_data() {
+    QTest::addColumn<int>("onto");
+    QTest::addColumn<int>("panel");  // the path box that takes it; 0: none
+    QTest::newRow("base path box") << int(IDC_BASE_PATH) << int(IDC_BASE_PATH);
+    QTest::newRow("base column list") << int(IDC_BASE_COLUMNS) << int(IDC_BASE_PATH);
+    QTest::newRow("master select all") << int(IDC_MASTER_SELECT_ALL) << int(IDC_MASTER_PATH);
+    QTest::newRow("output path box") << int(IDC_OUTPUT_PATH) << int(IDC_OUTPUT_PATH);
+    QTest::newRow("output list") << int(IDC_OUTPUT_COLUMNS) << int(IDC_OUTPUT_PATH);
+    QTest::newRow("key buttons, no panel") << int(IDC_KEY_SET) << 0;
+    QTest::newRow("run button, no panel") << int(IDC_RUN) << 0;
+}
+
+void FilePanelsTest::droppedFileSetsThePathAsTypingWould() {
+    QFETCH(int, onto);
+    QFETCH(int, panel);
+    DialogDriver d;
+    d.dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d.dialog.get()));
+    const QByteArray path = QFile::encodeName(d.dir.path()) + "/\x83\x78 x.csv";  // ベ x.csv
+    const int fd = ::open(path.constData(), O_CREAT | O_WRONLY, 0600);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, "a,b,c\r\n", 7), 7);
+    ::close(fd);
+    const QByteArray uri = "file://" + path.toPercentEncoding("/") + "\r\nfile:///other.csv\r\n";
+
+    QCOMPARE(d.drop(d.control(onto), uri), panel != 0);
+    QVERIFY(d.prompts.shown.isEmpty());
+    const std::string* stored[] = {&d.state().basePath, &d.state().masterPath, &d.state().outputPath};
+    const int boxes[] = {IDC_BASE_PATH, IDC_MASTER_PATH, IDC_OUTPUT_PATH};
+    for (int i = 0; i < 3; ++i) {
+        const bool taken = boxes[i] == panel;
+        QCOMPARE(QByteArray::fromStdString(*stored[i]), taken ? path : QByteArray());
+        QCOMPARE(d.edit(boxes[i])->text(),
+                 taken ? d.dir.path() + QStringLiteral("/ベ x.csv") : QString());
+    }
+    QCOMPARE(d.list(IDC_BASE_COLUMNS)->itemCount(), panel == IDC_BASE_PATH ? 3 : 0);
+    QCOMPARE(d.list(IDC_MASTER_COLUMNS)->itemCount(), panel == IDC_MASTER_PATH ? 3 : 0);
 }
 
 QTEST_MAIN(FilePanelsTest)

@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <map>
+
 using namespace tabweld::gui;
 using namespace tabweld::gui::test;
 
@@ -29,7 +31,8 @@ private slots:
     void controlsHaveTheirCaptionsAndDialogUnitRectangles_data();
     void controlsHaveTheirCaptionsAndDialogUnitRectangles();
     void tabOrderFollowsTheTemplate();
-    void windowHasCaptionFixedSizeAndNoDefaultButton();
+    void windowHasCaptionTemplateSizeAndNoDefaultButton();
+    void grownWindowGivesTheRoomToTheListsAndTheCommandLine();
     void enterChangesNothingInAnyControl_data();
     void enterChangesNothingInAnyControl();
     void escapeDoesNotClose();
@@ -201,14 +204,15 @@ void MainDialogTest::tabOrderFollowsTheTemplate() {
     }
 }
 
-void MainDialogTest::windowHasCaptionFixedSizeAndNoDefaultButton() {
+void MainDialogTest::windowHasCaptionTemplateSizeAndNoDefaultButton() {
     DialogDriver d;
     QCOMPARE(d.dialog->windowTitle(), QStringLiteral("TABWELD"));
     const DialogUnits du(d.dialog->font());
     const QSize size = du.toPixels(0, 0, 387, 325).size();
+    QCOMPARE(d.dialog->size(), size);
     QCOMPARE(d.dialog->minimumSize(), size);
-    QCOMPARE(d.dialog->maximumSize(), size);
-    QVERIFY(!(d.dialog->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(d.dialog->maximumSize().width() > size.width());
+    QVERIFY(d.dialog->windowFlags() & Qt::WindowMaximizeButtonHint);
     QVERIFY(d.dialog->windowFlags() & Qt::WindowMinimizeButtonHint);
     QVERIFY(!d.control(IDOK));
     for (QPushButton* button : d.dialog->findChildren<QPushButton*>()) {
@@ -216,6 +220,37 @@ void MainDialogTest::windowHasCaptionFixedSizeAndNoDefaultButton() {
         QVERIFY(!button->autoDefault());
     }
     QVERIFY(!d.dialog->windowIcon().isNull());
+}
+
+// Beyond the template's size the three column lists and the command line
+// box take the extra room (half the width and half the height each, as
+// their panels do); every button keeps its size. Back at the template's
+// size every control stands where the template has it.
+void MainDialogTest::grownWindowGivesTheRoomToTheListsAndTheCommandLine() {
+    DialogDriver d;
+    std::map<QWidget*, QRect> original;
+    for (QWidget* child : d.dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        original[child] = child->geometry();
+    d.dialog->resize(d.dialog->size() + QSize(200, 120));
+    d.dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d.dialog.get()));
+    for (int id : {IDC_BASE_COLUMNS, IDC_MASTER_COLUMNS, IDC_OUTPUT_COLUMNS, IDC_COMMAND_LINE}) {
+        QWidget* grown = d.control(id);
+        QCOMPARE(grown->size(), original[grown].size() + QSize(100, 60));
+    }
+    for (QPushButton* button : d.dialog->findChildren<QPushButton*>())
+        QCOMPARE(button->size(), original[button].size());
+    const QRect exit = d.control(IDCANCEL)->geometry();
+    QCOMPARE(exit.topLeft(), original[d.control(IDCANCEL)].topLeft() + QPoint(200, 120));
+    QVERIFY(d.dialog->rect().contains(exit));
+    // No two controls of the same row overlap: the key buttons stay
+    // between the two column lists.
+    QVERIFY(d.control(IDC_KEY_SET)->geometry().left() > d.control(IDC_BASE_COLUMNS)->geometry().right());
+    QVERIFY(d.control(IDC_KEY_SET)->geometry().right() < d.control(IDC_MASTER_COLUMNS)->geometry().left());
+
+    d.dialog->resize(d.dialog->minimumSize());
+    QTRY_COMPARE(d.dialog->size(), d.dialog->minimumSize());
+    for (const auto& [child, geometry] : original) QCOMPARE(child->geometry(), geometry);
 }
 
 void MainDialogTest::enterChangesNothingInAnyControl_data() {
