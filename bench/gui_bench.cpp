@@ -31,7 +31,8 @@ public:
                                            tabweld::gui::MessageButtons) override {
         return tabweld::gui::MessageAnswer::Yes;
     }
-    std::optional<QString> chooseOpenFile(QWidget*, const QString&) override {
+    std::optional<std::string> chooseOpenFile(QWidget*, const QString&,
+                                              const std::string&) override {
         return std::nullopt;
     }
 };
