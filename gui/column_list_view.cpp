@@ -221,6 +221,20 @@ void ColumnListView::fitNarrowColumns() {
         }
         setColumnWidth(column, width);
     }
+    fitTitleColumn();
+}
+
+void ColumnListView::fitTitleColumn() {
+    // The viewport has its size only once the list is shown.
+    if (leastWidths_.size() < 3 || !isVisible()) return;
+    int room = viewport()->width();
+    for (int column = 0; column < 2; ++column) room -= columnWidth(column);
+    setColumnWidth(2, std::max(leastWidths_[2], room));
+}
+
+void ColumnListView::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    fitTitleColumn();
 }
 
 void ColumnListView::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -89,11 +89,15 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // Widens the number and mark columns to their widest text (and title),
     // never below their least widths.
     void fitNarrowColumns();
+    // Gives the title column the room a grown list has beyond its least
+    // width.
+    void fitTitleColumn();
 
     ColumnListModel* model_;
     unsigned extendedStyle_ = 0;

@@ -237,6 +237,10 @@ void MainDialogTest::grownWindowGivesTheRoomToTheListsAndTheCommandLine() {
     for (int id : {IDC_BASE_COLUMNS, IDC_MASTER_COLUMNS, IDC_OUTPUT_COLUMNS, IDC_COMMAND_LINE}) {
         QWidget* grown = d.control(id);
         QCOMPARE(grown->size(), original[grown].size() + QSize(100, 60));
+        // A grown list gives its room to the titles.
+        if (auto* list = qobject_cast<ColumnListView*>(grown))
+            QCOMPARE(list->columnWidth(0) + list->columnWidth(1) + list->columnWidth(2),
+                     list->viewport()->width());
     }
     for (QPushButton* button : d.dialog->findChildren<QPushButton*>())
         QCOMPARE(button->size(), original[button].size());
@@ -251,6 +255,7 @@ void MainDialogTest::grownWindowGivesTheRoomToTheListsAndTheCommandLine() {
     d.dialog->resize(d.dialog->minimumSize());
     QTRY_COMPARE(d.dialog->size(), d.dialog->minimumSize());
     for (const auto& [child, geometry] : original) QCOMPARE(child->geometry(), geometry);
+    QCOMPARE(d.list(IDC_BASE_COLUMNS)->columnWidth(2), 180);
 }
 
 void MainDialogTest::enterChangesNothingInAnyControl_data() {
