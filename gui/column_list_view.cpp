@@ -126,6 +126,7 @@ void ColumnListView::insertColumn(int column, const QString& title, int width) {
     titles.insert(column, title);
     model_->setTitles(titles);
     leastWidths_.insert(leastWidths_.begin() + column, width);
+    leastListWidth_ = this->width();
     for (int c = 0; c < static_cast<int>(leastWidths_.size()); ++c)
         setColumnWidth(c, leastWidths_[static_cast<std::size_t>(c)]);
     fitNarrowColumns();
@@ -225,11 +226,8 @@ void ColumnListView::fitNarrowColumns() {
 }
 
 void ColumnListView::fitTitleColumn() {
-    // The viewport has its size only once the list is shown.
-    if (leastWidths_.size() < 3 || !isVisible()) return;
-    int room = viewport()->width();
-    for (int column = 0; column < 2; ++column) room -= columnWidth(column);
-    setColumnWidth(2, std::max(leastWidths_[2], room));
+    if (leastWidths_.size() < 3) return;
+    setColumnWidth(2, leastWidths_[2] + std::max(0, width() - leastListWidth_));
 }
 
 void ColumnListView::resizeEvent(QResizeEvent* event) {

@@ -56,7 +56,8 @@ public:
     unsigned extendedStyle() const { return extendedStyle_; }
     void setExtendedStyle(unsigned style);
     // Adds a column with its title; `width` is the column's least width
-    // (the number and mark columns grow to their widest text).
+    // (the number and mark columns grow to their widest text, the title
+    // column by as much as the list grows beyond its width now).
     void insertColumn(int column, const QString& title, int width);
 
     int itemCount() const;
@@ -95,13 +96,13 @@ private:
     // Widens the number and mark columns to their widest text (and title),
     // never below their least widths.
     void fitNarrowColumns();
-    // Gives the title column the room a grown list has beyond its least
-    // width.
+    // Gives the title column the room the list has grown by.
     void fitTitleColumn();
 
     ColumnListModel* model_;
     unsigned extendedStyle_ = 0;
     std::vector<int> leastWidths_;
+    int leastListWidth_ = 0;
 };
 
 }  // namespace tabweld::gui
