@@ -162,7 +162,13 @@ void FileOpenDialog::entryActivated(QListWidgetItem* item) {
 // name that leads to a folder opens that folder instead.
 void FileOpenDialog::accept() {
     const QString typed = name_->text();
-    if (typed.isEmpty()) return;
+    if (typed.isEmpty()) {
+        // Open with a folder picked in the list and no name: into the folder.
+        if (QListWidgetItem* item = entries_->currentItem();
+            item && item->data(directoryRole).toBool())
+            entryActivated(item);
+        return;
+    }
     std::string path;
     if (!pickedName_.empty() && typed == pickedShown_) {
         path = directory_ + pickedName_;

@@ -36,10 +36,10 @@ public:
                             QWidget* parent = nullptr);
 
     DialogState& state() { return state_; }
+    const DialogState& state() const { return state_; }
     // How soon a run shows its progress window, and how long a stopped
     // engine has before it is killed.
     void setRunTimings(const RunTimings& timings) { runTimings_ = timings; }
-    const DialogState& state() const { return state_; }
     // The control with the given ID, or nullptr.
     QWidget* control(int id) const;
 
