@@ -4,12 +4,14 @@
 
 #include "command_line.h"
 #include "command_line_edit.h"
-#include "display_text.h"
+#include "path_names.h"
 
 namespace tabweld::gui {
 
 void CTABWELDGUIDlg::composeCommandLine() {
-    m_editCommandLine->setPlainText(displayText(composeCommandLineText(state_.engineName, state_)));
+    // Each path part is decoded on its own, so a file named in code page 932
+    // reads right next to UTF-8 folders.
+    m_editCommandLine->setPlainText(displayPath(composeCommandLineText(state_.engineName, state_)));
 }
 
 }  // namespace tabweld::gui

@@ -37,11 +37,11 @@ void CTABWELDGUIDlg::OnCopyCommandLine() {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard) return;
     clipboard->setText(m_editCommandLine->toPlainText());
-    showMessage("クリップボードにコピーしました。", MessageIcon::Information, MessageButtons::Ok);
+    showMessage(DialogText::Copied, MessageIcon::Information, MessageButtons::Ok);
 }
 
 void CTABWELDGUIDlg::OnClear() {
-    if (showMessage("クリアします。よろしいですか？", MessageIcon::Question,
+    if (showMessage(DialogText::ClearQuestion, MessageIcon::Question,
                     MessageButtons::YesNo) == MessageAnswer::No)
         return;
     state_.baseColumns.clear();

@@ -46,8 +46,4 @@ QString displayText(std::string_view bytes) {
 
 std::string pathBytes(const QString& text) { return QFile::encodeName(text).toStdString(); }
 
-QString pathText(const std::string& bytes) {
-    return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-}
-
 }  // namespace tabweld::gui

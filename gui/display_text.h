@@ -17,8 +17,7 @@ QString fromCodePage932(std::string_view bytes);
 // are valid UTF-8, else code page 932.
 QString displayText(std::string_view bytes);
 
-// A path as the file system names it, and back.
+// A path given as text, as the file system names it (UTF-8).
 std::string pathBytes(const QString& text);
-QString pathText(const std::string& bytes);
 
 }  // namespace tabweld::gui

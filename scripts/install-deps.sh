@@ -12,7 +12,7 @@ set -eu
 
 ENGINE_PACKAGES="cmake make g++ libxxhash-dev libc-bin"
 ALL_PACKAGES="$ENGINE_PACKAGES libgtest-dev libgmock-dev libbenchmark-dev \
-qt6-base-dev fonts-ipafont-gothic clang-14 libclang-rt-14-dev \
+qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic clang-14 libclang-rt-14-dev \
 g++-mingw-w64-x86-64-posix mingw-w64-tools wine64"
 
 if [ "${1:-}" = "--engine" ]; then

@@ -1,6 +1,8 @@
 // Renders the main dialog as the README shows it: a base and a master file
 // loaded, base column 1 paired with master column 2, output items chosen,
-// the left join and an output path. Usage: tabweldgui_screenshot BASE MASTER OUTPUT.csv IMAGE.png
+// the left join and an output path. With a size, the window is grown to it
+// and the base list shows its last columns.
+// Usage: tabweldgui_screenshot BASE MASTER OUTPUT.csv IMAGE.png [WIDTHxHEIGHT]
 #include "dialog_driver.h"
 
 #include <QApplication>
@@ -13,8 +15,9 @@ using namespace tabweld::gui::test;
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: %s BASE MASTER OUTPUT.csv IMAGE.png\n", argv[0]);
+    if (argc != 5 && argc != 6) {
+        std::fprintf(stderr, "usage: %s BASE MASTER OUTPUT.csv IMAGE.png [WIDTHxHEIGHT]\n",
+                     argv[0]);
         return 2;
     }
     DialogDriver d;
@@ -27,7 +30,17 @@ int main(int argc, char** argv) {
     }
     d.chooseSampleJoin();
     d.click(IDC_ALL_BASE);
+    if (argc == 6) {
+        const QStringList size = QString::fromLatin1(argv[5]).split(u'x');
+        if (size.size() != 2) return 2;
+        d.dialog->resize(size[0].toInt(), size[1].toInt());
+    }
     d.dialog->show();
+    if (argc == 6) {
+        ColumnListView* base = d.list(IDC_BASE_COLUMNS);
+        d.select(IDC_BASE_COLUMNS, {base->itemCount() - 1});
+        base->scrollToBottom();
+    }
     const QPixmap image = d.dialog->grab();
     if (!image.save(QString::fromLocal8Bit(argv[4]))) {
         std::fprintf(stderr, "cannot write %s\n", argv[4]);

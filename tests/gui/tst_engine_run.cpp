@@ -5,11 +5,19 @@
 // pretends to run from.
 #include "dialog_driver.h"
 
+#include "run_progress_window.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tabweld::gui;
 using namespace tabweld::gui::test;
@@ -38,6 +46,8 @@ private slots:
     void missingEngineIsReportedAndNothingStarts();
     void existingOutputAnsweredNoRunsNothing();
     void existingOutputAnsweredYesRunsAndRecomposes();
+    void outputThatCannotBeReadIsAskedAboutAll_data();
+    void outputThatCannotBeReadIsAskedAboutAll();
     void emptyOutputPathAsksNothing();
     void argumentsArriveExactlyAsTyped_data();
     void argumentsArriveExactlyAsTyped();
@@ -45,6 +55,10 @@ private slots:
     void engineThatCannotStartGivesErrorThenEmptyOutput();
     void outputIsCollectedWhole();
     void dialogKeepsProcessingEventsWhileTheEngineRuns();
+    void pathsInAnyEncodingReachTheEngineAsTheirBytes();
+    void lastingRunShowsProgressAndTheWindowIgnoresInput();
+    void stopEndsTheEngineAndLeavesNoPartialOutput_data();
+    void stopEndsTheEngineAndLeavesNoPartialOutput();
 
 private:
     // Puts an engine script into a directory whose name has blanks, quotes,
@@ -135,6 +149,37 @@ void EngineRunTest::existingOutputAnsweredYesRunsAndRecomposes() {
     QVERIFY(output.text.startsWith("<>\n<>\n<" + out + ">\n<()()>\n<[]>\n"));
     QVERIFY(!QGuiApplication::overrideCursor());
     QCOMPARE(d.prompts.unscripted, 0);
+}
+
+// Whatever is at the output path is asked about before the engine may
+// replace it, whether the dialog could read it or not (a write-only file
+// counts only for users other than root, who reads it anyway).
+void EngineRunTest::outputThatCannotBeReadIsAskedAboutAll_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("write-only file") << QStringLiteral("write-only");
+    QTest::newRow("socket") << QStringLiteral("socket");
+    QTest::newRow("fifo without writer") << QStringLiteral("fifo");
+}
+
+void EngineRunTest::outputThatCannotBeReadIsAskedAboutAll() {
+    QFETCH(QString, kind);
+    DialogDriver d(installEngine(echoEngine));
+    QString out = d.dir.filePath(QStringLiteral("out.csv"));
+    SocketFile socket;
+    if (kind == QStringLiteral("write-only")) {
+        d.writeFile(QStringLiteral("out.csv"), "old\r\n");
+        QVERIFY(QFile::setPermissions(out, QFile::WriteOwner));
+    } else if (kind == QStringLiteral("socket")) {
+        QVERIFY(socket.create(out));
+    } else {
+        QCOMPARE(::mkfifo(QFile::encodeName(out).constData(), 0600), 0);
+    }
+    d.type(IDC_OUTPUT_PATH, out);
+    d.prompts.answers = {MessageAnswer::No};
+    d.click(IDC_RUN);
+    QCOMPARE(d.prompts.takeTexts(),
+             QStringList{QStringLiteral("出力ファイルが存在します。\n\n上書きしますか？")});
+    QCOMPARE(runs(), 0);
 }
 
 void EngineRunTest::emptyOutputPathAsksNothing() {
@@ -246,6 +291,100 @@ void EngineRunTest::dialogKeepsProcessingEventsWhileTheEngineRuns() {
     QCOMPARE(d.prompts.shown[0].text, QStringLiteral("painted"));
     QVERIFY(!closedWhileRunning);
     QVERIFY(d.dialog->isVisible());
+}
+
+// Paths chosen with the browse button go to the engine as the file
+// system's own bytes, also where they are not UTF-8.
+void EngineRunTest::pathsInAnyEncodingReachTheEngineAsTheirBytes() {
+    DialogDriver d(installEngine(echoEngine));
+    const QByteArray folder = QFile::encodeName(d.dir.path()) + '/';
+    const QByteArray base = folder + "\x83\x78\x81\x5B\x83\x58.csv";  // ベース.csv in code page 932
+    const QByteArray output = folder + "out\xFF\xFE.csv";
+    const int fd = ::open(base.constData(), O_CREAT | O_WRONLY, 0600);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, "k\r\n", 3), 3);
+    ::close(fd);
+    d.prompts.files = {base, output};
+    d.click(IDC_BASE_BROWSE);
+    d.click(IDC_OUTPUT_BROWSE);
+    d.click(IDC_RUN);
+    QCOMPARE(d.prompts.shown.size(), 1);
+    const QByteArray echoed = QByteArray::fromStdString(d.state().engineOutput);
+    QVERIFY2(echoed.startsWith("<" + base + ">\n<>\n<" + output + ">\n"), echoed.constData());
+}
+
+// A run that lasts shows a window saying so, with the time elapsed and a
+// stop button; the main window meanwhile takes no input.
+void EngineRunTest::lastingRunShowsProgressAndTheWindowIgnoresInput() {
+    DialogDriver d(installEngine("#!/bin/sh\nsleep 1\nprintf done\n"));
+    d.dialog->setRunTimings({100, 300});
+    d.dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d.dialog.get()));
+    QStringList labels;
+    QString typed;
+    QTimer::singleShot(500, [&] {
+        auto* progress = d.dialog->findChild<RunProgressWindow*>();
+        if (!progress || !progress->isVisible()) return;
+        for (const QLabel* text : progress->findChildren<QLabel*>()) labels.append(text->text());
+        labels.append(progress->stopButton()->text());
+        QTest::keyClicks(d.edit(IDC_BASE_PATH), QStringLiteral("typed"));
+        typed = d.edit(IDC_BASE_PATH)->text();
+    });
+    d.click(IDC_RUN);
+    labels.sort();
+    QCOMPARE(labels, (QStringList{"TABWELDを実行しています。", "中止", "経過時間　0:00"}));
+    QCOMPARE(typed, QString());
+    QCOMPARE(d.prompts.takeTexts(), QStringList{QStringLiteral("done")});
+    QVERIFY(!d.dialog->findChild<RunProgressWindow*>());
+}
+
+// 中止 sends SIGTERM, then SIGKILL after the grace period. An engine that
+// obeys removes its partial output itself; a killed one's output is
+// removed by the dialog, unless the engine never touched the file.
+void EngineRunTest::stopEndsTheEngineAndLeavesNoPartialOutput_data() {
+    QTest::addColumn<QByteArray>("onTerm");  // the engine's trap for SIGTERM
+    QTest::addColumn<bool>("writes");        // the engine writes its output
+    QTest::addColumn<bool>("outputExisted");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("outputLeft");
+    const QString stopped = QStringLiteral("START\nTABWELDの実行を中止しました。");
+    const QString removed = stopped + QStringLiteral("\n書きかけの出力ファイルを削除しました。");
+    const QByteArray obey = "rm -f \"$3\"; trap - TERM; kill -TERM $$";
+    QTest::newRow("obeys SIGTERM") << obey << true << false << stopped << false;
+    QTest::newRow("ignores SIGTERM, new output") << QByteArray() << true << false << removed << false;
+    QTest::newRow("ignores SIGTERM, output rewritten") << QByteArray() << true << true << removed << false;
+    QTest::newRow("ignores SIGTERM, output untouched") << QByteArray() << false << true << stopped << true;
+}
+
+void EngineRunTest::stopEndsTheEngineAndLeavesNoPartialOutput() {
+    QFETCH(QByteArray, onTerm);
+    QFETCH(bool, writes);
+    QFETCH(bool, outputExisted);
+    QFETCH(QString, message);
+    QFETCH(bool, outputLeft);
+    const QByteArray script = "#!/bin/sh\ntrap '" + onTerm + "' TERM\nprintf 'START\\n'\n" +
+                              (writes ? "printf partial > \"$3\"\n" : "") +
+                              "while :; do :; done\n";
+    DialogDriver d(installEngine(script));
+    d.dialog->setRunTimings({100, 300});
+    const QString out = d.dir.filePath(QStringLiteral("out.csv"));
+    if (outputExisted) {
+        d.writeFile(QStringLiteral("out.csv"), "old\r\n");
+        d.prompts.answers = {MessageAnswer::Yes};
+    }
+    d.type(IDC_OUTPUT_PATH, out);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* progress = d.dialog->findChild<RunProgressWindow*>();
+        if (progress && progress->isVisible() && progress->stopButton()->isEnabled() &&
+            QFile::exists(out) == (writes || outputExisted))
+            progress->stopButton()->click();
+    });
+    poll.start(20);
+    d.click(IDC_RUN);
+    poll.stop();
+    QCOMPARE(d.prompts.shown.last().text, message);
+    QCOMPARE(QFile::exists(out), outputLeft);
 }
 
 QTEST_MAIN(EngineRunTest)
