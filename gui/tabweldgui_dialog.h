@@ -154,6 +154,10 @@ private:
     QRadioButton* matchedOnlyRadio = nullptr;
     QRadioButton* allBaseRadio = nullptr;
     RunTimings runTimings_;
+    // The command line as last composed: as the box shows it, and for the
+    // clipboard (names that are not UTF-8 written as their bytes).
+    QString composedShown_;
+    QString composedUtf8_;
     // True while the engine runs: the dialog cannot be closed then.
     bool engineRunning_ = false;
 };
