@@ -15,7 +15,6 @@
 #include <QLineEdit>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace tabweld::gui {
@@ -48,8 +47,38 @@ bool removeWrittenOutput(const std::string& path, const OutputSnapshot& before) 
     return !untouched && ::unlink(path.c_str()) == 0;
 }
 
-bool endedNormally(int waitStatus) {
-    return WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == 0;
+// The engine's output for the box: the whole of it, or its first and last
+// part cut at line ends with a line saying how many bytes lie between
+// them. `shown` receives the bytes shown.
+QString outputText(const EngineOutputCapture& output, std::string& shown) {
+    std::string_view head = output.head();
+    std::string_view tail = output.tail();
+    if (output.omitted() == 0) {
+        shown.assign(head).append(tail);
+        return fromCodePage932(shown);
+    }
+    if (const std::size_t end = head.rfind('\n'); end != std::string_view::npos)
+        head = head.substr(0, end + 1);
+    if (const std::size_t end = tail.find('\n'); end + 1 < tail.size()) tail.remove_prefix(end + 1);
+    shown.assign(head).append(tail);
+    const std::uint64_t omitted = output.total() - shown.size();
+    QString text = fromCodePage932(head);
+    if (!text.isEmpty() && !text.endsWith(u'\n')) text += u'\n';
+    text += dialogText(DialogText::OutputOmitted).arg(omitted) + u'\n';
+    return text + fromCodePage932(tail);
+}
+
+// Appends a line of its own to `text`.
+void appendLine(QString& text, const QString& line) {
+    if (!text.isEmpty() && !text.endsWith(u'\n')) text += u'\n';
+    text += line;
+}
+
+QString abnormalEnd(const ProcessEnd& end) {
+    if (!end.signalled) return dialogText(DialogText::EndedWithStatus).arg(end.code);
+    QString signal = QString::number(end.code);
+    if (!end.signalName.empty()) signal += u' ' + QString::fromStdString(end.signalName);
+    return dialogText(DialogText::EndedBySignal).arg(signal);
 }
 
 }  // namespace
@@ -78,18 +107,18 @@ void CTABWELDGUIDlg::OnRun() {
         runEngine(this, state_.enginePath, engineArguments(state_), runTimings_);
     if (!run.started)
         showMessage(DialogText::EngineNotStarted, MessageIcon::Error, MessageButtons::Ok);
-    state_.engineOutput = run.output;
-    QString text = fromCodePage932(state_.engineOutput);
-    if (run.stopped && !endedNormally(run.waitStatus)) {
+    QString text = outputText(run.output, state_.engineOutput);
+    const bool completed = !run.end.signalled && run.end.code == 0;
+    if (run.stopped && !completed) {
         // The engine removes its partial output when asked to stop; one
         // that had to be killed cannot, so the dialog does.
-        if (!text.isEmpty() && !text.endsWith(u'\n')) text += u'\n';
-        text += dialogText(DialogText::RunStopped);
+        appendLine(text, dialogText(DialogText::RunStopped));
         if (run.killed && removeWrittenOutput(state_.outputPath, before))
-            text += u'\n' + dialogText(DialogText::PartialRemoved);
+            appendLine(text, dialogText(DialogText::PartialRemoved));
+    } else if (run.started && endedAbnormally(run.end)) {
+        appendLine(text, abnormalEnd(run.end));
     }
-    prompts_.messageBox(this, text, dialogText(DialogText::MainCaption), MessageIcon::None,
-                        MessageButtons::Ok);
+    prompts_.showEngineOutput(this, text, dialogText(DialogText::MainCaption));
     QApplication::restoreOverrideCursor();
     engineRunning_ = false;
 }

@@ -79,6 +79,9 @@ constexpr std::array texts = {
     std::pair{T::StopRun, "中止"},
     std::pair{T::RunStopped, "TABWELDの実行を中止しました。"},
     std::pair{T::PartialRemoved, "書きかけの出力ファイルを削除しました。"},
+    std::pair{T::EndedWithStatus, "TABWELDが異常終了しました（終了ステータス %1）。"},
+    std::pair{T::EndedBySignal, "TABWELDが異常終了しました（シグナル %1）。"},
+    std::pair{T::OutputOmitted, "（途中の %1 バイトを省略しました）"},
 
     std::pair{T::Copied, "クリップボードにコピーしました。"},
     std::pair{T::ClearQuestion, "クリアします。よろしいですか？"},

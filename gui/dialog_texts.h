@@ -72,6 +72,9 @@ enum class DialogText {
     StopRun,         // progress window: the stop button
     RunStopped,      // after the output of a stopped run
     PartialRemoved,  // after that, when a killed engine's output was removed
+    EndedWithStatus,  // after the output: the engine ended with status %1
+    EndedBySignal,    // after the output: the engine ended by signal %1
+    OutputOmitted,    // between the kept first and last part: %1 bytes left out
     // Messages of the option, clipboard and clear
     Copied,
     ClearQuestion,

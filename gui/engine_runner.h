@@ -1,9 +1,12 @@
-// Running the engine as a child process: started with its arguments as
-// exact bytes (no shell, no re-encoding), standard output and standard
-// error collected through one pipe, standard input empty. The caller's
-// window goes on painting but takes no input; a run that lasts shows a
-// progress window whose 中止 button stops the engine.
+// Running the engine from the dialog: the engine started as a child
+// process (EngineProcess), its output collected as its first and last part
+// (EngineOutputCapture). The caller's window goes on painting but takes no
+// input; a run that lasts shows a progress window whose 中止 button stops
+// the engine.
 #pragma once
+
+#include "engine_output.h"
+#include "engine_process.h"
 
 #include <string>
 #include <vector>
@@ -14,15 +17,15 @@ namespace tabweld::gui {
 
 struct RunTimings {
     int progressAfterMs = 1000;  // how long a run lasts before it shows progress
-    int graceMs = 3000;          // from SIGTERM to SIGKILL when stopped
+    int graceMs = 3000;          // from asking the engine to end to ending it
 };
 
 struct EngineRun {
     bool started = false;  // false: the process could not be created
-    std::string output;    // standard output and standard error, in order
+    EngineOutputCapture output;  // standard output and standard error, in order
     bool stopped = false;  // the user stopped the run
-    bool killed = false;   // the engine outlived its grace and got SIGKILL
-    int waitStatus = 0;    // as waitpid() reported the end
+    bool killed = false;   // the engine outlived its grace and was ended at once
+    ProcessEnd end;        // how the process ended
 };
 
 // Starts the program at `programPath` with `arguments` in the current

@@ -24,6 +24,10 @@ public:
     virtual MessageAnswer messageBox(QWidget* owner, const QString& text, const QString& caption,
                                      MessageIcon icon, MessageButtons buttons) = 0;
 
+    // Shows the engine's output `text` modally, owned by `owner`, in a box
+    // that scrolls, in a fixed-width font, with an OK button.
+    virtual void showEngineOutput(QWidget* owner, const QString& text, const QString& caption) = 0;
+
     // Shows a modal file-open dialog, first showing the folder `directory`
     // (bytes; empty: the current one), that accepts the name of a file
     // that does not exist yet. Returns the chosen full path as the file

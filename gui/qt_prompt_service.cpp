@@ -1,7 +1,7 @@
 // QtPromptService: message boxes and the file-open dialog shown with Qt.
 #include "qt_prompt_service.h"
 
-
+#include "engine_output_box.h"
 #include "file_open_dialog.h"
 
 #include <QMessageBox>
@@ -38,6 +38,12 @@ MessageAnswer QtPromptService::messageBox(QWidget* owner, const QString& text,
     const int pressed = box.exec();
     if (buttons == MessageButtons::Ok) return MessageAnswer::Ok;
     return pressed == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+}
+
+void QtPromptService::showEngineOutput(QWidget* owner, const QString& text,
+                                       const QString& caption) {
+    EngineOutputBox box(owner, text, caption);
+    box.exec();
 }
 
 std::optional<std::string> QtPromptService::chooseOpenFile(QWidget* owner, const QString& filter,

@@ -19,6 +19,11 @@ MessageAnswer ScriptedPrompts::messageBox(QWidget*, const QString& text, const Q
     return answers.takeFirst();
 }
 
+void ScriptedPrompts::showEngineOutput(QWidget* owner, const QString& text,
+                                       const QString& caption) {
+    messageBox(owner, text, caption, MessageIcon::None, MessageButtons::Ok);
+}
+
 ScriptedFile::ScriptedFile(const QString& path) : bytes(QFile::encodeName(path)) {}
 
 std::optional<std::string> ScriptedPrompts::chooseOpenFile(QWidget*, const QString& filter,

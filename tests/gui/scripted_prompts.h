@@ -32,6 +32,8 @@ class ScriptedPrompts final : public PromptService {
 public:
     MessageAnswer messageBox(QWidget* owner, const QString& text, const QString& caption,
                              MessageIcon icon, MessageButtons buttons) override;
+    // Recorded as a box with no icon and an OK button.
+    void showEngineOutput(QWidget* owner, const QString& text, const QString& caption) override;
     std::optional<std::string> chooseOpenFile(QWidget* owner, const QString& filter,
                                               const std::string& directory) override;
 

@@ -5,6 +5,7 @@
 // pretends to run from.
 #include "dialog_driver.h"
 
+#include "engine_output.h"
 #include "run_progress_window.h"
 
 #include <QApplication>
@@ -59,6 +60,12 @@ private slots:
     void lastingRunShowsProgressAndTheWindowIgnoresInput();
     void stopEndsTheEngineAndLeavesNoPartialOutput_data();
     void stopEndsTheEngineAndLeavesNoPartialOutput();
+    void abnormalEndIsReportedAfterTheOutput_data();
+    void abnormalEndIsReportedAfterTheOutput();
+    void endlessOutputKeepsItsFirstAndLastPart_data();
+    void endlessOutputKeepsItsFirstAndLastPart();
+    void captureKeepsTheFirstAndLastBytes_data();
+    void captureKeepsTheFirstAndLastBytes();
 
 private:
     // Puts an engine script into a directory whose name has blanks, quotes,
@@ -385,6 +392,100 @@ void EngineRunTest::stopEndsTheEngineAndLeavesNoPartialOutput() {
     poll.stop();
     QCOMPARE(d.prompts.shown.last().text, message);
     QCOMPARE(QFile::exists(out), outputLeft);
+}
+
+// An engine that crashes, is killed or ends with a status other than its
+// own 0 and 255 (-1) gets a line saying so after whatever it printed.
+void EngineRunTest::abnormalEndIsReportedAfterTheOutput_data() {
+    QTest::addColumn<QByteArray>("end");
+    QTest::addColumn<QString>("shown");
+    const QString abnormal = QStringLiteral("out\nTABWELDが異常終了しました");
+    QTest::newRow("status 0") << QByteArray("exit 0") << QStringLiteral("out\n");
+    QTest::newRow("status 255, the engine's failure")
+        << QByteArray("exit 255") << QStringLiteral("out\n");
+    QTest::newRow("status 3") << QByteArray("exit 3") << abnormal + "（終了ステータス 3）。";
+    QTest::newRow("segmentation fault")
+        << QByteArray("kill -SEGV $$") << abnormal + "（シグナル 11 SIGSEGV）。";
+    QTest::newRow("killed") << QByteArray("kill -KILL $$") << abnormal + "（シグナル 9 SIGKILL）。";
+    QTest::newRow("terminated from outside")
+        << QByteArray("kill -TERM $$") << abnormal + "（シグナル 15 SIGTERM）。";
+    QTest::newRow("last line without line feed")
+        << QByteArray("printf 'x'; exit 1") << abnormal.left(4) + "x\nTABWELDが異常終了しました（終了ステータス 1）。";
+}
+
+void EngineRunTest::abnormalEndIsReportedAfterTheOutput() {
+    QFETCH(QByteArray, end);
+    QFETCH(QString, shown);
+    DialogDriver d(installEngine("#!/bin/sh\nprintf 'out\\n'\n" + end + "\n"));
+    d.click(IDC_RUN);
+    QCOMPARE(d.prompts.takeTexts(), QStringList{shown});
+}
+
+// Output beyond what a box can usefully show is kept as its first and its
+// last 64 KiB, cut at line ends, with a line saying how many bytes were
+// left out between them.
+void EngineRunTest::endlessOutputKeepsItsFirstAndLastPart_data() {
+    QTest::addColumn<int>("lines");  // lines of 16 bytes between FIRST and LAST
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("just fits") << (2 * 65536 - 16) / 16 << false;
+    QTest::newRow("20 MB") << 20 * 1000 * 1000 / 16 << true;
+}
+
+void EngineRunTest::endlessOutputKeepsItsFirstAndLastPart() {
+    QFETCH(int, lines);
+    QFETCH(bool, cut);
+    const QByteArray script = "#!/bin/sh\nprintf 'FIRST\\n'\nyes '0123456789abcde' | head -n " +
+                              QByteArray::number(lines) + "\nprintf 'LAST'\n";
+    DialogDriver d(installEngine(script));
+    d.click(IDC_RUN);
+    QCOMPARE(d.prompts.shown.size(), 1);
+    const QString text = d.prompts.shown[0].text;
+    const qint64 total = 6 + qint64(lines) * 16 + 4;
+    const std::string& kept = d.state().engineOutput;
+    QVERIFY(text.startsWith(QStringLiteral("FIRST\n0123456789abcde\n")));
+    QVERIFY(text.endsWith(QStringLiteral("\n0123456789abcde\nLAST")));
+    const QRegularExpression omitted(QStringLiteral("\n（途中の (\\d+) バイトを省略しました）\n"));
+    const QRegularExpressionMatch match = omitted.match(text);
+    QCOMPARE(match.hasMatch(), cut);
+    if (!cut) {
+        QCOMPARE(qint64(kept.size()), total);
+        return;
+    }
+    QVERIFY(kept.size() <= 2 * 65536);
+    QVERIFY(kept.size() > 2 * 65536 - 2 * 16);
+    QCOMPARE(match.captured(1).toLongLong() + qint64(kept.size()), total);
+    // Only whole lines are kept on either side of the cut.
+    QCOMPARE(text.count(QStringLiteral("0123456789abcde\n")), int((kept.size() - 6 - 4) / 16));
+}
+
+// The capture behind it, with 8 bytes kept at either end, fed in pieces
+// of every size.
+void EngineRunTest::captureKeepsTheFirstAndLastBytes_data() {
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("tail");
+    const QByteArray letters = "abcdefghijklmnopqrstuvwxyz";
+    QTest::newRow("nothing") << QByteArray() << QByteArray() << QByteArray();
+    QTest::newRow("head only") << letters.left(8) << letters.left(8) << QByteArray();
+    QTest::newRow("head and part of a tail") << letters.left(13) << letters.left(8) << letters.mid(8, 5);
+    QTest::newRow("both whole, nothing left out") << letters.left(16) << letters.left(8) << letters.mid(8, 8);
+    QTest::newRow("one byte left out") << letters.left(17) << letters.left(8) << letters.mid(9, 8);
+    QTest::newRow("many left out") << letters.repeated(40) << letters.left(8) << letters.right(8);
+}
+
+void EngineRunTest::captureKeepsTheFirstAndLastBytes() {
+    QFETCH(QByteArray, output);
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, tail);
+    for (qsizetype piece = 1; piece <= 20; ++piece) {
+        EngineOutputCapture capture(8);
+        for (qsizetype at = 0; at < output.size(); at += piece)
+            capture.append(output.mid(at, piece).toStdString());
+        QCOMPARE(QByteArray::fromStdString(capture.head()), head);
+        QCOMPARE(QByteArray(capture.tail().data(), qsizetype(capture.tail().size())), tail);
+        QCOMPARE(capture.total(), quint64(output.size()));
+        QCOMPARE(capture.omitted(), quint64(output.size() - head.size() - tail.size()));
+    }
 }
 
 QTEST_MAIN(EngineRunTest)

@@ -2,12 +2,17 @@
 // the caption, text, icon and buttons asked for and report the button
 // pressed; the file-open dialog lists every name, hands back its bytes and
 // accepts a file that does not exist yet.
+#include "engine_output_box.h"
 #include "file_open_dialog.h"
 #include "qt_prompt_service.h"
 #include "qt_translations.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -33,6 +38,8 @@ private slots:
     void messageBoxShowsWhatItIsAskedFor_data();
     void messageBoxShowsWhatItIsAskedFor();
     void japaneseLocaleGivesJapaneseStandardButtons();
+    void engineOutputScrollsInAFixedFontWithinTheScreen_data();
+    void engineOutputScrollsInAFixedFontWithinTheScreen();
     void fileDialogAcceptsAMissingFileAndCancels();
     void fileDialogListsEveryNameAndHandsBackItsBytes_data();
     void fileDialogListsEveryNameAndHandsBackItsBytes();
@@ -84,6 +91,45 @@ void QtPromptsTest::messageBoxShowsWhatItIsAskedFor() {
 
 // Under a Japanese locale Qt's own texts are Japanese too: the standard
 // buttons of the message boxes and of the file dialog.
+// However long the engine's output, its box stays within the screen and
+// scrolls; a short output gets a small box.
+void QtPromptsTest::engineOutputScrollsInAFixedFontWithinTheScreen_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("short") << QStringLiteral("[TABWELD]START:2024/01/01 00:00:00\n入力件数 3") << false;
+    QTest::newRow("many lines") << QStringLiteral("0123456789\n").repeated(5000) << true;
+    QTest::newRow("one long line") << QStringLiteral("0123456789").repeated(5000) << true;
+}
+
+void QtPromptsTest::engineOutputScrollsInAFixedFontWithinTheScreen() {
+    QFETCH(QString, text);
+    QFETCH(bool, scrolls);
+    QtPromptService prompts;
+    QWidget owner;
+    QString title, shown;
+    bool fixed = false, readOnly = false, fits = false, scrollable = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<EngineOutputBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        title = box->windowTitle();
+        shown = box->textBox()->toPlainText();
+        fixed = QFontInfo(box->textBox()->font()).fixedPitch();
+        readOnly = box->textBox()->isReadOnly();
+        const QSize room = box->screen()->availableSize();
+        fits = box->width() <= room.width() && box->height() <= room.height();
+        scrollable = box->textBox()->verticalScrollBar()->maximum() > 0 ||
+                     box->textBox()->horizontalScrollBar()->maximum() > 0;
+        box->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    prompts.showEngineOutput(&owner, text, QStringLiteral("TABWELD"));
+    QCOMPARE(title, QStringLiteral("TABWELD"));
+    QCOMPARE(shown, text);
+    QVERIFY(fixed);
+    QVERIFY(readOnly);
+    QVERIFY(fits);
+    QCOMPARE(scrollable, scrolls);
+}
+
 void QtPromptsTest::japaneseLocaleGivesJapaneseStandardButtons() {
     QVERIFY(installQtTranslations(QLocale(QLocale::Japanese, QLocale::Japan)));
     QMessageBox box(QMessageBox::Question, QStringLiteral("TABWELD"), QStringLiteral("?"),
