@@ -31,6 +31,7 @@ public:
                                            tabweld::gui::MessageButtons) override {
         return tabweld::gui::MessageAnswer::Yes;
     }
+    void showEngineOutput(QWidget*, const QString&, const QString&) override {}
     std::optional<std::string> chooseOpenFile(QWidget*, const QString&,
                                               const std::string&) override {
         return std::nullopt;

@@ -8,43 +8,21 @@
 #include "display_text.h"
 #include "edit_text.h"
 #include "path_names.h"
-#include "path_status.h"
+#include "file_system.h"
 #include "prompt_service.h"
 
 #include <QApplication>
 #include <QLineEdit>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace tabweld::gui {
 
 namespace {
 
-// What was at the output path before a run, to tell afterwards whether the
-// engine has written there.
-struct OutputSnapshot {
-    bool present = false;
-    struct stat info {};
-};
-
-OutputSnapshot snapshot(const std::string& path) {
-    OutputSnapshot shot;
-    shot.present = !path.empty() && ::stat(path.c_str(), &shot.info) == 0;
-    return shot;
-}
-
 // Removes the regular file at `path` when the engine created or rewrote it
 // during the run (a file left as it was is not the engine's).
-bool removeWrittenOutput(const std::string& path, const OutputSnapshot& before) {
-    const OutputSnapshot after = snapshot(path);
-    if (!after.present || !S_ISREG(after.info.st_mode)) return false;
-    const bool untouched = before.present && before.info.st_dev == after.info.st_dev &&
-                           before.info.st_ino == after.info.st_ino &&
-                           before.info.st_size == after.info.st_size &&
-                           before.info.st_mtim.tv_sec == after.info.st_mtim.tv_sec &&
-                           before.info.st_mtim.tv_nsec == after.info.st_mtim.tv_nsec;
-    return !untouched && ::unlink(path.c_str()) == 0;
+bool removeWrittenOutput(const std::string& path, const FileStamp& before) {
+    const FileStamp after = fileStamp(path);
+    return after.present && after != before && removeFile(path);
 }
 
 // The engine's output for the box: the whole of it, or its first and last
@@ -99,7 +77,7 @@ void CTABWELDGUIDlg::OnRun() {
         return;
 
     composeCommandLine();
-    const OutputSnapshot before = snapshot(state_.outputPath);
+    const FileStamp before = fileStamp(state_.outputPath);
 
     engineRunning_ = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -9,7 +9,7 @@
 #include "edit_text.h"
 #include "header_reader.h"
 #include "key_pairing.h"
-#include "path_status.h"
+#include "file_system.h"
 #include "remembered_folder.h"
 #include "prompt_service.h"
 

@@ -10,7 +10,8 @@
 namespace tabweld::gui {
 
 // Bytes of code page 932 (Shift-JIS) decoded for display; a byte sequence
-// that is not valid there shows as U+FFFD.
+// that is not valid there shows as U+FFFD. (Done by the system's own
+// converter: code_page_posix.cpp.)
 QString fromCodePage932(std::string_view bytes);
 
 // A header title, mark or composed text for display: UTF-8 where the bytes

@@ -3,6 +3,7 @@
 
 #include "dialog_texts.h"
 #include "display_text.h"
+#include "file_system.h"
 #include "path_names.h"
 
 #include <QComboBox>
@@ -16,9 +17,6 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 
 namespace tabweld::gui {
@@ -28,10 +26,7 @@ namespace {
 constexpr int nameRole = Qt::UserRole;
 constexpr int directoryRole = Qt::UserRole + 1;
 
-bool isDirectory(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
+bool isDirectory(const std::string& path) { return pathKind(path) == PathKind::Directory; }
 
 std::string currentDirectory() {
     const QByteArray bytes = QFile::encodeName(QDir::currentPath());
@@ -107,7 +102,7 @@ bool FileOpenDialog::enterDirectory(const std::string& path) {
                                      ? currentDirectory() + '/' + path
                                      : path;
     const std::string clean = cleanDirectory(absolute);
-    if (!isDirectory(clean) || ::access(clean.c_str(), R_OK | X_OK) != 0) return false;
+    if (!isOpenableDirectory(clean)) return false;
     std::vector<DirectoryEntry> found = listDirectory(clean);
     // Folders first, then files, each in the order of their shown names.
     std::vector<std::pair<QString, DirectoryEntry>> shown;

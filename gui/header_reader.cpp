@@ -2,15 +2,10 @@
 #include "header_reader.h"
 
 #include "next_field.h"
-#include "path_status.h"
+#include "file_system.h"
 #include "record_end.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <string_view>
 
@@ -22,44 +17,12 @@ namespace {
 // record the engine takes.
 constexpr std::size_t maxHeaderBytes = tabweld::kMaxRecordBytes;
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-// Opens a regular file for reading without ever blocking: O_NONBLOCK keeps
-// open() from waiting should the path be swapped for a FIFO after it was
-// looked at, and whatever was opened is checked to be a regular file before
-// a byte is read.
-int openRegularFile(const std::string& path, bool& special) {
-    special = false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return -1;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        special = !S_ISDIR(info.st_mode);
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 // Reads up to and including the first line feed, at most maxHeaderBytes.
-bool readFirstLine(int fd, std::string& line) {
+bool readFirstLine(RegularFileReader& file, std::string& line) {
     char buffer[8192];
     while (line.size() < maxHeaderBytes) {
         const std::size_t want = std::min(sizeof buffer, maxHeaderBytes - line.size());
-        const ssize_t got = ::read(fd, buffer, want);
-        if (got < 0 && errno == EINTR) continue;
+        const long got = file.read(buffer, want);
         if (got < 0) return false;
         if (got == 0) break;
         const void* lf = std::memchr(buffer, '\n', static_cast<std::size_t>(got));
@@ -76,9 +39,7 @@ bool readFirstLine(int fd, std::string& line) {
 
 bool isReadableFile(const std::string& path) {
     if (pathKind(path) != PathKind::RegularFile) return false;
-    bool special = false;
-    Descriptor fd(openRegularFile(path, special));
-    return fd.get() >= 0;
+    return RegularFileReader(path).opened() == RegularFileReader::Opened::Ok;
 }
 
 HeaderRead readHeaderTitles(const std::string& path, std::vector<std::string>& titles) {
@@ -91,12 +52,15 @@ HeaderRead readHeaderTitles(const std::string& path, std::vector<std::string>& t
     case PathKind::RegularFile:
         break;
     }
-    bool special = false;
-    Descriptor fd(openRegularFile(path, special));
-    if (fd.get() < 0) return special ? HeaderRead::NotCsv : HeaderRead::CannotOpen;
+    RegularFileReader file(path);
+    switch (file.opened()) {
+    case RegularFileReader::Opened::Failed: return HeaderRead::CannotOpen;
+    case RegularFileReader::Opened::NotRegular: return HeaderRead::NotCsv;
+    case RegularFileReader::Opened::Ok: break;
+    }
 
     std::string line;
-    if (!readFirstLine(fd.get(), line)) return HeaderRead::CannotOpen;
+    if (!readFirstLine(file, line)) return HeaderRead::CannotOpen;
     if (line.empty()) return HeaderRead::EmptyFile;
 
     // The line counts up to its first zero byte; it must end in a line feed.

@@ -2,22 +2,14 @@
 #include "path_names.h"
 
 #include "display_text.h"
+#include "file_system.h"
 
 #include <QStringList>
 
-#include <dirent.h>
-#include <sys/stat.h>
-
-#include <memory>
 
 namespace tabweld::gui {
 
 namespace {
-
-bool exists(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
-}
 
 // The bytes of one typed part inside the directory `directory` (bytes,
 // ending in a slash or empty for the current directory).
@@ -25,7 +17,7 @@ std::string partBytes(const std::string& directory, const QString& part) {
     const QByteArray utf8 = part.toUtf8();
     std::string bytes(utf8.constData(), static_cast<std::size_t>(utf8.size()));
     if (part.isEmpty() || part == u'.' || part == QStringLiteral("..") ||
-        exists(directory + bytes))
+        entryExists(directory + bytes))
         return bytes;
     for (const DirectoryEntry& entry : listDirectory(directory.empty() ? "." : directory)) {
         if (displayText(entry.name) == part) return entry.name;
@@ -54,27 +46,6 @@ std::string typedPathBytes(const QString& text, const std::string& directory) {
         if (i + 1 < parts.size()) path += '/';
     }
     return path;
-}
-
-std::vector<DirectoryEntry> listDirectory(const std::string& path) {
-    std::vector<DirectoryEntry> entries;
-    struct DirCloser {
-        void operator()(DIR* d) const { ::closedir(d); }
-    };
-    std::unique_ptr<DIR, DirCloser> dir(::opendir(path.c_str()));
-    if (!dir) return entries;
-    const std::string prefix = path.empty() || path.back() == '/' ? path : path + '/';
-    while (const dirent* entry = ::readdir(dir.get())) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        bool directory = entry->d_type == DT_DIR;
-        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-            struct stat info {};
-            directory = ::stat((prefix + name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-        }
-        entries.push_back({name, directory});
-    }
-    return entries;
 }
 
 }  // namespace tabweld::gui

@@ -25,13 +25,4 @@ QString displayPath(std::string_view bytes);
 // directory), which then leads the result.
 std::string typedPathBytes(const QString& text, const std::string& directory = std::string());
 
-struct DirectoryEntry {
-    std::string name;  // the entry's own bytes
-    bool directory;    // a directory, or a link to one
-};
-
-// The entries of the directory at `path` (bytes) other than "." and "..",
-// in the order the file system gives them; empty when it cannot be read.
-std::vector<DirectoryEntry> listDirectory(const std::string& path);
-
 }  // namespace tabweld::gui

@@ -1,7 +1,7 @@
 // The folder the file dialog last chose a file from, kept with QSettings.
 #include "remembered_folder.h"
 
-#include "path_status.h"
+#include "file_system.h"
 
 #include <QByteArray>
 #include <QSettings>
