@@ -29,6 +29,8 @@ EngineOutputBox::EngineOutputBox(QWidget* owner, const QString& text, const QStr
     : QDialog(owner), text_(new QPlainTextEdit(this)) {
     setWindowTitle(caption);
     text_->setReadOnly(true);
+    // The keys scroll and select as well as the mouse.
+    text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     text_->setLineWrapMode(QPlainTextEdit::NoWrap);
     text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     text_->setPlainText(text);
@@ -39,24 +41,27 @@ EngineOutputBox::EngineOutputBox(QWidget* owner, const QString& text, const QStr
     layout->addWidget(text_);
     layout->addWidget(buttons);
 
-    // As wide and as tall as the text, within the bounds.
-    int longest = 0;
+    // As wide and as tall as the text, within the bounds. Widths are
+    // measured, since a Japanese character takes two columns.
+    const QFontMetrics metrics(text_->font());
+    const int column = metrics.horizontalAdvance(u'0');
+    int widest = 0;
     int lines = 0;
     for (QStringView line : QStringView(text).split(u'\n')) {
-        longest = std::max(longest, int(line.size()));
+        if (widest < maxColumns * column)
+            widest = std::max(widest, metrics.horizontalAdvance(line.left(maxColumns).toString()));
         ++lines;
     }
-    const QFontMetrics metrics(text_->font());
     const int frame = 2 * text_->frameWidth() + 2 * int(text_->document()->documentMargin());
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    QSize wanted(metrics.horizontalAdvance(u'0') * std::clamp(longest + 1, minColumns, maxColumns) +
-                     frame + scrollBar,
+    QSize wanted(std::clamp(widest + column, minColumns * column, maxColumns * column) + frame +
+                     scrollBar,
                  metrics.lineSpacing() * std::clamp(lines, minLines, maxLines) + frame + scrollBar);
     if (const QScreen* screen = owner ? owner->screen() : this->screen()) {
         const QSize room = screen->availableSize() * 3 / 4;
         wanted = wanted.boundedTo(room);
     }
-    text_->setMinimumSize(wanted.boundedTo(QSize(minColumns * metrics.horizontalAdvance(u'0'),
+    text_->setMinimumSize(wanted.boundedTo(QSize(minColumns * column,
                                                  minLines * metrics.lineSpacing())));
     resize(wanted + QSize(layout->contentsMargins().left() + layout->contentsMargins().right(),
                           layout->contentsMargins().top() + layout->contentsMargins().bottom() +
