@@ -12,16 +12,33 @@ SANITIZE = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-fram
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_CXX ?= clang++-14
+# `make windows`: the engine cross-built for 64-bit Windows with MinGW-w64.
+WINDOWS_DIR ?= build-windows
+WINDOWS_ENGINE = $(CURDIR)/$(WINDOWS_DIR)/engine/TABWELD.exe
 
-.PHONY: deps build engine demo test asan-test fuzz bench clean
+.PHONY: deps build engine windows windows-package demo test asan-test fuzz bench clean
 
 deps:
 	./scripts/install-deps.sh
 
-build: deps
+# Everything, with the Windows engine beside it: its end-to-end tests run
+# under Wine as part of the tests.
+build: deps windows
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release \
-	  -DTABWELD_BUILD_GUI=ON -DBUILD_TESTING=ON -DTABWELD_BUILD_BENCHMARKS=ON
+	  -DTABWELD_BUILD_GUI=ON -DBUILD_TESTING=ON -DTABWELD_BUILD_BENCHMARKS=ON \
+	  -DTABWELD_WINDOWS_ENGINE=$(WINDOWS_ENGINE)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+windows: deps
+	cmake -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DTABWELD_BUILD_GUI=OFF -DBUILD_TESTING=OFF
+	cmake --build $(WINDOWS_DIR) --target TABWELD -j $(JOBS)
+
+# A zip for Windows users: TABWELD.exe, the samples, a short README in
+# Japanese and English, the manual as text.
+windows-package: windows
+	./scripts/install-deps.sh zip groff-base bsdextrautils
+	./scripts/windows-package.sh $(WINDOWS_ENGINE) $(WINDOWS_DIR)/TABWELD-windows-x64.zip
 
 # The engine alone: a compiler, CMake and xxHash.
 engine:
@@ -60,4 +77,4 @@ bench: build
 	./bench/run.sh $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(WINDOWS_DIR)

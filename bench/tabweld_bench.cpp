@@ -6,7 +6,7 @@
 // each run's peak set against 1.3 x the master bytes kept + 32 MiB. Figures
 // only; nothing here passes or fails.
 //
-//   tabweld_bench ENGINE [--runs N] [--peer-runs N] [--dir DIR] [--quick]
+//   tabweld_bench ENGINE [--runs N] [--peer-runs N] [--dir DIR] [--quick] [--windows TABWELD.exe]
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -174,7 +174,7 @@ void printRow(const std::string& name, const std::string& command, const Measure
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s ENGINE [--runs N] [--peer-runs N] [--dir DIR] [--quick]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s ENGINE [--runs N] [--peer-runs N] [--dir DIR] [--quick] [--windows TABWELD.exe]\n", argv[0]);
         return 2;
     }
     selfPath = fs::read_symlink("/proc/self/exe").string();
@@ -186,6 +186,8 @@ int main(int argc, char** argv) {
     const std::string engine = fs::absolute(argv[1]).string();
     int runs = 5;
     int peerRuns = 3;
+    // The Windows engine, timed under Wine on the typical case.
+    std::string windowsEngine;
     bool quick = false;
     fs::path dir;
     for (int i = 2; i < argc; ++i) {
@@ -193,6 +195,7 @@ int main(int argc, char** argv) {
         if (a == "--runs" && i + 1 < argc) runs = std::atoi(argv[++i]);
         else if (a == "--peer-runs" && i + 1 < argc) peerRuns = std::atoi(argv[++i]);
         else if (a == "--dir" && i + 1 < argc) dir = argv[++i];
+        else if (a == "--windows" && i + 1 < argc) windowsEngine = fs::absolute(argv[++i]).string();
         else if (a == "--quick") quick = true;
     }
     const bool ownDir = dir.empty();
@@ -297,6 +300,25 @@ int main(int argc, char** argv) {
         notes.emplace_back(note);
 
         if (!c.peers) continue;
+        if (!windowsEngine.empty() && have("/usr/lib/wine/wine64")) {
+            // A Wine prefix of its own, started once before the timing: the
+            // figure is the engine's plus Wine's own overhead per run.
+            const std::string wine = "WINEPREFIX=" + quote(dir / "wine") + " WINEDEBUG=-all /usr/lib/wine/wine64";
+            if (std::system((wine + " wineboot --init >/dev/null 2>&1").c_str()) != 0) {
+                std::printf("(wineboot failed: the first run includes the prefix set-up)\n");
+            }
+            const std::string windowsCommand = wine + " " + quote(windowsEngine) + " " + quote(f.base) + " " +
+                                               quote(f.master) + " " + quote(out) + " '" + c.keys + "' '" + c.items +
+                                               "'" + (c.left ? " -L" : "") + " >/dev/null";
+            const Measure wm = median(windowsCommand, peerRuns);
+            printRow("", "TABWELD.exe/Wine", wm, inputMiB, cat.seconds);
+            char line[200];
+            std::snprintf(line, sizeof line,
+                          "%s: TABWELD.exe under Wine takes %.2f x the time of the Linux build (Wine's start and "
+                          "system call translation included)",
+                          c.name.c_str(), wm.seconds / tabweld.seconds);
+            notes.emplace_back(line);
+        }
         struct Peer {
             const char* name;
             const char* program;

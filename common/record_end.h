@@ -1,6 +1,7 @@
 // The record end of the CSV dialect, shared by the engine (every record) and
 // the dialog program (header lines): the longest record either program takes,
-// and the cut of the CR LF that ends a record off its last field.
+// the cut of the CR LF that ends a record off its last field, and the search
+// for the last record end in a run of bytes.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +19,16 @@ inline constexpr std::size_t kMaxRecordBytes = 63999;
 inline std::string_view cutRecordEnd(std::string_view field) {
     if (field.size() >= 2 && field[field.size() - 2] == '\r' && field.back() == '\n') field.remove_suffix(2);
     return field;
+}
+
+// The offset just after the last CR LF in `bytes`, or 0 when there is none:
+// where the last record that ends in them ends. Searches from the end, where
+// a record end usually is.
+inline std::size_t afterLastCrLf(std::string_view bytes) {
+    for (std::size_t i = bytes.size(); i >= 2; --i) {
+        if (bytes[i - 1] == '\n' && bytes[i - 2] == '\r') return i;
+    }
+    return 0;
 }
 
 }  // namespace tabweld

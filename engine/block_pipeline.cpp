@@ -6,7 +6,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <system_error>
+#include <exception>
 #include <thread>
 #include <vector>
 
@@ -33,8 +33,10 @@ public:
         for (unsigned i = 0; i < threads; ++i) {
             try {
                 workers_.emplace_back([this] { run(); });
-            } catch (const std::system_error&) {
-                break;  // go on with the threads started so far
+            } catch (const std::exception&) {
+                // No thread (std::system_error), or no memory for starting
+                // one (std::bad_alloc): go on with the threads started so far.
+                break;
             }
         }
     }
@@ -139,11 +141,15 @@ BlockPipeline::End BlockPipeline::run(int fd, size_t blockBytes, unsigned thread
         if (verdict.stop) return End::kStopped;
         if (verdict.needMore) {
             // The hand-back of an unfinished record (block_pipeline.h).
+            // After a failed read, a record that starts a block and runs past
+            // everything read can never end: that is where the failure is.
+            if (source.failed() && verdict.restOffset == 0 && inFlight == 1) return End::kReadError;
             for (size_t i = 1; i < inFlight; ++i) pool.wait(&ring[(head + i) % ring.size()]);
             for (size_t i = inFlight; i-- > 1;) source.putBack(ring[(head + i) % ring.size()].block.view());
             source.putBack(job.block.view().substr(verdict.restOffset));
             inFlight = 1;
-            exhausted = readFailed;
+            exhausted = false;
+            readFailed = false;
         }
         if (!job.block.wholeRecords || verdict.needMore) holdReading = false;
         head = (head + 1) % ring.size();

@@ -1,29 +1,13 @@
 // Block source: reading, cutting after the last CR LF, carrying the rest.
 #include "block_source.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
+#include "platform.h"
+#include "record_end.h"
+
 namespace tabweld {
-namespace {
-
-// Offset just after the last CR LF in bytes, or 0 when there is none.
-size_t afterLastCrLf(const char* bytes, size_t size) {
-    size_t end = size;
-    while (end >= 2) {
-        const void* lf = memrchr(bytes + 1, '\n', end - 1);
-        if (lf == nullptr) return 0;
-        const size_t pos = static_cast<size_t>(static_cast<const char*>(lf) - bytes);
-        if (bytes[pos - 1] == '\r') return pos + 1;
-        end = pos;
-    }
-    return 0;
-}
-
-}  // namespace
 
 BlockSource::BlockSource(int fd, size_t blockBytes) : fd_(fd), blockBytes_(blockBytes) {}
 
@@ -38,6 +22,7 @@ void BlockSource::putBack(std::string_view bytes) {
 }
 
 BlockSource::Status BlockSource::next(Block* block) {
+    if (failed_ && carrySize_ == 0) return Status::kReadError;
     const size_t capacity = carrySize_ + blockBytes_;
     if (block->capacity < capacity) {
         block->bytes = std::make_unique_for_overwrite<char[]>(capacity);
@@ -48,23 +33,26 @@ BlockSource::Status BlockSource::next(Block* block) {
     if (carrySize_ > 0) std::memcpy(bytes, carry_.get(), carrySize_);
     carrySize_ = 0;
 
-    while (!eof_ && size < capacity) {
-        const ssize_t n = ::read(fd_, bytes + size, capacity - size);
+    while (!eof_ && !failed_ && size < capacity) {
+        const long n = platform::readSome(fd_, bytes + size, capacity - size);
         if (n > 0) {
             size += static_cast<size_t>(n);
         } else if (n == 0) {
             eof_ = true;
-        } else if (errno != EINTR) {
-            return Status::kReadError;
+        } else {
+            // The bytes read before the failure are still handed out: the
+            // records they complete are joined before the failure is reported.
+            failed_ = true;
         }
     }
-    if (size == 0 && eof_) return Status::kEnd;
+    if (size == 0) return eof_ ? Status::kEnd : Status::kReadError;
 
     block->final = eof_;
     block->wholeRecords = eof_;
     block->size = size;
     if (!eof_) {
-        const size_t cut = afterLastCrLf(bytes, size);
+        const size_t cut = afterLastCrLf(std::string_view(bytes, size));
+        if (cut == 0 && failed_) return Status::kReadError;  // no record can end in these bytes
         if (cut > 0) {
             block->wholeRecords = true;
             block->size = cut;

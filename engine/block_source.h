@@ -40,6 +40,11 @@ public:
     // Puts bytes back in front of the input still to come.
     void putBack(std::string_view bytes);
 
+    // True once a read has failed. The bytes read before the failure are
+    // still handed out as blocks (those ending in a CR LF); kReadError comes
+    // after them.
+    bool failed() const { return failed_; }
+
 private:
     int fd_;
     size_t blockBytes_;
@@ -47,6 +52,7 @@ private:
     size_t carrySize_ = 0;
     size_t carryCapacity_ = 0;
     bool eof_ = false;
+    bool failed_ = false;
 };
 
 }  // namespace tabweld

@@ -46,27 +46,45 @@ struct JoinContext {
 // Joins the records of one block. Lookups go in batches: all keys of a batch
 // are hashed and their slots prefetched, then their records, before any is
 // compared, so the memory misses of a batch overlap.
+//
+// When memory runs out, the block's output ends after the last whole record
+// before the one that failed, as a one-record-at-a-time join would have
+// left it: the records of the batch read before the failure are still
+// joined, and a record half composed is cut off again.
 void joinBlock(std::string_view bytes, bool final, const JoinContext& ctx, BlockResult* result) {
+    std::vector<Pending> batch;
     try {
-        std::vector<Pending> batch(kBatch);
-        RecordReader reader(bytes, final);
-        for (;;) {
-            size_t n = 0;
-            RecordReader::Result r = RecordReader::Result::kRecord;
+        batch.resize(kBatch);
+    } catch (const std::bad_alloc&) {
+        result->status = BlockStatus::kNoMemory;
+        return;
+    }
+    RecordReader reader(bytes, final);
+    size_t wholeBytes = 0;  // output up to the end of the last whole record
+    for (;;) {
+        size_t n = 0;
+        RecordReader::Result r = RecordReader::Result::kRecord;
+        bool outOfMemory = false;
+        try {
             while (n < kBatch) {
                 std::string_view record;
                 r = reader.readRecord(&record);
                 if (r != RecordReader::Result::kRecord) break;
-                Pending& p = batch[n++];
+                Pending& p = batch[n];
                 if (!reader.recordInPlace()) {
                     p.recordCopy.assign(record);
                     record = p.recordCopy;
                 }
-                ++result->inputCount;
                 p.fields.splitRecord(record, ctx.splitLimit);
                 p.key = buildKey(ctx.spec.baseKeyColumns, p.fields, p.keyScratch);
                 p.probe = ctx.index.startProbe(p.key);
+                ++n;
+                ++result->inputCount;
             }
+        } catch (const std::bad_alloc&) {
+            outOfMemory = true;
+        }
+        try {
             for (size_t i = 0; i < n; ++i) ctx.index.candidate(&batch[i].probe);
             for (size_t i = 0; i < n; ++i) {
                 Pending& p = batch[i];
@@ -75,27 +93,33 @@ void joinBlock(std::string_view bytes, bool final, const JoinContext& ctx, Block
                 MasterValues cursor = ctx.index.valuesAt(values);
                 composeOutputRecord(ctx.spec.outputItemTable, p.fields, values != nullptr ? &cursor : nullptr,
                                     result->output);
+                wholeBytes = result->output.size();
                 ++result->outputCount;
             }
-            switch (r) {
-                case RecordReader::Result::kRecord:
-                    continue;
-                case RecordReader::Result::kEndOfInput:
-                    result->status = BlockStatus::kDone;
-                    return;
-                case RecordReader::Result::kNeedMore:
-                    result->status =
-                        reader.recordStart() < bytes.size() ? BlockStatus::kNeedMore : BlockStatus::kDone;
-                    result->restOffset = reader.recordStart();
-                    return;
-                case RecordReader::Result::kNotCsv:
-                case RecordReader::Result::kReadError:  // not in memory mode
-                    result->status = BlockStatus::kNotCsv;
-                    return;
-            }
+        } catch (const std::bad_alloc&) {
+            result->output.resize(wholeBytes);  // shrinking allocates nothing
+            outOfMemory = true;
         }
-    } catch (const std::bad_alloc&) {
-        result->status = BlockStatus::kNoMemory;
+        if (outOfMemory) {
+            result->status = BlockStatus::kNoMemory;
+            return;
+        }
+        switch (r) {
+            case RecordReader::Result::kRecord:
+                continue;
+            case RecordReader::Result::kEndOfInput:
+                result->status = BlockStatus::kDone;
+                return;
+            case RecordReader::Result::kNeedMore:
+                result->status =
+                    reader.recordStart() < bytes.size() ? BlockStatus::kNeedMore : BlockStatus::kDone;
+                result->restOffset = reader.recordStart();
+                return;
+            case RecordReader::Result::kNotCsv:
+            case RecordReader::Result::kReadError:  // not in memory mode
+                result->status = BlockStatus::kNotCsv;
+                return;
+        }
     }
 }
 

@@ -1,8 +1,8 @@
 // Master index: arena packing of master records and the slot table over them.
 #include "master_index.h"
 
-// The hash of every key, at load, lookup and each growth of the table: its
-// code is compiled in here rather than called in the shared library.
+// XXH3 compiled in from the header: no library to link, and the hash of a
+// short key inlined into its caller.
 #define XXH_INLINE_ALL
 #include <xxhash.h>
 

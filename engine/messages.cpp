@@ -1,39 +1,84 @@
-// Message texts of the engine and their conversion to code page 932.
+// The engine's console texts, in one place: every message, the usage text and
+// the labels of the count lines.
+//
+// Each text is kept twice: as readable UTF-8, and as its code page 932
+// (Shift-JIS) bytes, the bytes the engine prints. The engine converts nothing
+// at run time, so it needs no converter (iconv) and no memory to print a
+// message; the messages test checks that every CP932 constant is the
+// conversion of its UTF-8 text (and prints the right constant when one is
+// edited without the other).
 #include "messages.h"
 
-#include <iconv.h>
-
 #include <array>
-#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <ctime>
-#include <mutex>
-#include <stdexcept>
+
+#include "console.h"
+#include "platform.h"
 
 namespace tabweld {
 namespace {
 
 struct Entry {
     Message id;
-    std::string_view text;
+    std::string_view utf8;
+    std::string_view cp932;
 };
 
-// The engine's console texts. Error messages end without a line feed (so a
-// caller's prompt continues on the same line), except the memory message.
+// Error messages end without a line feed (so a caller's prompt continues on
+// the same line), except the memory message.
 constexpr std::array kMessages = {
-    Entry{Message::kJoinKeysWrong, "結合項目に誤りがあります。"},
-    Entry{Message::kOutputItemsWrong, "出力項目に誤りがあります。"},
-    Entry{Message::kBaseOpenFailed, "ベースファイルのオープンに失敗しました。"},
-    Entry{Message::kMasterOpenFailed, "マスタファイルのオープンに失敗しました。"},
-    Entry{Message::kOutputOpenFailed, "出力ファイルのオープンに失敗しました。"},
-    Entry{Message::kOutputSameAsInput, "出力ファイルが入力ファイルと同じです。"},
-    Entry{Message::kMasterNotCsv, "マスタファイルがＣＳＶファイルではありません"},
-    Entry{Message::kBaseNotCsv, "ベースファイルがＣＳＶファイルではありません"},
-    Entry{Message::kMasterReadFailed, "マスタファイルの読み込みに失敗しました。"},
-    Entry{Message::kBaseReadFailed, "ベースファイルの読み込みに失敗しました。"},
-    Entry{Message::kOutputWriteFailed, "出力ファイルの書き込みに失敗しました。"},
-    Entry{Message::kNoMemory, "領域を取得できません。\n"},
+    Entry{Message::kJoinKeysWrong,
+          "結合項目に誤りがあります。",
+          "\x8c\x8b\x8d\x87\x8d\x80\x96\xda\x82\xc9\x8c\xeb\x82\xe8\x82\xaa\x82\xa0\x82\xe8"
+          "\x82\xdc\x82\xb7\x81\x42"},
+    Entry{Message::kOutputItemsWrong,
+          "出力項目に誤りがあります。",
+          "\x8f\x6f\x97\xcd\x8d\x80\x96\xda\x82\xc9\x8c\xeb\x82\xe8\x82\xaa\x82\xa0\x82\xe8"
+          "\x82\xdc\x82\xb7\x81\x42"},
+    Entry{Message::kBaseOpenFailed,
+          "ベースファイルのオープンに失敗しました。",
+          "\x83\x78\x81\x5b\x83\x58\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xcc\x83\x49\x81\x5b"
+          "\x83\x76\x83\x93\x82\xc9\x8e\xb8\x94\x73\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81\x42"},
+    Entry{Message::kMasterOpenFailed,
+          "マスタファイルのオープンに失敗しました。",
+          "\x83\x7d\x83\x58\x83\x5e\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xcc\x83\x49\x81\x5b"
+          "\x83\x76\x83\x93\x82\xc9\x8e\xb8\x94\x73\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81\x42"},
+    Entry{Message::kOutputOpenFailed,
+          "出力ファイルのオープンに失敗しました。",
+          "\x8f\x6f\x97\xcd\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xcc\x83\x49\x81\x5b\x83\x76"
+          "\x83\x93\x82\xc9\x8e\xb8\x94\x73\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81\x42"},
+    Entry{Message::kOutputSameAsInput,
+          "出力ファイルが入力ファイルと同じです。",
+          "\x8f\x6f\x97\xcd\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xaa\x93\xfc\x97\xcd\x83\x74"
+          "\x83\x40\x83\x43\x83\x8b\x82\xc6\x93\xaf\x82\xb6\x82\xc5\x82\xb7\x81\x42"},
+    Entry{Message::kMasterNotCsv,
+          "マスタファイルがＣＳＶファイルではありません",
+          "\x83\x7d\x83\x58\x83\x5e\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xaa\x82\x62\x82\x72"
+          "\x82\x75\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xc5\x82\xcd\x82\xa0\x82\xe8\x82\xdc"
+          "\x82\xb9\x82\xf1"},
+    Entry{Message::kBaseNotCsv,
+          "ベースファイルがＣＳＶファイルではありません",
+          "\x83\x78\x81\x5b\x83\x58\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xaa\x82\x62\x82\x72"
+          "\x82\x75\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xc5\x82\xcd\x82\xa0\x82\xe8\x82\xdc"
+          "\x82\xb9\x82\xf1"},
+    Entry{Message::kMasterReadFailed,
+          "マスタファイルの読み込みに失敗しました。",
+          "\x83\x7d\x83\x58\x83\x5e\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xcc\x93\xc7\x82\xdd"
+          "\x8d\x9e\x82\xdd\x82\xc9\x8e\xb8\x94\x73\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81\x42"},
+    Entry{Message::kBaseReadFailed,
+          "ベースファイルの読み込みに失敗しました。",
+          "\x83\x78\x81\x5b\x83\x58\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xcc\x93\xc7\x82\xdd"
+          "\x8d\x9e\x82\xdd\x82\xc9\x8e\xb8\x94\x73\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81\x42"},
+    Entry{Message::kOutputWriteFailed,
+          "出力ファイルの書き込みに失敗しました。",
+          "\x8f\x6f\x97\xcd\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xcc\x8f\x91\x82\xab\x8d\x9e"
+          "\x82\xdd\x82\xc9\x8e\xb8\x94\x73\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81\x42"},
+    Entry{Message::kNoMemory,
+          "領域を取得できません。\n",
+          "\x97\xcc\x88\xe6\x82\xf0\x8e\xe6\x93\xbe\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1"
+          "\x81\x42\x0a"},
     Entry{Message::kUsage,
           "TABWELD  ベースファイル  マスタファイル  出力ファイル  結合項目  出力項目  -L\n\n"
           "結合項目：(ベースファイルの項目番号,…)(マスタファイルの項目番号,…)\n"
@@ -41,66 +86,71 @@ constexpr std::array kMessages = {
           "　　　　　※　B1：ベースファイルの項目番号1\n"
           "　　　　　※　M2：マスタファイルの項目番号2\n"
           "-L or -l：マスタファイルに存在しない場合はNULLで出力 (省略可)\n\n"
-          "例> TABWELD \"BASE.CSV\" \"MAST.CSV\" \"OUT.CSV\" \"(1)(2)\" \"[B1,B2,M3,B3]\" \"-L\"\n"},
-    Entry{Message::kInputCountLabel, "入力件数  ："},
-    Entry{Message::kMasterCountLabel, "マスタ件数："},
-    Entry{Message::kOutputCountLabel, "出力件数  ："},
+          "例> TABWELD \"BASE.CSV\" \"MAST.CSV\" \"OUT.CSV\" \"(1)(2)\" \"[B1,B2,M3,B3]\" \"-L\"\n",
+          "\x54\x41\x42\x57\x45\x4c\x44\x20\x20\x83\x78\x81\x5b\x83\x58\x83\x74\x83\x40\x83"
+          "\x43\x83\x8b\x20\x20\x83\x7d\x83\x58\x83\x5e\x83\x74\x83\x40\x83\x43\x83\x8b\x20"
+          "\x20\x8f\x6f\x97\xcd\x83\x74\x83\x40\x83\x43\x83\x8b\x20\x20\x8c\x8b\x8d\x87\x8d"
+          "\x80\x96\xda\x20\x20\x8f\x6f\x97\xcd\x8d\x80\x96\xda\x20\x20\x2d\x4c\x0a\x0a\x8c"
+          "\x8b\x8d\x87\x8d\x80\x96\xda\x81\x46\x28\x83\x78\x81\x5b\x83\x58\x83\x74\x83\x40"
+          "\x83\x43\x83\x8b\x82\xcc\x8d\x80\x96\xda\x94\xd4\x8d\x86\x2c\x81\x63\x29\x28\x83"
+          "\x7d\x83\x58\x83\x5e\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xcc\x8d\x80\x96\xda\x94"
+          "\xd4\x8d\x86\x2c\x81\x63\x29\x0a\x8f\x6f\x97\xcd\x8d\x80\x96\xda\x81\x46\x5b\x42"
+          "\x31\x2c\x42\x32\x2c\x42\x33\x2c\x4d\x32\x2c\x4d\x33\x2c\x81\x63\x5d\x0a\x81\x40"
+          "\x81\x40\x81\x40\x81\x40\x81\x40\x81\xa6\x81\x40\x42\x31\x81\x46\x83\x78\x81\x5b"
+          "\x83\x58\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xcc\x8d\x80\x96\xda\x94\xd4\x8d\x86"
+          "\x31\x0a\x81\x40\x81\x40\x81\x40\x81\x40\x81\x40\x81\xa6\x81\x40\x4d\x32\x81\x46"
+          "\x83\x7d\x83\x58\x83\x5e\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xcc\x8d\x80\x96\xda"
+          "\x94\xd4\x8d\x86\x32\x0a\x2d\x4c\x20\x6f\x72\x20\x2d\x6c\x81\x46\x83\x7d\x83\x58"
+          "\x83\x5e\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xc9\x91\xb6\x8d\xdd\x82\xb5\x82\xc8"
+          "\x82\xa2\x8f\xea\x8d\x87\x82\xcd\x4e\x55\x4c\x4c\x82\xc5\x8f\x6f\x97\xcd\x20\x28"
+          "\x8f\xc8\x97\xaa\x89\xc2\x29\x0a\x0a\x97\xe1\x3e\x20\x54\x41\x42\x57\x45\x4c\x44"
+          "\x20\x22\x42\x41\x53\x45\x2e\x43\x53\x56\x22\x20\x22\x4d\x41\x53\x54\x2e\x43\x53"
+          "\x56\x22\x20\x22\x4f\x55\x54\x2e\x43\x53\x56\x22\x20\x22\x28\x31\x29\x28\x32\x29"
+          "\x22\x20\x22\x5b\x42\x31\x2c\x42\x32\x2c\x4d\x33\x2c\x42\x33\x5d\x22\x20\x22\x2d"
+          "\x4c\x22\x0a"},
+    Entry{Message::kInputCountLabel,
+          "入力件数  ：",
+          "\x93\xfc\x97\xcd\x8c\x8f\x90\x94\x20\x20\x81\x46"},
+    Entry{Message::kMasterCountLabel,
+          "マスタ件数：",
+          "\x83\x7d\x83\x58\x83\x5e\x8c\x8f\x90\x94\x81\x46"},
+    Entry{Message::kOutputCountLabel,
+          "出力件数  ：",
+          "\x8f\x6f\x97\xcd\x8c\x8f\x90\x94\x20\x20\x81\x46"},
 };
+
+const Entry* entryOf(Message m) {
+    for (const Entry& e : kMessages) {
+        if (e.id == m) return &e;
+    }
+    return nullptr;
+}
 
 }  // namespace
 
 std::string_view messageText(Message m) {
-    for (const Entry& e : kMessages) {
-        if (e.id == m) return e.text;
-    }
-    return {};
+    const Entry* e = entryOf(m);
+    return e != nullptr ? e->utf8 : std::string_view();
 }
 
-std::string toCp932(std::string_view utf8) {
-    iconv_t cd = iconv_open("CP932", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        throw std::runtime_error("no UTF-8 to CP932 converter");
-    }
-    std::string out(utf8.size() * 2 + 4, '\0');
-    char* in = const_cast<char*>(utf8.data());
-    size_t inLeft = utf8.size();
-    char* outPtr = out.data();
-    size_t outLeft = out.size();
-    const size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-    iconv_close(cd);
-    if (rc == static_cast<size_t>(-1) || inLeft != 0) {
-        throw std::runtime_error("text not representable in CP932");
-    }
-    out.resize(out.size() - outLeft);
-    return out;
+std::string_view messageBytes(Message m) {
+    const Entry* e = entryOf(m);
+    return e != nullptr ? e->cp932 : std::string_view();
 }
 
-const std::string& messageBytes(Message m) {
-    static std::array<std::string, kMessages.size()> converted;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        for (size_t i = 0; i < kMessages.size(); ++i) {
-            converted[i] = toCp932(kMessages[i].text);
-        }
-    });
-    for (size_t i = 0; i < kMessages.size(); ++i) {
-        if (kMessages[i].id == m) return converted[i];
-    }
-    static const std::string empty;
-    return empty;
+std::string_view messageFor(Message m, ConsoleEncoding encoding) {
+    return encoding == ConsoleEncoding::kUtf8 ? messageText(m) : messageBytes(m);
 }
 
-void printMessage(Message m) {
-    const std::string& bytes = messageBytes(m);
-    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-}
+void printMessage(Message m) { consoleWrite(messageFor(m, consoleEncoding())); }
 
 void logLine(const char* label) {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    std::printf("[TABWELD]%s:%04d/%02d/%02d %02d:%02d:%02d\n", label, local.tm_year + 1900,
-                local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    const std::tm local = platform::localNow();
+    char line[64];
+    const int n = std::snprintf(line, sizeof line, "[TABWELD]%s:%04d/%02d/%02d %02d:%02d:%02d\n", label,
+                                local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                                local.tm_min, local.tm_sec);
+    consoleWrite(std::string_view(line, static_cast<size_t>(n)));
 }
 
 void printUsage() { printMessage(Message::kUsage); }
@@ -113,8 +163,12 @@ void printCounts(uint64_t inputCount, uint64_t masterCount, uint64_t outputCount
                  {Message::kMasterCountLabel, masterCount},
                  {Message::kOutputCountLabel, outputCount}};
     for (const auto& line : lines) {
-        printMessage(line.label);
-        std::printf("[%08" PRIu64 "]\n", line.count);
+        // Each count line is written whole, as one piece.
+        const std::string_view label = messageFor(line.label, consoleEncoding());
+        char text[96];
+        const int n = std::snprintf(text, sizeof text, "%.*s[%08" PRIu64 "]\n", static_cast<int>(label.size()),
+                                    label.data(), line.count);
+        consoleWrite(std::string_view(text, static_cast<size_t>(n)));
     }
 }
 

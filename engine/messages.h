@@ -1,13 +1,15 @@
 // Console text of the engine: every message, the usage text and the formats of
-// the log and count lines, in one place.
+// the log and count lines, in one place (messages.cpp).
 //
-// The texts are kept in the source as readable UTF-8 and converted once, on
-// first use, to code page 932 (Shift-JIS), the bytes the engine prints.
+// Each text is held both as readable UTF-8 and as its code page 932
+// (Shift-JIS) bytes; the console's encoding (console.h) picks which is
+// printed. Nothing is converted at run time.
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
+
+#include "console.h"
 
 namespace tabweld {
 
@@ -33,14 +35,14 @@ enum class Message {
 // The UTF-8 text of a message, as kept in the source.
 std::string_view messageText(Message m);
 
-// The code page 932 bytes of a message.
-const std::string& messageBytes(Message m);
+// The code page 932 bytes of a message. The views are of constants: valid
+// for the whole run.
+std::string_view messageBytes(Message m);
 
-// Converts UTF-8 text to code page 932; throws std::runtime_error when the
-// converter is missing or the text has a character outside the code page.
-std::string toCp932(std::string_view utf8);
+// The text of a message in the given encoding.
+std::string_view messageFor(Message m, ConsoleEncoding encoding);
 
-// Writes a message's bytes to standard output, unchanged.
+// Writes a message to the console in its encoding.
 void printMessage(Message m);
 
 // "[TABWELD]<label>:YYYY/MM/DD hh:mm:ss\n" with the current local time.

@@ -7,12 +7,12 @@
 // TLB misses. Construction throws std::bad_alloc when the mapping fails.
 #pragma once
 
-#include <sys/mman.h>
-
 #include <cstddef>
 #include <new>
 #include <type_traits>
 #include <utility>
+
+#include "platform.h"
 
 namespace tabweld {
 
@@ -25,9 +25,8 @@ public:
     explicit PageArray(size_t count) : count_(count) {
         if (count == 0) return;
         bytes_ = (count * sizeof(T) + kHugePage - 1) / kHugePage * kHugePage;
-        void* p = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (p == MAP_FAILED) throw std::bad_alloc();
-        madvise(p, bytes_, MADV_HUGEPAGE);  // a hint; without it the pages are small
+        void* p = platform::allocateZeroed(bytes_);
+        if (p == nullptr) throw std::bad_alloc();
         data_ = static_cast<T*>(p);
     }
     ~PageArray() { release(); }
@@ -56,11 +55,11 @@ public:
 
     // Mappings are whole huge pages: a caller that can use the rest of the
     // last one sizes its array to fill it.
-    static constexpr size_t kHugePage = size_t{2} << 20;
+    static constexpr size_t kHugePage = platform::kMappingGranule;
 
 private:
     void release() {
-        if (data_ != nullptr) munmap(data_, bytes_);
+        if (data_ != nullptr) platform::releaseZeroed(data_, bytes_);
         data_ = nullptr;
         count_ = bytes_ = 0;
     }

@@ -1,13 +1,13 @@
 // Record reader: line finding, joining of continuation lines, block reads.
 #include "record_reader.h"
 
-#include <unistd.h>
+#include "platform.h"
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 namespace tabweld {
@@ -67,20 +67,17 @@ bool RecordReader::fill() {
         end_ -= begin_;
         begin_ = 0;
     }
-    for (;;) {
-        const ssize_t n = ::read(fd_, buffer_.get() + end_, capacity_ - end_);
-        if (n > 0) {
-            end_ += static_cast<size_t>(n);
-            return true;
-        }
-        if (n == 0) {
-            eof_ = true;
-            return false;
-        }
-        if (errno == EINTR) continue;
-        error_ = true;
-        return false;
+    const long n = platform::readSome(fd_, buffer_.get() + end_, capacity_ - end_);
+    if (n > 0) {
+        end_ += static_cast<size_t>(n);
+        return true;
     }
+    if (n == 0) {
+        eof_ = true;
+    } else {
+        error_ = true;
+    }
+    return false;
 }
 
 size_t RecordReader::findLine(size_t from, size_t limit, bool* hasLf, bool* hasNul) {

@@ -1,61 +1,58 @@
 // Run driver: argument check, opening order, ways out and the console log.
 #include "run_driver.h"
 
-#include <fcntl.h>
-#include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdint>
-#include <cstdio>
-#include <new>
 #include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <new>
 #include <thread>
 
+#include "console.h"
 #include "join_pass.h"
 #include "join_spec.h"
 #include "master_index.h"
 #include "master_load.h"
 #include "messages.h"
 #include "output_writer.h"
+#include "platform.h"
 #include "record_reader.h"
 
 namespace tabweld {
 namespace {
 
-constexpr int kFailure = 255;  // exit(-1) as the shell sees it
+constexpr int kFailure = -1;  // 255 as a POSIX shell sees it
 
 // An input file opened for reading. A directory counts as a failed open.
 class InputFile {
 public:
     bool open(const char* path) {
-        fd_ = ::open(path, O_RDONLY | O_CLOEXEC);
-        if (fd_ < 0) return false;
-        if (::fstat(fd_, &stat_) != 0 || S_ISDIR(stat_.st_mode)) {
-            close();
-            return false;
-        }
-        return true;
+        fd_ = platform::openInput(path);
+        return fd_ >= 0 && platform::identityOf(fd_, &identity_);
     }
     void close() {
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ >= 0) platform::closeFile(fd_);
         fd_ = -1;
     }
     ~InputFile() { close(); }
     int fd() const { return fd_; }
     // The file's size when it is a regular file, else 0.
-    uint64_t sizeHint() const { return S_ISREG(stat_.st_mode) ? static_cast<uint64_t>(stat_.st_size) : 0; }
-    // True when path names this very file (same device and inode) and it is
-    // a regular file: opening path for writing would empty it.
-    bool isSameRegularFile(const struct stat& other) const {
-        return S_ISREG(stat_.st_mode) && S_ISREG(other.st_mode) && stat_.st_dev == other.st_dev &&
-               stat_.st_ino == other.st_ino;
+    uint64_t sizeHint() const { return identity_.size; }
+    // True when `other` is this very file and it is a regular file: opening
+    // its path for writing would empty it.
+    bool isSameRegularFile(const platform::FileIdentity& other) const {
+        return identity_.regular && other.regular && identity_.volume == other.volume &&
+               identity_.index == other.index;
     }
 
 private:
     int fd_ = -1;
-    struct stat stat_ {};
+    platform::FileIdentity identity_;
 };
+
+// "-L" in any letter case.
+bool isLeftJoinOption(const char* text) {
+    return text[0] == '-' && std::toupper(static_cast<unsigned char>(text[1])) == 'L' && text[2] == '\0';
+}
 
 // Threads for the join pass: one per core, at most eight.
 unsigned joinThreads() { return std::clamp(std::thread::hardware_concurrency(), 1u, 8u); }
@@ -70,7 +67,7 @@ int runJoin(int argc, char** argv) {
     MasterIndex masterIndex;  // empty before the arguments are looked at
 
     bool leftJoin = false;
-    if (argc == 7 && strcasecmp(argv[6], "-L") == 0) {
+    if (argc == 7 && isLeftJoinOption(argv[6])) {
         leftJoin = true;
     } else if (argc != 6) {
         printUsage();
@@ -91,14 +88,14 @@ int runJoin(int argc, char** argv) {
 
     // Creating the output would empty an input that it names, before a byte
     // of that input has been read.
-    struct stat outputStat {};
-    if (::stat(argv[3], &outputStat) == 0 &&
-        (base.isSameRegularFile(outputStat) || master.isSameRegularFile(outputStat))) {
+    platform::FileIdentity outputIdentity;
+    if (platform::identityOfPath(argv[3], &outputIdentity) &&
+        (base.isSameRegularFile(outputIdentity) || master.isSameRegularFile(outputIdentity))) {
         base.close();
         master.close();
         return fail(Message::kOutputSameAsInput);
     }
-    const int outputFd = ::open(argv[3], O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int outputFd = platform::createOutput(argv[3]);
     if (outputFd < 0) {
         base.close();
         master.close();
@@ -126,6 +123,10 @@ int runJoin(int argc, char** argv) {
     masterIndex.clearMasterIndex();
     base.close();
     master.close();
+    // Everything is written before the output stops being removed on a stop
+    // request, and that ends before the file is closed.
+    output.flush();
+    platform::keepOutput();
     const bool written = output.finish();
     if (status != 0) return kFailure;
     if (!written) return fail(Message::kOutputWriteFailed);
@@ -138,18 +139,23 @@ int runJoin(int argc, char** argv) {
 }  // namespace
 
 int runTabweld(int argc, char** argv) {
-    // Every message is converted now, while memory is plentiful: converting
-    // needs memory, and the memory message must still be printable once
-    // memory has run out.
-    messageBytes(Message::kNoMemory);
+    // Standard descriptors closed at start are held on the null device, so
+    // that no file this run opens takes their place; a closed standard output
+    // means the console text cannot be written.
+    if (!platform::holdStandardStreams()) markConsoleFailed();
+    platform::installStopHandling();
+    chooseConsoleEncoding();
+    int status = kFailure;
     try {
-        return runJoin(argc, argv);
+        status = runJoin(argc, argv);
     } catch (const std::bad_alloc&) {
         // Memory ran out outside the two passes, which report it themselves:
         // for the read and write buffers of the files.
         printMessage(Message::kNoMemory);
-        return kFailure;
     }
+    // Console text that could not be written fails the run, whatever else
+    // happened.
+    return consoleFailed() ? kFailure : status;
 }
 
 }  // namespace tabweld

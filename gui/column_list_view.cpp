@@ -1,13 +1,95 @@
-// ColumnListView: a report-style list and the list operations of the
-// dialog's handlers.
+// ColumnListView: a report-style list of ColumnEntry rows and the list
+// operations of the dialog's handlers, each linear in the rows involved.
 #include "column_list_view.h"
 
+#include "display_text.h"
+
+#include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 
+#include <algorithm>
+#include <string_view>
+#include <unordered_map>
+
 namespace tabweld::gui {
 
-ColumnListView::ColumnListView(QWidget* parent) : QTableWidget(parent) {
+void ColumnListModel::setTitles(const QStringList& titles) {
+    beginResetModel();
+    titles_ = titles;
+    endResetModel();
+}
+
+void ColumnListModel::setEntries(const std::vector<ColumnEntry>& entries) {
+    beginResetModel();
+    entries_ = entries;
+    endResetModel();
+}
+
+QString ColumnListModel::cellText(int row, int column) const {
+    if (row < 0 || row >= rowCount()) return QString();
+    switch (column) {
+    case 0: return QString::number(row + 1);
+    case 1: return displayText(entries_[static_cast<std::size_t>(row)].mark);
+    case 2: return displayText(entries_[static_cast<std::size_t>(row)].title);
+    default: return QString();
+    }
+}
+
+int ColumnListModel::widestRow(int column, const QFontMetrics& metrics) const {
+    const int rows = rowCount();
+    int widest = -1;
+    int widestRow = -1;
+    auto consider = [&](int row, int width) {
+        if (width > widest) {
+            widest = width;
+            widestRow = row;
+        }
+    };
+    if (column == 0) {
+        int digitWidth[10];
+        for (int d = 0; d < 10; ++d) digitWidth[d] = metrics.horizontalAdvance(QChar(u'0' + d));
+        for (int row = 0; row < rows; ++row) {
+            int width = 0;
+            for (int n = row + 1; n > 0; n /= 10) width += digitWidth[n % 10];
+            consider(row, width);
+        }
+    } else if (column == 1) {
+        std::unordered_map<std::string_view, int> firstRow;
+        for (int row = 0; row < rows; ++row)
+            firstRow.emplace(entries_[static_cast<std::size_t>(row)].mark, row);
+        for (const auto& [mark, row] : firstRow)
+            consider(row, metrics.horizontalAdvance(displayText(mark)));
+    }
+    return widestRow;
+}
+
+int ColumnListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(entries_.size());
+}
+
+int ColumnListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(titles_.size());
+}
+
+QVariant ColumnListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return QVariant();
+    if (role == Qt::DisplayRole) return cellText(index.row(), index.column());
+    if (role == Qt::TextAlignmentRole) return int(Qt::AlignLeft | Qt::AlignVCenter);
+    return QVariant();
+}
+
+QVariant ColumnListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= titles_.size())
+        return QVariant();
+    if (role == Qt::DisplayRole) return titles_[section];
+    if (role == Qt::TextAlignmentRole) return int(Qt::AlignLeft | Qt::AlignVCenter);
+    return QVariant();
+}
+
+ColumnListView::ColumnListView(QWidget* parent)
+    : QTableView(parent), model_(new ColumnListModel(this)) {
+    setModel(model_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -16,6 +98,7 @@ ColumnListView::ColumnListView(QWidget* parent) : QTableWidget(parent) {
     setSortingEnabled(false);
     setTabKeyNavigation(false);
     verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(false);
@@ -37,27 +120,49 @@ void ColumnListView::setExtendedStyle(unsigned style) {
 }
 
 void ColumnListView::insertColumn(int column, const QString& title, int width) {
-    QTableWidget::insertColumn(column);
-    auto* header = new QTableWidgetItem(title);
-    header->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    setHorizontalHeaderItem(column, header);
-    setColumnWidth(column, width);
+    QStringList titles;
+    for (int c = 0; c < model_->columnCount(); ++c)
+        titles.append(model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+    titles.insert(column, title);
+    model_->setTitles(titles);
+    leastWidths_.insert(leastWidths_.begin() + column, width);
+    leastListWidth_ = this->width();
+    for (int c = 0; c < static_cast<int>(leastWidths_.size()); ++c)
+        setColumnWidth(c, leastWidths_[static_cast<std::size_t>(c)]);
+    fitNarrowColumns();
 }
 
-int ColumnListView::selectedCount() const {
-    return static_cast<int>(selectionModel()->selectedRows().size());
+int ColumnListView::itemCount() const { return model_->rowCount(); }
+
+std::vector<int> ColumnListView::selectedRows() const {
+    const int rows = itemCount();
+    std::vector<char> selected(static_cast<std::size_t>(rows), 0);
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        for (int row = std::max(range.top(), 0); row <= range.bottom() && row < rows; ++row)
+            selected[static_cast<std::size_t>(row)] = 1;
+    }
+    std::vector<int> result;
+    for (int row = 0; row < rows; ++row) {
+        if (selected[static_cast<std::size_t>(row)]) result.push_back(row);
+    }
+    return result;
 }
+
+int ColumnListView::selectedCount() const { return static_cast<int>(selectedRows().size()); }
 
 int ColumnListView::nextSelected(int after) const {
-    for (int row = after + 1; row < rowCount(); ++row) {
-        if (selectionModel()->isRowSelected(row, QModelIndex())) return row;
+    int next = -1;
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        const int candidate = std::max(range.top(), after + 1);
+        if (candidate <= range.bottom() && candidate < itemCount() && (next < 0 || candidate < next))
+            next = candidate;
     }
-    return -1;
+    return next;
 }
 
 void ColumnListView::setItemState(int row, unsigned state, unsigned mask) {
-    if (row < 0 || row >= rowCount()) return;
-    const QModelIndex index = model()->index(row, 0);
+    if (row < 0 || row >= itemCount()) return;
+    const QModelIndex index = model_->index(row, 0);
     if (mask & LVIS_SELECTED) {
         selectionModel()->select(index, ((state & LVIS_SELECTED) ? QItemSelectionModel::Select
                                                                  : QItemSelectionModel::Deselect) |
@@ -79,37 +184,73 @@ unsigned ColumnListView::itemState(int row) const {
     return state;
 }
 
-void ColumnListView::deleteAllItems() {
-    clearSelection();
-    setRowCount(0);
+void ColumnListView::selectAllRows() {
+    const int rows = itemCount();
+    if (rows == 0) return;
+    const QModelIndex last = model_->index(rows - 1, 0);
+    selectionModel()->select(QItemSelection(model_->index(0, 0), last),
+                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selectionModel()->setCurrentIndex(last, QItemSelectionModel::NoUpdate);
 }
 
-void ColumnListView::insertItem(int row, const QString& text) {
-    insertRow(row);
-    for (int column = 0; column < columnCount(); ++column) {
-        auto* item = new QTableWidgetItem(column == 0 ? text : QString());
-        item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-        setItem(row, column, item);
+void ColumnListView::deselectAllRows() {
+    if (currentIndex().isValid() && selectionModel()->isRowSelected(currentIndex().row(), QModelIndex()))
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    selectionModel()->clearSelection();
+}
+
+void ColumnListView::showEntries(const std::vector<ColumnEntry>& entries) {
+    selectionModel()->clear();
+    model_->setEntries(entries);
+    fitNarrowColumns();
+}
+
+QString ColumnListView::itemText(int row, int column) const { return model_->cellText(row, column); }
+
+void ColumnListView::fitNarrowColumns() {
+    const QFontMetrics metrics(font());
+    const int narrowColumns = std::min(2, static_cast<int>(leastWidths_.size()));
+    for (int column = 0; column < narrowColumns; ++column) {
+        int width = std::max(leastWidths_[static_cast<std::size_t>(column)],
+                             horizontalHeader()->sectionSizeHint(column));
+        // The widest text's cell, with the view's margins around the text
+        // and the grid line.
+        const int row = model_->widestRow(column, metrics);
+        if (row >= 0) {
+            const int cell = sizeHintForIndex(model_->index(row, column)).width();
+            width = std::max(width, cell + (showGrid() ? 1 : 0));
+        }
+        setColumnWidth(column, width);
     }
+    fitTitleColumn();
 }
 
-void ColumnListView::setItemText(int row, int column, const QString& text) {
-    if (QTableWidgetItem* cell = item(row, column)) cell->setText(text);
+void ColumnListView::fitTitleColumn() {
+    if (leastWidths_.size() < 3) return;
+    setColumnWidth(2, leastWidths_[2] + std::max(0, width() - leastListWidth_));
 }
 
-QString ColumnListView::itemText(int row, int column) const {
-    const QTableWidgetItem* cell = item(row, column);
-    return cell ? cell->text() : QString();
+void ColumnListView::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    fitTitleColumn();
 }
 
 void ColumnListView::mouseDoubleClickEvent(QMouseEvent* event) {
-    QTableWidget::mouseDoubleClickEvent(event);
+    QTableView::mouseDoubleClickEvent(event);
     emit listDoubleClicked();
 }
 
 void ColumnListView::keyPressEvent(QKeyEvent* event) {
     emit keyDown(event->key());
-    QTableWidget::keyPressEvent(event);
+    QTableView::keyPressEvent(event);
+}
+
+void ColumnListView::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+        fitNarrowColumns();
+    }
 }
 
 }  // namespace tabweld::gui

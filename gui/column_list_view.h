@@ -1,9 +1,16 @@
-// ColumnListView: a report-style list of rows with three text columns, and
-// the list operations the dialog's handlers use (selected count, next
-// selected row, row states, delete all, insert, set a cell's text, focus).
+// ColumnListView: a report-style list of rows with three text columns (row
+// number, mark, title) shown from a list of ColumnEntry, and the list
+// operations the dialog's handlers use (selected rows, row states, refill,
+// focus). Every operation takes time linear in the rows involved, so lists
+// of a hundred thousand rows stay quick.
 #pragma once
 
-#include <QTableWidget>
+#include "column_entry.h"
+
+#include <QAbstractTableModel>
+#include <QTableView>
+
+#include <vector>
 
 namespace tabweld::gui {
 
@@ -15,26 +22,61 @@ inline constexpr unsigned LVIS_SELECTED = 0x0002;
 inline constexpr unsigned LVS_EX_GRIDLINES = 0x0001;
 inline constexpr unsigned LVS_EX_FULLROWSELECT = 0x0020;
 
-class ColumnListView : public QTableWidget {
+// The rows a ColumnListView shows: a copy of the entries taken at each
+// refill, decoded for display only as far as rows are painted.
+class ColumnListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void setTitles(const QStringList& titles);
+    void setEntries(const std::vector<ColumnEntry>& entries);
+    // The text of a cell as shown: the row number, the mark, the title.
+    QString cellText(int row, int column) const;
+    // The row whose number (column 0) or mark (column 1) is the widest in
+    // `metrics`, or -1 when there are no rows. Measures each distinct text
+    // once (row numbers by their digits), so wide lists stay quick.
+    int widestRow(int column, const QFontMetrics& metrics) const;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    QStringList titles_;
+    std::vector<ColumnEntry> entries_;
+};
+
+class ColumnListView : public QTableView {
     Q_OBJECT
 public:
     explicit ColumnListView(QWidget* parent = nullptr);
 
     unsigned extendedStyle() const { return extendedStyle_; }
     void setExtendedStyle(unsigned style);
+    // Adds a column with its title; `width` is the column's least width
+    // (the number and mark columns grow to their widest text, the title
+    // column by as much as the list grows beyond its width now).
     void insertColumn(int column, const QString& title, int width);
 
-    int itemCount() const { return rowCount(); }
+    int itemCount() const;
     int selectedCount() const;
+    // The selected rows in ascending order.
+    std::vector<int> selectedRows() const;
     // The first selected row after `after` (-1 starts before the first
     // row), or -1 when there is none.
     int nextSelected(int after) const;
     // Sets the state bits in `mask` to those in `state`.
     void setItemState(int row, unsigned state, unsigned mask);
     unsigned itemState(int row) const;
-    void deleteAllItems();
-    void insertItem(int row, const QString& text);
-    void setItemText(int row, int column, const QString& text);
+    // Selects every row with the focus mark on the last one.
+    void selectAllRows();
+    // Clears the selected and focused states of every selected row.
+    void deselectAllRows();
+    // Drops every row and shows one per entry instead; no row is selected
+    // afterwards.
+    void showEntries(const std::vector<ColumnEntry>& entries);
     QString itemText(int row, int column) const;
 
 signals:
@@ -47,9 +89,20 @@ signals:
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Widens the number and mark columns to their widest text (and title),
+    // never below their least widths.
+    void fitNarrowColumns();
+    // Gives the title column the room the list has grown by.
+    void fitTitleColumn();
+
+    ColumnListModel* model_;
     unsigned extendedStyle_ = 0;
+    std::vector<int> leastWidths_;
+    int leastListWidth_ = 0;
 };
 
 }  // namespace tabweld::gui

@@ -4,31 +4,26 @@
 #include "tabweldgui_dialog.h"
 
 #include "column_list_view.h"
+#include "dialog_texts.h"
 #include "display_text.h"
 #include "edit_text.h"
 #include "header_reader.h"
 #include "key_pairing.h"
+#include "file_system.h"
+#include "remembered_folder.h"
 #include "prompt_service.h"
 
 #include <QLineEdit>
 
 namespace tabweld::gui {
 
-namespace {
-
-constexpr const char* fileFilter = "すべてのファイル (*)";
-
-}  // namespace
-
 CTABWELDGUIDlg::PanelParts CTABWELDGUIDlg::panel(Panel which) {
     if (which == Panel::Base) {
         return {m_editBasePath, m_listBaseColumns, &state_.baseColumns, &state_.basePath,
-                "ベースファイルのオープンに失敗しました。",
-                "ベースファイルがＣＳＶファイルではありません。"};
+                DialogText::BaseOpenFailed, DialogText::BaseNotCsv};
     }
     return {m_editMasterPath, m_listMasterColumns, &state_.masterColumns, &state_.masterPath,
-            "マスタファイルのオープンに失敗しました。",
-            "マスタファイルがＣＳＶファイルではありません。"};
+            DialogText::MasterOpenFailed, DialogText::MasterNotCsv};
 }
 
 void CTABWELDGUIDlg::OnBaseBrowse() { browseColumnFile(Panel::Base); }
@@ -39,9 +34,9 @@ void CTABWELDGUIDlg::OnMasterBrowse() { browseColumnFile(Panel::Master); }
 void CTABWELDGUIDlg::browseColumnFile(Panel which) {
     const PanelParts parts = panel(which);
     parts.edit->setEnabled(false);
-    const std::optional<QString> chosen = prompts_.chooseOpenFile(this, QString::fromUtf8(fileFilter));
+    const std::optional<std::string> chosen = chooseFile(parts.edit);
     if (chosen) {
-        const std::string path = pathBytes(*chosen);
+        const std::string& path = *chosen;
         if (path.empty()) {
             setEditText(parts.edit, path);
             parts.path->clear();
@@ -56,25 +51,36 @@ void CTABWELDGUIDlg::browseColumnFile(Panel which) {
 
 void CTABWELDGUIDlg::OnOutputBrowse() {
     m_editOutputPath->setEnabled(false);
-    const std::optional<QString> chosen = prompts_.chooseOpenFile(this, QString::fromUtf8(fileFilter));
+    const std::optional<std::string> chosen = chooseFile(m_editOutputPath);
     if (chosen) {
-        const std::string path = pathBytes(*chosen);
-        setEditText(m_editOutputPath, path);
-        state_.outputPath = path;
+        setEditText(m_editOutputPath, *chosen);
+        state_.outputPath = *chosen;
     }
     composeCommandLine();
     m_editOutputPath->setEnabled(true);
+}
+
+// The file dialog opens in the folder of the path in the panel's box, else
+// in the folder a file was last chosen from (kept between runs).
+std::optional<std::string> CTABWELDGUIDlg::chooseFile(const QLineEdit* edit) {
+    std::string start = folderOf(editText(edit));
+    if (start.empty() || pathKind(start) != PathKind::Directory) start = rememberedFolder();
+    std::optional<std::string> chosen =
+        prompts_.chooseOpenFile(this, dialogText(DialogText::FileFilter), start);
+    if (chosen && !chosen->empty()) rememberFolder(folderOf(*chosen));
+    return chosen;
 }
 
 void CTABWELDGUIDlg::OnChangeBasePath() { changeColumnPath(Panel::Base); }
 void CTABWELDGUIDlg::OnChangeMasterPath() { changeColumnPath(Panel::Master); }
 
 // Every text that names a readable file reads its header again (and so
-// releases every key); the text is stored whatever the load did.
+// releases every key); a FIFO, socket or device is refused as no CSV file
+// without being opened. The text is stored whatever the load did.
 void CTABWELDGUIDlg::changeColumnPath(Panel which) {
     const PanelParts parts = panel(which);
     const std::string text = editText(parts.edit);
-    if (isReadableFile(text)) loadHeader(which, text);
+    if (pathKind(text) == PathKind::Special || isReadableFile(text)) loadHeader(which, text);
     *parts.path = text;
     composeCommandLine();
 }
@@ -101,22 +107,23 @@ int CTABWELDGUIDlg::loadHeader(Panel which, const std::string& path) {
     case HeaderRead::Loaded:
         break;
     }
+    takeHeader(which, std::move(titles));
+    return 0;
+}
+
+void CTABWELDGUIDlg::takeHeader(Panel which, std::vector<std::string> titles) {
+    const PanelParts parts = panel(which);
     parts.columns->clear();
+    parts.columns->reserve(titles.size());
     resetKeyPairing(state_);
     for (std::string& title : titles)
         parts.columns->push_back(ColumnEntry{std::string(blankMark), std::move(title)});
     fillBaseList();
     fillMasterList();
-    return 0;
 }
 
 void CTABWELDGUIDlg::fillColumnList(ColumnListView* view, const std::vector<ColumnEntry>& columns) {
-    view->deleteAllItems();
-    for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
-        view->insertItem(i, QString::number(i + 1));
-        view->setItemText(i, 1, displayText(columns[i].mark));
-        view->setItemText(i, 2, displayText(columns[i].title));
-    }
+    view->showEntries(columns);
 }
 
 void CTABWELDGUIDlg::fillBaseList() { fillColumnList(m_listBaseColumns, state_.baseColumns); }
@@ -126,20 +133,12 @@ void CTABWELDGUIDlg::fillMasterList() { fillColumnList(m_listMasterColumns, stat
 // ends on the last row.
 void CTABWELDGUIDlg::selectAllRows(ColumnListView* view) {
     view->setFocus();
-    for (int row = 0; row < view->itemCount(); ++row)
-        view->setItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    view->selectAllRows();
 }
 
 // Clears the selected and focused states of the selected rows; the keyboard
 // focus stays where it is.
-void CTABWELDGUIDlg::selectNoRows(ColumnListView* view) {
-    const int count = view->selectedCount();
-    int row = -1;
-    for (int i = 0; i < count; ++i) {
-        row = view->nextSelected(row);
-        view->setItemState(row, 0, LVIS_SELECTED | LVIS_FOCUSED);
-    }
-}
+void CTABWELDGUIDlg::selectNoRows(ColumnListView* view) { view->deselectAllRows(); }
 
 void CTABWELDGUIDlg::OnBaseSelectAll() { selectAllRows(m_listBaseColumns); }
 void CTABWELDGUIDlg::OnBaseSelectNone() { selectNoRows(m_listBaseColumns); }

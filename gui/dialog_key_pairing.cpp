@@ -12,12 +12,12 @@ namespace tabweld::gui {
 // of each counts.
 bool CTABWELDGUIDlg::checkKeySelection(int& baseRow, int& masterRow) {
     if (m_listBaseColumns->selectedCount() == 0) {
-        showMessage("ベースファイルの項目が選択されていません。", MessageIcon::Information,
+        showMessage(DialogText::BaseNotSelected, MessageIcon::Information,
                     MessageButtons::Ok);
         return false;
     }
     if (m_listMasterColumns->selectedCount() == 0) {
-        showMessage("マスタファイルの項目が選択されていません。", MessageIcon::Information,
+        showMessage(DialogText::MasterNotSelected, MessageIcon::Information,
                     MessageButtons::Ok);
         return false;
     }
@@ -32,11 +32,11 @@ void CTABWELDGUIDlg::OnKeySet() {
     if (!checkKeySelection(b, m)) return;
     switch (setKeyPair(state_, b, m)) {
     case KeySetResult::BaseAlreadySet:
-        showMessage("ベースファイルのキーは設定済みです。", MessageIcon::Information,
+        showMessage(DialogText::BaseKeyAlreadySet, MessageIcon::Information,
                     MessageButtons::Ok);
         return;
     case KeySetResult::MasterAlreadySet:
-        showMessage("マスタファイルのキーは設定済みです。", MessageIcon::Information,
+        showMessage(DialogText::MasterKeyAlreadySet, MessageIcon::Information,
                     MessageButtons::Ok);
         return;
     case KeySetResult::Set:
@@ -51,10 +51,10 @@ void CTABWELDGUIDlg::OnKeyClear() {
     if (!checkKeySelection(b, m)) return;
     switch (releaseKeyPair(state_, b, m)) {
     case KeyReleaseResult::NotKey:
-        showMessage("キー項目ではありません。", MessageIcon::Information, MessageButtons::Ok);
+        showMessage(DialogText::NotKey, MessageIcon::Information, MessageButtons::Ok);
         return;
     case KeyReleaseResult::Mismatch:
-        showMessage("選択した項目のキーが一致しません。", MessageIcon::Information,
+        showMessage(DialogText::KeysDoNotMatch, MessageIcon::Information,
                     MessageButtons::Ok);
         return;
     case KeyReleaseResult::Released:

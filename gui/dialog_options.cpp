@@ -32,16 +32,20 @@ void CTABWELDGUIDlg::OnAllBase() {
     composeCommandLine();
 }
 
-// Copies the box's text as it stands, hand edits included.
+// Copies the box's text as it stands, hand edits included. While the box
+// shows the composed line unedited, the clipboard takes its UTF-8 form,
+// which names a file whose name is not UTF-8 by its own bytes where the
+// box can only show the name decoded.
 void CTABWELDGUIDlg::OnCopyCommandLine() {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard) return;
-    clipboard->setText(m_editCommandLine->toPlainText());
-    showMessage("クリップボードにコピーしました。", MessageIcon::Information, MessageButtons::Ok);
+    const QString text = m_editCommandLine->toPlainText();
+    clipboard->setText(text == composedShown_ ? composedUtf8_ : text);
+    showMessage(DialogText::Copied, MessageIcon::Information, MessageButtons::Ok);
 }
 
 void CTABWELDGUIDlg::OnClear() {
-    if (showMessage("クリアします。よろしいですか？", MessageIcon::Question,
+    if (showMessage(DialogText::ClearQuestion, MessageIcon::Question,
                     MessageButtons::YesNo) == MessageAnswer::No)
         return;
     state_.baseColumns.clear();

@@ -9,25 +9,19 @@
 
 namespace tabweld::gui {
 
-namespace {
-
-std::vector<int> selectedRows(const ColumnListView* view) {
-    std::vector<int> rows;
-    for (int row = view->nextSelected(-1); row != -1; row = view->nextSelected(row))
-        rows.push_back(row);
-    return rows;
-}
-
-}  // namespace
-
 // The selected rows go in top-down, whatever order they were selected in.
+// Columns the engine cannot take as output items are left out, and the
+// user is told so once the others are in.
 void CTABWELDGUIDlg::addToOutput(ColumnListView* source, const std::vector<ColumnEntry>& columns,
                                  char tag) {
-    if (source->selectedCount() == 0) return;
-    addOutputItems(state_, columns, tag, selectedRows(source));
+    const std::vector<int> rows = source->selectedRows();
+    if (rows.empty()) return;
+    const int leftOut = addOutputItems(state_, columns, tag, rows);
     fillOutputList();
     buildOutputSpec(state_);
     composeCommandLine();
+    if (leftOut > 0)
+        showMessage(DialogText::OutputColumnTooHigh, MessageIcon::Information, MessageButtons::Ok);
 }
 
 void CTABWELDGUIDlg::OnBaseToOutput() { addToOutput(m_listBaseColumns, state_.baseColumns, 'B'); }
@@ -48,11 +42,11 @@ void CTABWELDGUIDlg::OnOutputSelectNone() { selectNoRows(m_listOutputColumns); }
 // selected (or the new last row), so that holding Delete goes on deleting.
 void CTABWELDGUIDlg::OnOutputDelete() {
     if (m_listOutputColumns->selectedCount() == 0) {
-        showMessage("削除する項目が選択されていません。", MessageIcon::Information,
+        showMessage(DialogText::NothingToDelete, MessageIcon::Information,
                     MessageButtons::Ok);
         return;
     }
-    const int selectAfter = deleteOutputItems(state_, selectedRows(m_listOutputColumns));
+    const int selectAfter = deleteOutputItems(state_, m_listOutputColumns->selectedRows());
     fillOutputList();
     buildOutputSpec(state_);
     composeCommandLine();

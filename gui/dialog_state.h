@@ -18,7 +18,7 @@ struct DialogState {
     int nextKeyNumber = 1;
     // The engine's base name, its directory (the dialog program's own,
     // ending in a separator) and its full path.
-    std::string engineName = "TABWELD";
+    std::string engineName;
     std::string ownDirectory;
     std::string enginePath;
     // The three path boxes' texts, as the file system names the files.

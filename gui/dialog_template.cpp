@@ -6,6 +6,7 @@
 #include "control_ids.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -16,6 +17,7 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <vector>
 
 namespace tabweld::gui {
 
@@ -24,52 +26,108 @@ namespace {
 constexpr const char* controlIdProperty = "controlId";
 
 using K = ControlKind;
+using T = DialogText;
+
+// Extra width goes half to the left column (base and output file) and half
+// to the right one (master file, options, command line); extra height half
+// to the upper row and half to the lower one. So the three column lists
+// and the command line box take the room; the buttons keep their sizes.
+constexpr float H = 0.5f;
+constexpr float Q = 0.25f;
 
 const ControlSpec mainControls[] = {
-    {IDC_BASE_PATH, K::Edit, "", 13, 22, 122, 13, WS_TABSTOP},
-    {IDC_BASE_BROWSE, K::PushButton, "参照", 139, 21, 25, 15, WS_TABSTOP},
-    {IDC_BASE_COLUMNS, K::ListView, "", 13, 43, 151, 77, WS_TABSTOP},
-    {IDC_BASE_SELECT_ALL, K::PushButton, "全選択", 12, 126, 33, 16, WS_TABSTOP},
-    {IDC_BASE_SELECT_NONE, K::PushButton, "全解除", 49, 126, 33, 16, WS_TABSTOP},
-    {IDC_BASE_TO_OUTPUT, K::PushButton, "出力項目に設定", 110, 126, 55, 16, WS_TABSTOP},
-    {IDC_MASTER_PATH, K::Edit, "", 221, 22, 122, 13, WS_TABSTOP},
-    {IDC_MASTER_BROWSE, K::PushButton, "参照", 348, 21, 25, 15, WS_TABSTOP},
-    {IDC_MASTER_COLUMNS, K::ListView, "", 221, 43, 151, 77, WS_TABSTOP},
-    {IDC_MASTER_SELECT_ALL, K::PushButton, "全選択", 220, 126, 33, 16, WS_TABSTOP},
-    {IDC_MASTER_SELECT_NONE, K::PushButton, "全解除", 257, 126, 33, 16, WS_TABSTOP},
-    {IDC_MASTER_TO_OUTPUT, K::PushButton, "出力項目に設定", 318, 126, 55, 16, WS_TABSTOP},
-    {IDC_KEY_SET, K::PushButton, "キー設定", 176, 75, 33, 16, WS_TABSTOP},
-    {IDC_KEY_CLEAR, K::PushButton, "キー解除", 176, 98, 33, 16, WS_TABSTOP},
-    {IDC_OUTPUT_PATH, K::Edit, "", 13, 170, 122, 13, WS_TABSTOP},
-    {IDC_OUTPUT_BROWSE, K::PushButton, "参照", 139, 169, 25, 15, WS_TABSTOP},
-    {IDC_OUTPUT_COLUMNS, K::ListView, "", 13, 192, 151, 77, WS_TABSTOP},
-    {IDC_OUTPUT_SELECT_ALL, K::PushButton, "全選択", 12, 275, 33, 16, WS_TABSTOP},
-    {IDC_OUTPUT_SELECT_NONE, K::PushButton, "全解除", 49, 275, 33, 16, WS_TABSTOP},
-    {IDC_OUTPUT_DELETE, K::PushButton, "出力項目を削除", 109, 275, 55, 15, WS_TABSTOP},
-    {IDC_MATCHED_ONLY, K::AutoRadioButton, "キーが一致するデータのみ出力", 201, 168, 109, 10, 0},
-    {IDC_ALL_BASE, K::AutoRadioButton, "すべてのベースファイルデータを出力", 201, 184, 111, 9, 0},
-    {IDC_COMMAND_LINE, K::MultiLineEdit, "", 189, 223, 182, 45, WS_TABSTOP},
-    {IDC_CLEAR, K::PushButton, "クリア", 189, 274, 51, 15, WS_TABSTOP},
-    {IDC_COPY, K::PushButton, "クリップボード", 255, 274, 51, 15, WS_TABSTOP},
-    {IDC_RUN, K::PushButton, "実行", 321, 274, 50, 16, WS_TABSTOP},
-    {IDCANCEL, K::PushButton, "終了", 321, 303, 50, 16, WS_TABSTOP},
-    {IDC_STATIC, K::GroupBox, "ベースファイル", 7, 8, 163, 140, 0},
-    {IDC_STATIC, K::GroupBox, "出力ファイル", 7, 155, 163, 142, 0},
-    {IDC_STATIC, K::GroupBox, "マスタファイル", 215, 8, 163, 140, 0},
-    {IDC_STATIC, K::GroupBox, "コマンドライン", 183, 208, 195, 89, 0},
-    {IDC_STATIC, K::GroupBox, "オプション", 183, 155, 195, 46, 0},
+    {IDC_BASE_PATH, K::Edit, T::None, 13, 22, 122, 13, WS_TABSTOP, {0, 0, H, 0}},
+    {IDC_BASE_BROWSE, K::PushButton, T::Browse, 139, 21, 25, 15, WS_TABSTOP, {H, 0, 0, 0}},
+    {IDC_BASE_COLUMNS, K::ListView, T::None, 13, 43, 151, 77, WS_TABSTOP, {0, 0, H, H}},
+    {IDC_BASE_SELECT_ALL, K::PushButton, T::SelectAll, 12, 126, 33, 16, WS_TABSTOP, {0, H, 0, 0}},
+    {IDC_BASE_SELECT_NONE, K::PushButton, T::SelectNone, 49, 126, 33, 16, WS_TABSTOP, {0, H, 0, 0}},
+    {IDC_BASE_TO_OUTPUT, K::PushButton, T::ToOutput, 110, 126, 55, 16, WS_TABSTOP, {H, H, 0, 0}},
+    {IDC_MASTER_PATH, K::Edit, T::None, 221, 22, 122, 13, WS_TABSTOP, {H, 0, H, 0}},
+    {IDC_MASTER_BROWSE, K::PushButton, T::Browse, 348, 21, 25, 15, WS_TABSTOP, {1, 0, 0, 0}},
+    {IDC_MASTER_COLUMNS, K::ListView, T::None, 221, 43, 151, 77, WS_TABSTOP, {H, 0, H, H}},
+    {IDC_MASTER_SELECT_ALL, K::PushButton, T::SelectAll, 220, 126, 33, 16, WS_TABSTOP,
+     {H, H, 0, 0}},
+    {IDC_MASTER_SELECT_NONE, K::PushButton, T::SelectNone, 257, 126, 33, 16, WS_TABSTOP,
+     {H, H, 0, 0}},
+    {IDC_MASTER_TO_OUTPUT, K::PushButton, T::ToOutput, 318, 126, 55, 16, WS_TABSTOP, {1, H, 0, 0}},
+    {IDC_KEY_SET, K::PushButton, T::KeySet, 176, 75, 33, 16, WS_TABSTOP, {H, Q, 0, 0}},
+    {IDC_KEY_CLEAR, K::PushButton, T::KeyClear, 176, 98, 33, 16, WS_TABSTOP, {H, Q, 0, 0}},
+    {IDC_OUTPUT_PATH, K::Edit, T::None, 13, 170, 122, 13, WS_TABSTOP, {0, H, H, 0}},
+    {IDC_OUTPUT_BROWSE, K::PushButton, T::Browse, 139, 169, 25, 15, WS_TABSTOP, {H, H, 0, 0}},
+    {IDC_OUTPUT_COLUMNS, K::ListView, T::None, 13, 192, 151, 77, WS_TABSTOP, {0, H, H, H}},
+    {IDC_OUTPUT_SELECT_ALL, K::PushButton, T::SelectAll, 12, 275, 33, 16, WS_TABSTOP, {0, 1, 0, 0}},
+    {IDC_OUTPUT_SELECT_NONE, K::PushButton, T::SelectNone, 49, 275, 33, 16, WS_TABSTOP,
+     {0, 1, 0, 0}},
+    {IDC_OUTPUT_DELETE, K::PushButton, T::OutputDelete, 109, 275, 55, 15, WS_TABSTOP, {H, 1, 0, 0}},
+    {IDC_MATCHED_ONLY, K::AutoRadioButton, T::MatchedOnly, 201, 168, 109, 10, 0, {H, H, 0, 0}},
+    {IDC_ALL_BASE, K::AutoRadioButton, T::AllBase, 201, 184, 111, 9, 0, {H, H, 0, 0}},
+    {IDC_COMMAND_LINE, K::MultiLineEdit, T::None, 189, 223, 182, 45, WS_TABSTOP, {H, H, H, H}},
+    {IDC_CLEAR, K::PushButton, T::Clear, 189, 274, 51, 15, WS_TABSTOP, {H, 1, 0, 0}},
+    {IDC_COPY, K::PushButton, T::Copy, 255, 274, 51, 15, WS_TABSTOP, {0.75f, 1, 0, 0}},
+    {IDC_RUN, K::PushButton, T::Run, 321, 274, 50, 16, WS_TABSTOP, {1, 1, 0, 0}},
+    {IDCANCEL, K::PushButton, T::Exit, 321, 303, 50, 16, WS_TABSTOP, {1, 1, 0, 0}},
+    {IDC_STATIC, K::GroupBox, T::BaseGroup, 7, 8, 163, 140, 0, {0, 0, H, H}},
+    {IDC_STATIC, K::GroupBox, T::OutputGroup, 7, 155, 163, 142, 0, {0, H, H, H}},
+    {IDC_STATIC, K::GroupBox, T::MasterGroup, 215, 8, 163, 140, 0, {H, 0, H, H}},
+    {IDC_STATIC, K::GroupBox, T::CommandLineGroup, 183, 208, 195, 89, 0, {H, H, H, H}},
+    {IDC_STATIC, K::GroupBox, T::OptionsGroup, 183, 155, 195, 46, 0, {H, H, H, 0}},
 };
 
 const ControlSpec aboutControls[] = {
-    {IDC_STATIC, K::Icon, "", 11, 17, 20, 20, 0},
-    {IDC_STATIC, K::Static, "TABWELD Version 1.3", 40, 10, 119, 8, 0},
-    {IDC_STATIC, K::Static, "TABWELDGUI.exe", 40, 22, 119, 8, 0},
-    {IDOK, K::DefPushButton, "OK", 178, 7, 50, 16, WS_TABSTOP},
+    {IDC_STATIC, K::Icon, T::None, 11, 17, 20, 20, 0},
+    {IDC_STATIC, K::Static, T::AboutVersion, 40, 10, 119, 8, 0},
+    {IDC_STATIC, K::Static, T::AboutProgram, 40, 22, 119, 8, 0},
+    {IDOK, K::DefPushButton, T::Ok, 178, 7, 50, 16, WS_TABSTOP},
+};
+
+// Places the controls of a resizable dialog: at the template's size
+// exactly as the template has them, beyond it moved and grown by their
+// shares of the extra room.
+class GrowingLayout : public QObject {
+public:
+    GrowingLayout(QDialog& dialog, QSize templateSize)
+        : QObject(&dialog), dialog_(dialog), templateSize_(templateSize) {
+        dialog.installEventFilter(this);
+    }
+
+    void add(QWidget* widget, Growth growth) {
+        controls_.push_back({widget, widget->geometry(), growth});
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &dialog_ && event->type() == QEvent::Resize) place();
+        return false;
+    }
+
+private:
+    struct Placed {
+        QWidget* widget;
+        QRect base;
+        Growth growth;
+    };
+
+    void place() {
+        const int dx = std::max(0, dialog_.width() - templateSize_.width());
+        const int dy = std::max(0, dialog_.height() - templateSize_.height());
+        auto share = [](float part, int extra) { return static_cast<int>(part * extra); };
+        for (const Placed& placed : controls_) {
+            const Growth& g = placed.growth;
+            placed.widget->setGeometry(placed.base.x() + share(g.x, dx),
+                                       placed.base.y() + share(g.y, dy),
+                                       placed.base.width() + share(g.width, dx),
+                                       placed.base.height() + share(g.height, dy));
+        }
+    }
+
+    QDialog& dialog_;
+    QSize templateSize_;
+    std::vector<Placed> controls_;
 };
 
 QWidget* createControl(QDialog& dialog, const ControlSpec& spec, const QIcon& icon,
                        const QRect& rect) {
-    const QString caption = QString::fromUtf8(spec.caption);
+    const QString caption = dialogText(spec.caption);
     QWidget* widget = nullptr;
     switch (spec.kind) {
     case K::Edit:
@@ -135,8 +193,9 @@ QWidget* createControl(QDialog& dialog, const ControlSpec& spec, const QIcon& ic
 
 }  // namespace
 
-const DialogTemplate mainDialogTemplate{IDD_MAIN_DIALOG, "TABWELD", 387, 325, mainControls};
-const DialogTemplate aboutDialogTemplate{IDD_ABOUTBOX, "バージョン情報 TABWELDGUI", 235, 55,
+const DialogTemplate mainDialogTemplate{IDD_MAIN_DIALOG, DialogText::MainCaption, 387, 325,
+                                        mainControls, true};
+const DialogTemplate aboutDialogTemplate{IDD_ABOUTBOX, DialogText::AboutCaption, 235, 55,
                                          aboutControls};
 
 QFont dialogFont() {
@@ -173,10 +232,17 @@ std::map<int, QWidget*> buildDialog(QDialog& dialog, const DialogTemplate& dialo
                                     const QIcon& icon) {
     const QFont font = dialogFont();
     dialog.setFont(font);
-    dialog.setWindowTitle(QString::fromUtf8(dialogTemplate.caption));
+    dialog.setWindowTitle(dialogText(dialogTemplate.caption));
     const DialogUnits units(font);
     const QRect client = units.toPixels(0, 0, dialogTemplate.width, dialogTemplate.height);
-    dialog.setFixedSize(client.size());
+    GrowingLayout* layout = nullptr;
+    if (dialogTemplate.resizable) {
+        dialog.setMinimumSize(client.size());
+        dialog.resize(client.size());
+        layout = new GrowingLayout(dialog, client.size());
+    } else {
+        dialog.setFixedSize(client.size());
+    }
 
     std::map<int, QWidget*> controls;
     QWidget* previousTabStop = nullptr;
@@ -184,6 +250,7 @@ std::map<int, QWidget*> buildDialog(QDialog& dialog, const DialogTemplate& dialo
         QWidget* widget = createControl(
             dialog, spec, icon, units.toPixels(spec.x, spec.y, spec.width, spec.height));
         if (spec.kind == K::GroupBox) widget->lower();  // a frame behind its controls
+        if (layout) layout->add(widget, spec.growth);
         if (spec.id != IDC_STATIC) controls[spec.id] = widget;
         if (widget->focusPolicy() == Qt::StrongFocus) {
             if (previousTabStop) QWidget::setTabOrder(previousTabStop, widget);

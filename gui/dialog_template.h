@@ -3,6 +3,8 @@
 // widgets sized by the dialog font's metrics.
 #pragma once
 
+#include "dialog_texts.h"
+
 #include <QFont>
 #include <QRect>
 
@@ -30,19 +32,29 @@ enum class ControlKind {
 // Style bits of a control.
 inline constexpr unsigned WS_TABSTOP = 0x1;
 
+// How a control follows a window grown beyond its template's size: the
+// shares of the extra width and height that move its left and top edges
+// and that widen and heighten it (0, 1/2 or 1).
+struct Growth {
+    float x = 0, y = 0, width = 0, height = 0;
+};
+
 struct ControlSpec {
     int id;
     ControlKind kind;
-    const char* caption;  // UTF-8, empty for none
+    DialogText caption;
     int x, y, width, height;  // dialog units
     unsigned style;
+    Growth growth = {};
 };
 
 struct DialogTemplate {
     int id;
-    const char* caption;
+    DialogText caption;
     int width, height;  // dialog units
     std::span<const ControlSpec> controls;  // in tab order
+    // The template's size is the least; the window may grow beyond it.
+    bool resizable = false;
 };
 
 extern const DialogTemplate mainDialogTemplate;   // IDD_MAIN_DIALOG
@@ -65,8 +77,10 @@ private:
     int baseY_;
 };
 
-// Gives `dialog` the template's caption, font and fixed size and creates
-// its controls in tab order. Returns the controls that have an ID, by ID.
+// Gives `dialog` the template's caption, font and size (fixed, or the
+// least and first size of a resizable template, whose controls then follow
+// the window's size by their growth) and creates its controls in tab
+// order. Returns the controls that have an ID, by ID.
 std::map<int, QWidget*> buildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate,
                                     const QIcon& icon);
 

@@ -10,15 +10,15 @@
 namespace tabweld::gui {
 
 // Bytes of code page 932 (Shift-JIS) decoded for display; a byte sequence
-// that is not valid there shows as U+FFFD.
+// that is not valid there shows as U+FFFD. (Done by the system's own
+// converter: code_page_posix.cpp.)
 QString fromCodePage932(std::string_view bytes);
 
 // A header title, mark or composed text for display: UTF-8 where the bytes
 // are valid UTF-8, else code page 932.
 QString displayText(std::string_view bytes);
 
-// A path as the file system names it, and back.
+// A path given as text, as the file system names it (UTF-8).
 std::string pathBytes(const QString& text);
-QString pathText(const std::string& bytes);
 
 }  // namespace tabweld::gui

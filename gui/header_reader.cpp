@@ -2,12 +2,11 @@
 #include "header_reader.h"
 
 #include "next_field.h"
+#include "file_system.h"
 #include "record_end.h"
 
-#include <sys/stat.h>
-
-#include <cstdio>
-#include <memory>
+#include <algorithm>
+#include <cstring>
 #include <string_view>
 
 namespace tabweld::gui {
@@ -18,35 +17,50 @@ namespace {
 // record the engine takes.
 constexpr std::size_t maxHeaderBytes = tabweld::kMaxRecordBytes;
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+// Reads up to and including the first line feed, at most maxHeaderBytes.
+bool readFirstLine(RegularFileReader& file, std::string& line) {
+    char buffer[8192];
+    while (line.size() < maxHeaderBytes) {
+        const std::size_t want = std::min(sizeof buffer, maxHeaderBytes - line.size());
+        const long got = file.read(buffer, want);
+        if (got < 0) return false;
+        if (got == 0) break;
+        const void* lf = std::memchr(buffer, '\n', static_cast<std::size_t>(got));
+        if (lf) {
+            line.append(buffer, static_cast<const char*>(lf) - buffer + 1);
+            break;
+        }
+        line.append(buffer, static_cast<std::size_t>(got));
+    }
+    return true;
+}
 
 }  // namespace
 
 bool isReadableFile(const std::string& path) {
-    if (path.empty()) return false;
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
-    File f(std::fopen(path.c_str(), "rb"));
-    return f != nullptr;
+    if (pathKind(path) != PathKind::RegularFile) return false;
+    return RegularFileReader(path).opened() == RegularFileReader::Opened::Ok;
 }
 
-HeaderRead readHeaderTitles(const std::string& path,
-                            std::vector<std::string>& titles) {
-    struct stat info {};
-    if (path.empty() || (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)))
+HeaderRead readHeaderTitles(const std::string& path, std::vector<std::string>& titles) {
+    switch (pathKind(path)) {
+    case PathKind::Missing:
+    case PathKind::Directory:
         return HeaderRead::CannotOpen;
-    File f(std::fopen(path.c_str(), "rb"));
-    if (!f) return HeaderRead::CannotOpen;
+    case PathKind::Special:
+        return HeaderRead::NotCsv;
+    case PathKind::RegularFile:
+        break;
+    }
+    RegularFileReader file(path);
+    switch (file.opened()) {
+    case RegularFileReader::Opened::Failed: return HeaderRead::CannotOpen;
+    case RegularFileReader::Opened::NotRegular: return HeaderRead::NotCsv;
+    case RegularFileReader::Opened::Ok: break;
+    }
 
     std::string line;
-    int c = 0;
-    while (line.size() < maxHeaderBytes && (c = std::getc(f.get())) != EOF) {
-        line.push_back(static_cast<char>(c));
-        if (c == '\n') break;
-    }
+    if (!readFirstLine(file, line)) return HeaderRead::CannotOpen;
     if (line.empty()) return HeaderRead::EmptyFile;
 
     // The line counts up to its first zero byte; it must end in a line feed.

@@ -1,7 +1,9 @@
 // QtPromptService: message boxes and the file-open dialog shown with Qt.
 #include "qt_prompt_service.h"
 
-#include <QFileDialog>
+#include "engine_output_box.h"
+#include "file_open_dialog.h"
+
 #include <QMessageBox>
 
 namespace tabweld::gui {
@@ -38,15 +40,17 @@ MessageAnswer QtPromptService::messageBox(QWidget* owner, const QString& text,
     return pressed == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
 }
 
-std::optional<QString> QtPromptService::chooseOpenFile(QWidget* owner, const QString& filter) {
-    QFileDialog dialog(owner);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    // The output file is chosen with the same dialog and need not exist.
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(filter);
+void QtPromptService::showEngineOutput(QWidget* owner, const QString& text,
+                                       const QString& caption) {
+    EngineOutputBox box(owner, text, caption);
+    box.exec();
+}
+
+std::optional<std::string> QtPromptService::chooseOpenFile(QWidget* owner, const QString& filter,
+                                                           const std::string& directory) {
+    FileOpenDialog dialog(owner, filter, directory);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    const QStringList files = dialog.selectedFiles();
-    return files.isEmpty() ? QString() : files.first();
+    return dialog.selectedPath();
 }
 
 }  // namespace tabweld::gui

@@ -9,7 +9,9 @@ class QtPromptService final : public PromptService {
 public:
     MessageAnswer messageBox(QWidget* owner, const QString& text, const QString& caption,
                              MessageIcon icon, MessageButtons buttons) override;
-    std::optional<QString> chooseOpenFile(QWidget* owner, const QString& filter) override;
+    void showEngineOutput(QWidget* owner, const QString& text, const QString& caption) override;
+    std::optional<std::string> chooseOpenFile(QWidget* owner, const QString& filter,
+                                              const std::string& directory) override;
 };
 
 }  // namespace tabweld::gui

@@ -25,12 +25,11 @@ namespace tabweld::gui {
 
 namespace {
 
-// The text of the About item (string IDS_ABOUTBOX).
-constexpr const char* aboutItemText = "バージョン情報 TABWELDGUI(&A)...";
-
 // Column titles of the three list views; the widths go by column index.
-constexpr const char* columnListTitles[] = {"項目", "キー", "内容", ""};
-constexpr const char* outputListTitles[] = {"項目", "表示", "内容", ""};
+constexpr DialogText columnListTitles[] = {DialogText::ItemColumn, DialogText::KeyColumn,
+                                           DialogText::ContentColumn, DialogText::None};
+constexpr DialogText outputListTitles[] = {DialogText::ItemColumn, DialogText::ShownColumn,
+                                           DialogText::ContentColumn, DialogText::None};
 constexpr int columnWidths[] = {40, 40, 180};
 
 #ifdef _WIN32
@@ -47,10 +46,12 @@ CTABWELDGUIDlg::CTABWELDGUIDlg(PromptService& prompts, const QString& programPat
       programPath_(programPath.isEmpty() ? QCoreApplication::applicationFilePath() : programPath),
       m_hIcon(applicationIcon()) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     controls_ = buildDialog(*this, mainDialogTemplate, m_hIcon);
     DoDataExchange();
     connectControls();
+    acceptFileDrops();
     OnInitDialog();
 }
 
@@ -121,19 +122,19 @@ void CTABWELDGUIDlg::OnInitDialog() {
     matchedOnlyRadio->setChecked(true);
     allBaseRadio->setChecked(false);
 
-    const std::pair<ColumnListView*, const char* const*> lists[] = {
+    const std::pair<ColumnListView*, const DialogText*> lists[] = {
         {m_listBaseColumns, columnListTitles},
         {m_listMasterColumns, columnListTitles},
         {m_listOutputColumns, outputListTitles},
     };
     for (const auto& [list, titles] : lists) {
         list->setExtendedStyle(list->extendedStyle() | LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
-        for (int column = 0; *titles[column] != '\0'; ++column)
-            list->insertColumn(column, QString::fromUtf8(titles[column]), columnWidths[column]);
+        for (int column = 0; titles[column] != DialogText::None; ++column)
+            list->insertColumn(column, dialogText(titles[column]), columnWidths[column]);
     }
 
     state_.nextKeyNumber = 1;
-    state_.engineName = "TABWELD";
+    state_.engineName = dialogTextUtf8(DialogText::EngineName);
     // The engine lies next to the running program, whatever its own name.
     const QString directory = QFileInfo(programPath_).absolutePath();
     state_.ownDirectory = pathBytes(directory.endsWith(u'/') ? directory : directory + u'/');
@@ -143,15 +144,15 @@ void CTABWELDGUIDlg::OnInitDialog() {
     m_editBasePath->setFocus();
 }
 
-MessageAnswer CTABWELDGUIDlg::showMessage(const char* text, MessageIcon icon,
+MessageAnswer CTABWELDGUIDlg::showMessage(DialogText text, MessageIcon icon,
                                           MessageButtons buttons) {
-    return prompts_.messageBox(this, QString::fromUtf8(text), QStringLiteral("TABWELD"), icon,
+    return prompts_.messageBox(this, dialogText(text), dialogText(DialogText::MainCaption), icon,
                                buttons);
 }
 
 QMenu* CTABWELDGUIDlg::createContextMenu() {
     auto* menu = new QMenu(this);
-    QAction* about = menu->addAction(QString::fromUtf8(aboutItemText));
+    QAction* about = menu->addAction(dialogText(DialogText::AboutItem));
     connect(about, &QAction::triggered, this, [this] { OnSysCommand(IDM_ABOUTBOX); });
     return menu;
 }

@@ -3,11 +3,14 @@
 #pragma once
 
 #include "dialog_state.h"
+#include "dialog_texts.h"
+#include "engine_runner.h"
 
 #include <QDialog>
 #include <QIcon>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +37,9 @@ public:
 
     DialogState& state() { return state_; }
     const DialogState& state() const { return state_; }
+    // How soon a run shows its progress window, and how long a stopped
+    // engine has before it is killed.
+    void setRunTimings(const RunTimings& timings) { runTimings_ = timings; }
     // The control with the given ID, or nullptr.
     QWidget* control(int id) const;
 
@@ -75,20 +81,29 @@ public:
     // The items of the dialog's context menu (the About item).
     QMenu* createContextMenu();
 
+    enum class Panel { Base, Master };
+    // The second half of a header load: `titles` become the panel's
+    // columns, every join key is released and both column lists are shown
+    // anew. The output items stay.
+    void takeHeader(Panel which, std::vector<std::string> titles);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void reject() override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum class Panel { Base, Master };
     struct PanelParts {
         QLineEdit* edit;
         ColumnListView* view;
         std::vector<ColumnEntry>* columns;
         std::string* path;
-        const char* openFailedMessage;
-        const char* notCsvMessage;
+        DialogText openFailedMessage;
+        DialogText notCsvMessage;
     };
     PanelParts panel(Panel which);
 
@@ -96,10 +111,11 @@ private:
     void OnInitDialog();
     void connectControls();
 
-    MessageAnswer showMessage(const char* text, MessageIcon icon, MessageButtons buttons);
+    MessageAnswer showMessage(DialogText text, MessageIcon icon, MessageButtons buttons);
 
     // File panels
     void browseColumnFile(Panel which);
+    std::optional<std::string> chooseFile(const QLineEdit* edit);
     void changeColumnPath(Panel which);
     int loadHeader(Panel which, const std::string& path);
     int loadBaseHeader(const std::string& path) { return loadHeader(Panel::Base, path); }
@@ -117,6 +133,10 @@ private:
     void fillOutputList();
     // Command line
     void composeCommandLine();
+    // Dropped files
+    void acceptFileDrops();
+    QLineEdit* dropTarget(const QPoint& position) const;
+    bool handleFileDrop(QEvent* event, const QPoint& position);
 
     PromptService& prompts_;
     QString programPath_;
@@ -133,6 +153,11 @@ private:
     ColumnListView* m_listOutputColumns = nullptr;
     QRadioButton* matchedOnlyRadio = nullptr;
     QRadioButton* allBaseRadio = nullptr;
+    RunTimings runTimings_;
+    // The command line as last composed: as the box shows it, and for the
+    // clipboard (names that are not UTF-8 written as their bytes).
+    QString composedShown_;
+    QString composedUtf8_;
     // True while the engine runs: the dialog cannot be closed then.
     bool engineRunning_ = false;
 };

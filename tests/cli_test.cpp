@@ -1,294 +1,204 @@
-// End-to-end runs of the built TABWELD program: console bytes (timestamps
-// masked), exit status and the output file, byte for byte.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+// End-to-end runs of the built TABWELD program over small files: the console
+// bytes (timestamps masked), the exit status and the output file, byte for
+// byte, for completed runs, runs that fail with a message, and argument lists
+// that get the usage text. Faults of the surroundings (full disk, missing
+// permissions, streams, an output that names an input) are the fault tests'.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
-#include <filesystem>
-#include <fstream>
-#include <map>
+#include <cstddef>
 #include <optional>
-#include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "console_text.h"
+#include "engine_process.h"
 #include "messages.h"
+#include "sample_files.h"
+#include "scratch_dir.h"
 
-namespace tabweld {
+namespace tabweld::testing {
 namespace {
 
-namespace fs = std::filesystem;
+const std::string kWideField(5000, 'z');
 
-struct RunResult {
-    std::string console;  // as printed, timestamps masked
-    int status = -1;
-};
-
-// Replaces every "dddd/dd/dd dd:dd:dd" by "YYYY/MM/DD hh:mm:ss".
-std::string maskTimes(std::string text) {
-    static const std::string shape = "dddd/dd/dd dd:dd:dd";
-    static const std::string mask = "YYYY/MM/DD hh:mm:ss";
-    for (size_t i = 0; i + shape.size() <= text.size(); ++i) {
-        bool matches = true;
-        for (size_t k = 0; k < shape.size() && matches; ++k) {
-            const char c = text[i + k];
-            matches = shape[k] == 'd' ? (c >= '0' && c <= '9') : c == shape[k];
-        }
-        if (matches) text.replace(i, shape.size(), mask);
-    }
-    return text;
-}
-
-RunResult runEngine(const std::vector<std::string>& args) {
-    int out[2];
-    EXPECT_EQ(pipe(out), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        close(out[1]);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(TABWELD_PATH));
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(TABWELD_PATH, argv.data());
-        _exit(127);
-    }
-    close(out[1]);
-    RunResult r;
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(out[0], buf, sizeof buf)) > 0) r.console.append(buf, static_cast<size_t>(n));
-    close(out[0]);
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
-    r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-    r.console = maskTimes(r.console);
-    return r;
-}
-
-std::string cp932(const std::string& utf8) { return toCp932(utf8); }
-
-const std::string kStart = "[TABWELD]START:YYYY/MM/DD hh:mm:ss\n";
-const std::string kEnd = "[TABWELD]END  :YYYY/MM/DD hh:mm:ss\n";
-
-std::string counts(const char* in, const char* master, const char* out) {
-    return cp932(std::string("入力件数  ：[") + in + "]\nマスタ件数：[" + master + "]\n出力件数  ：[" + out + "]\n");
-}
-
-const char kBase[] = "code,name,qty\r\nA01,Pen,3\r\nB02,Ink,5\r\nC09,Cap\r\nA01,Pad,1\r\n";
-const char kMaster[] = "id,code,price,maker\r\n1,A01,120,K1\r\n2,B02\r\n3,A01,150,K3\r\n";
-const char kInner[] = "code,name,price,qty\r\nA01,Pen,120,3\r\nB02,Ink,,5\r\nA01,Pad,120,1\r\n";
-const char kLeft[] = "code,name,price,qty\r\nA01,Pen,120,3\r\nB02,Ink,,5\r\nC09,Cap,,\r\nA01,Pad,120,1\r\n";
-
+// A scratch directory holding the input files the cases name, and the run of
+// the program on an argument list.
 class CliTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("tabweld_cli_" + std::to_string(getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        write("BASE.CSV", kBase);
-        write("MAST.CSV", kMaster);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
-    void write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path(name), std::ios::binary) << bytes;
-    }
-    std::optional<std::string> read(const std::string& name) const {
-        std::ifstream in(path(name), std::ios::binary);
-        if (!in) return std::nullopt;
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    RunResult run(const std::string& keys = "(1)(2)", const std::string& items = "[B1,B2,M3,B3]",
-                  std::vector<std::string> extra = {}) {
-        std::vector<std::string> args = {path("BASE.CSV"), path("MAST.CSV"), path("OUT.CSV"), keys, items};
-        args.insert(args.end(), extra.begin(), extra.end());
-        return runEngine(args);
+        writeFile(dir_.path("BASE.CSV"), kBase);
+        writeFile(dir_.path("MAST.CSV"), kMaster);
+        writeFile(dir_.path("EMPTY.CSV"), "");
+        // Two records, then a last line without its line end.
+        writeFile(dir_.path("HALF.CSV"), "A01,x\r\nB02,y\r\nA01");
+        writeFile(dir_.path("NOTCSV.CSV"), "a,b\r\nc,d");
+        // A joined record: its first line is short, the second would overflow
+        // the longest record.
+        writeFile(dir_.path("LONG.CSV"), "A01,x\r\nB02\n" + std::string(64000, 'y') + "\r\n");
+        writeFile(dir_.path("WIDE.CSV"), "A01," + kWideField + "\r\n");
+        ASSERT_EQ(::mkdir(dir_.path("DIR").c_str(), 0755), 0);
     }
 
-    fs::path dir_;
+    // A name of the scratch directory's, or an absolute path as it is.
+    std::string resolve(const std::string& name) const {
+        return name.starts_with("/") ? name : dir_.path(name);
+    }
+
+    // Runs the program; the console with its timestamps masked.
+    static EngineRun run(const std::vector<std::string>& args) {
+        EngineRun result = runEngine(args);
+        result.console = maskTimestamps(result.console);
+        return result;
+    }
+
+    ScratchDir dir_;
 };
 
-TEST_F(CliTest, InnerJoinOfWorkedExample) {
-    const RunResult r = run();
-    EXPECT_EQ(r.console, kStart + counts("00000005", "00000004", "00000004") + kEnd);
+// Runs that complete: three counts, exit status 0 and the output file.
+struct CompletedCase {
+    const char* name = "";
+    std::string base = "BASE.CSV";
+    std::string items = kItems;
+    std::vector<std::string> option = {};
+    unsigned long long inputCount = 0;
+    unsigned long long masterCount = 0;
+    unsigned long long outputCount = 0;
+    std::string written;
+};
+
+void PrintTo(const CompletedCase& c, std::ostream* os) { *os << c.name; }
+
+class CliCompletedRunTest : public CliTest, public ::testing::WithParamInterface<CompletedCase> {};
+
+TEST_P(CliCompletedRunTest, PrintsCountsAndWritesOutput) {
+    const CompletedCase& c = GetParam();
+    std::vector<std::string> args = {resolve(c.base), resolve("MAST.CSV"), resolve("OUT.CSV"), kKeys, c.items};
+    args.insert(args.end(), c.option.begin(), c.option.end());
+
+    const EngineRun r = run(args);
+
+    EXPECT_EQ(r.console, completedRun(c.inputCount, c.masterCount, c.outputCount));
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(read("OUT.CSV"), kInner);
+    EXPECT_EQ(readFile(resolve("OUT.CSV")), c.written);
 }
 
-TEST_F(CliTest, LeftJoinInEitherLetterCase) {
-    for (const char* option : {"-L", "-l"}) {
-        const RunResult r = run("(1)(2)", "[B1,B2,M3,B3]", {option});
-        EXPECT_EQ(r.console, kStart + counts("00000005", "00000004", "00000005") + kEnd) << option;
-        EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(read("OUT.CSV"), kLeft);
-    }
-}
+INSTANTIATE_TEST_SUITE_P(
+    Completed, CliCompletedRunTest,
+    ::testing::Values(
+        CompletedCase{.name = "InnerJoinOfWorkedExample",
+                      .inputCount = 5, .masterCount = 4, .outputCount = 4, .written = kInnerJoinOutput},
+        CompletedCase{.name = "LeftJoinUpperCaseOption", .option = {"-L"},
+                      .inputCount = 5, .masterCount = 4, .outputCount = 5, .written = kLeftJoinOutput},
+        CompletedCase{.name = "LeftJoinLowerCaseOption", .option = {"-l"},
+                      .inputCount = 5, .masterCount = 4, .outputCount = 5, .written = kLeftJoinOutput},
+        CompletedCase{.name = "EmptyBaseFileCompletes", .base = "EMPTY.CSV", .items = "[B1]",
+                      .inputCount = 0, .masterCount = 4, .outputCount = 0, .written = ""},
+        CompletedCase{.name = "FieldOver4095BytesWrittenWhole", .base = "WIDE.CSV", .items = "[B2,M3]",
+                      .inputCount = 1, .masterCount = 4, .outputCount = 1, .written = kWideField + ",120\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-// Every argument list that gets the usage text: nothing opened or created.
-TEST_F(CliTest, UsageTextForWrongArguments) {
-    const std::string usage = messageBytes(Message::kUsage);
-    const std::string b = path("BASE.CSV"), m = path("MAST.CSV"), o = path("OUT.CSV");
-    const std::vector<std::vector<std::string>> cases = {
-        {},
-        {b, m, o, "(1)(2)"},
-        {b, m, o, "(1)(2)", "[B1]", "-L", "-L"},
-        {b, m, o, "(1)(2)", "[B1]", "-L "},
-        {b, m, o, "(1)(2)", "[B1]", "--L"},
-        {b, m, o, "(1)(2)", "[B1]", "L"},
-        {b, m, o, "(1)(2)", "[B1]", ""},
-    };
-    for (const auto& args : cases) {
-        const RunResult r = runEngine(args);
-        EXPECT_EQ(r.console, usage) << args.size() << " arguments";
-        EXPECT_EQ(r.status, 255);
-        EXPECT_FALSE(fs::exists(o));
-    }
-}
-
+// Runs that fail: one message (after the START line once the files are
+// open), exit status 255, the inputs unchanged.
 struct FailureCase {
-    std::string name;
-    std::string base;  // file names in the test folder, or absolute paths
-    std::string master;
-    std::string output;
-    std::string keys;
-    std::string items;
-    std::string console;  // UTF-8, "<START>" for the start line
-    bool outputCreated;
+    const char* name = "";
+    std::string base = "BASE.CSV";
+    std::string master = "MAST.CSV";
+    std::string output = "OUT.CSV";
+    std::string keys = kKeys;
+    std::string items = "[B1]";
+    const char* message = "";  // UTF-8
+    bool afterStart = false;
+    // The output file afterwards; none: the run creates none.
+    std::optional<std::string> written = std::nullopt;
 };
 
-// Names the case in test listings.
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class CliFailureTest : public CliTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(CliFailureTest, PrintsOneMessageAndExits255) {
     const FailureCase& c = GetParam();
-    write("NOTCSV.CSV", "a,b\r\nc,d");
-    write("HALF.CSV", "A01,x\r\nB02,y\r\nA01");
-    fs::create_directories(path("DIR"));
-    auto resolve = [&](const std::string& p) { return p.starts_with("/") ? p : path(p); };
-    const RunResult r = runEngine({resolve(c.base), resolve(c.master), resolve(c.output), c.keys, c.items});
-    std::string expected = c.console;
-    const std::string marker = "<START>";
-    std::string console;
-    if (expected.starts_with(marker)) {
-        console = kStart + cp932(expected.substr(marker.size()));
-    } else {
-        console = cp932(expected);
-    }
-    EXPECT_EQ(r.console, console);
+    const std::string output = resolve(c.output);
+    const bool outputWasThere = exists(output);
+
+    const EngineRun r = run({resolve(c.base), resolve(c.master), output, c.keys, c.items});
+
+    EXPECT_EQ(r.console, (c.afterStart ? kStartLine : "") + cp932(c.message));
     EXPECT_EQ(r.status, 255);
-    EXPECT_EQ(fs::exists(resolve(c.output)), c.outputCreated);
-    EXPECT_EQ(read("BASE.CSV"), kBase);
-    EXPECT_EQ(read("MAST.CSV"), kMaster);
+    if (c.written) {
+        EXPECT_EQ(readFile(output), *c.written);
+    } else {
+        EXPECT_EQ(exists(output), outputWasThere);
+    }
+    EXPECT_EQ(readFile(resolve("BASE.CSV")), kBase);
+    EXPECT_EQ(readFile(resolve("MAST.CSV")), kMaster);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, CliFailureTest,
+    Failed, CliFailureTest,
     ::testing::Values(
-        FailureCase{"JoinKeysWrong", "BASE.CSV", "MAST.CSV", "OUT.CSV", "(1)", "[B1]", "結合項目に誤りがあります。", false},
-        FailureCase{"BothTextsWrongReportsJoinKeys", "BASE.CSV", "MAST.CSV", "OUT.CSV", "(1)", "[X1]",
-                    "結合項目に誤りがあります。", false},
-        FailureCase{"ItemsCheckedBeforeAnyFile", "MISSING.CSV", "MAST.CSV", "OUT.CSV", "(1)(2)", "[B1",
-                    "出力項目に誤りがあります。", false},
-        FailureCase{"ItemColumnZero", "BASE.CSV", "MAST.CSV", "OUT.CSV", "(1)(2)", "[M2,B]",
-                    "出力項目に誤りがあります。", false},
-        FailureCase{"BaseMissing", "MISSING.CSV", "MAST.CSV", "OUT.CSV", "(1)(2)", "[B1]",
-                    "ベースファイルのオープンに失敗しました。", false},
-        FailureCase{"BaseIsDirectory", "DIR", "MAST.CSV", "OUT.CSV", "(1)(2)", "[B1]",
-                    "ベースファイルのオープンに失敗しました。", false},
-        FailureCase{"MasterMissing", "BASE.CSV", "MISSING.CSV", "OUT.CSV", "(1)(2)", "[B1]",
-                    "マスタファイルのオープンに失敗しました。", false},
-        FailureCase{"MasterIsDirectory", "BASE.CSV", "DIR", "OUT.CSV", "(1)(2)", "[B1]",
-                    "マスタファイルのオープンに失敗しました。", false},
-        FailureCase{"OutputCannotBeCreated", "BASE.CSV", "MAST.CSV", "NODIR/OUT.CSV", "(1)(2)", "[B1]",
-                    "出力ファイルのオープンに失敗しました。", false},
-        FailureCase{"OutputIsDirectory", "BASE.CSV", "MAST.CSV", "DIR", "(1)(2)", "[B1]",
-                    "出力ファイルのオープンに失敗しました。", true},
-        FailureCase{"OutputIsBase", "BASE.CSV", "MAST.CSV", "BASE.CSV", "(1)(2)", "[B1]",
-                    "出力ファイルが入力ファイルと同じです。", true},
-        FailureCase{"OutputIsBaseSpelledOtherwise", "BASE.CSV", "MAST.CSV", "DIR/../BASE.CSV", "(1)(2)", "[B1]",
-                    "出力ファイルが入力ファイルと同じです。", true},
-        FailureCase{"OutputIsMaster", "BASE.CSV", "MAST.CSV", "MAST.CSV", "(1)(2)", "[B1]",
-                    "出力ファイルが入力ファイルと同じです。", true},
-        FailureCase{"MasterNotCsv", "BASE.CSV", "NOTCSV.CSV", "OUT.CSV", "(1)(2)", "[B1]",
-                    "<START>マスタファイルがＣＳＶファイルではありません", true},
-        FailureCase{"BaseNotCsv", "NOTCSV.CSV", "MAST.CSV", "OUT.CSV", "(1)(2)", "[B1]",
-                    "<START>ベースファイルがＣＳＶファイルではありません", true},
-        FailureCase{"DiskFull", "BASE.CSV", "MAST.CSV", "/dev/full", "(1)(2)", "[B1]",
-                    "<START>出力ファイルの書き込みに失敗しました。", true}),
-    [](const auto& info) { return info.param.name; });
+        FailureCase{.name = "JoinKeysWrong", .keys = "(1)", .message = "結合項目に誤りがあります。"},
+        FailureCase{.name = "BothTextsWrongReportsJoinKeys", .keys = "(1)", .items = "[X1]",
+                    .message = "結合項目に誤りがあります。"},
+        FailureCase{.name = "ItemsCheckedBeforeAnyFile", .base = "MISSING.CSV", .items = "[B1",
+                    .message = "出力項目に誤りがあります。"},
+        FailureCase{.name = "ItemColumnZero", .items = "[M2,B]", .message = "出力項目に誤りがあります。"},
+        FailureCase{.name = "BaseMissing", .base = "MISSING.CSV", .message = "ベースファイルのオープンに失敗しました。"},
+        FailureCase{.name = "BaseIsDirectory", .base = "DIR", .message = "ベースファイルのオープンに失敗しました。"},
+        FailureCase{.name = "MasterMissing", .master = "MISSING.CSV",
+                    .message = "マスタファイルのオープンに失敗しました。"},
+        FailureCase{.name = "MasterIsDirectory", .master = "DIR", .message = "マスタファイルのオープンに失敗しました。"},
+        FailureCase{.name = "OutputCannotBeCreated", .output = "NODIR/OUT.CSV",
+                    .message = "出力ファイルのオープンに失敗しました。"},
+        FailureCase{.name = "OutputIsDirectory", .output = "DIR", .message = "出力ファイルのオープンに失敗しました。"},
+        FailureCase{.name = "MasterNotCsvLeavesOutputEmpty", .master = "NOTCSV.CSV",
+                    .message = "マスタファイルがＣＳＶファイルではありません", .afterStart = true, .written = ""},
+        FailureCase{.name = "BaseNotCsvKeepsRecordsWrittenBefore", .base = "HALF.CSV", .items = "[B2,M3]",
+                    .message = "ベースファイルがＣＳＶファイルではありません", .afterStart = true,
+                    .written = "x,120\r\ny,\r\n"},
+        FailureCase{.name = "RecordOver63999BytesIsNotCsv", .base = "LONG.CSV", .items = "[B2]",
+                    .message = "ベースファイルがＣＳＶファイルではありません", .afterStart = true,
+                    .written = "x\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(CliTest, BaseNotCsvKeepsRecordsWrittenBefore) {
-    write("HALF.CSV", "A01,x\r\nB02,y\r\nA01");
-    const RunResult r = runEngine({path("HALF.CSV"), path("MAST.CSV"), path("OUT.CSV"), "(1)(2)", "[B2,M3]"});
-    EXPECT_EQ(r.console, kStart + cp932("ベースファイルがＣＳＶファイルではありません"));
+// Argument lists that get the usage text: the first `arguments` of a valid
+// five, then `extra`. Nothing is opened or created.
+struct UsageCase {
+    const char* name = "";
+    size_t arguments = 5;
+    std::vector<std::string> extra = {};
+};
+
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
+
+class CliUsageTest : public CliTest, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(CliUsageTest, PrintsUsageAndCreatesNothing) {
+    const UsageCase& c = GetParam();
+    const std::vector<std::string> valid = {resolve("BASE.CSV"), resolve("MAST.CSV"), resolve("OUT.CSV"), kKeys,
+                                            "[B1]"};
+    std::vector<std::string> args(valid.begin(), valid.begin() + static_cast<std::ptrdiff_t>(c.arguments));
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+
+    const EngineRun r = run(args);
+
+    EXPECT_EQ(r.console, messageBytes(Message::kUsage));
     EXPECT_EQ(r.status, 255);
-    EXPECT_EQ(read("OUT.CSV"), "x,120\r\ny,\r\n");
+    EXPECT_FALSE(exists(resolve("OUT.CSV")));
 }
 
-TEST_F(CliTest, MasterNotCsvLeavesOutputEmpty) {
-    write("HALF.CSV", "1,A01,120\r\n2,B02");
-    const RunResult r = runEngine({path("BASE.CSV"), path("HALF.CSV"), path("OUT.CSV"), "(1)(2)", "[B1]"});
-    EXPECT_EQ(r.status, 255);
-    EXPECT_EQ(read("OUT.CSV"), "");
-}
-
-// The same file reached through links: refused before the output is created,
-// so the input stays whole.
-TEST_F(CliTest, OutputThroughLinksToAnInputIsRefused) {
-    fs::create_symlink(path("BASE.CSV"), path("SYMLINK.CSV"));
-    fs::create_hard_link(path("MAST.CSV"), path("HARDLINK.CSV"));
-    for (const char* link : {"SYMLINK.CSV", "HARDLINK.CSV"}) {
-        const RunResult r =
-            runEngine({path("BASE.CSV"), path("MAST.CSV"), path(link), "(1)(2)", "[B1]"});
-        EXPECT_EQ(r.console, cp932("出力ファイルが入力ファイルと同じです。")) << link;
-        EXPECT_EQ(r.status, 255);
-    }
-    EXPECT_EQ(read("BASE.CSV"), kBase);
-    EXPECT_EQ(read("MAST.CSV"), kMaster);
-}
-
-TEST_F(CliTest, DevicesAreNotRefusedAsOutput) {
-    const RunResult r = runEngine({path("BASE.CSV"), path("MAST.CSV"), "/dev/null", "(1)(2)", "[B1]"});
-    EXPECT_EQ(r.console, kStart + counts("00000005", "00000004", "00000004") + kEnd);
-    EXPECT_EQ(r.status, 0);
-}
-
-TEST_F(CliTest, EmptyBaseFileCompletes) {
-    write("EMPTY.CSV", "");
-    const RunResult r = runEngine({path("EMPTY.CSV"), path("MAST.CSV"), path("OUT.CSV"), "(1)(2)", "[B1]"});
-    EXPECT_EQ(r.console, kStart + counts("00000000", "00000004", "00000000") + kEnd);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(read("OUT.CSV"), "");
-}
-
-TEST_F(CliTest, RecordOver63999BytesIsNotCsv) {
-    // A joined record: its first line is short, the second would overflow.
-    write("LONG.CSV", "A01,x\r\nB02\n" + std::string(64000, 'y') + "\r\n");
-    const RunResult r = runEngine({path("LONG.CSV"), path("MAST.CSV"), path("OUT.CSV"), "(1)(2)", "[B2]"});
-    EXPECT_EQ(r.console, kStart + cp932("ベースファイルがＣＳＶファイルではありません"));
-    EXPECT_EQ(r.status, 255);
-    EXPECT_EQ(read("OUT.CSV"), "x\r\n");
-}
-
-TEST_F(CliTest, FieldOver4095BytesWrittenWhole) {
-    const std::string longField(5000, 'z');
-    write("WIDE.CSV", "A01," + longField + "\r\n");
-    const RunResult r = runEngine({path("WIDE.CSV"), path("MAST.CSV"), path("OUT.CSV"), "(1)(2)", "[B2,M3]"});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(read("OUT.CSV"), longField + ",120\r\n");
-}
+INSTANTIATE_TEST_SUITE_P(
+    WrongArguments, CliUsageTest,
+    ::testing::Values(UsageCase{.name = "NoArguments", .arguments = 0},
+                      UsageCase{.name = "FourArguments", .arguments = 4},
+                      UsageCase{.name = "SevenArguments", .extra = {"-L", "-L"}},
+                      UsageCase{.name = "OptionWithTrailingBlank", .extra = {"-L "}},
+                      UsageCase{.name = "OptionWithDoubledHyphen", .extra = {"--L"}},
+                      UsageCase{.name = "OptionWithoutHyphen", .extra = {"L"}},
+                      UsageCase{.name = "EmptyOption", .extra = {""}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace tabweld
+}  // namespace tabweld::testing

@@ -1,46 +1,103 @@
-// Console texts: their code page 932 bytes.
+// Console texts: every code page 932 constant is the conversion of its UTF-8
+// text, the texts' shape, and the choice of the console's encoding.
 #include "messages.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "console.h"
+#include "console_text.h"
+
 namespace tabweld {
 namespace {
 
-std::string hex(const std::string& bytes) {
+constexpr Message kAllMessages[] = {
+    Message::kJoinKeysWrong,    Message::kOutputItemsWrong, Message::kBaseOpenFailed,
+    Message::kMasterOpenFailed, Message::kOutputOpenFailed, Message::kOutputSameAsInput,
+    Message::kMasterNotCsv,     Message::kBaseNotCsv,       Message::kMasterReadFailed,
+    Message::kBaseReadFailed,   Message::kOutputWriteFailed, Message::kNoMemory,
+    Message::kUsage,            Message::kInputCountLabel,  Message::kMasterCountLabel,
+    Message::kOutputCountLabel,
+};
+
+// The bytes as a C++ string literal of hex escapes, to paste into the
+// message table when a text was edited.
+std::string asLiteral(const std::string& bytes) {
     static const char digits[] = "0123456789abcdef";
-    std::string out;
+    std::string out = "\"";
     for (unsigned char c : bytes) {
+        out += "\\x";
         out += digits[c >> 4];
         out += digits[c & 15];
     }
-    return out;
+    return out + "\"";
 }
 
-TEST(MessagesTest, BytesAreCodePage932) {
-    EXPECT_EQ(hex(messageBytes(Message::kNoMemory)), "97cc88e682f08ee693be82c582ab82dc82b982f181420a");
-    EXPECT_EQ(hex(messageBytes(Message::kMasterNotCsv)),
-              "837d8358835e837483408343838b82aa826282728275837483408343838b82c582cd82a082e882dc82b982f1");
+TEST(MessagesTest, EveryCp932ConstantIsTheConversionOfItsText) {
+    for (Message m : kAllMessages) {
+        ASSERT_FALSE(messageText(m).empty()) << static_cast<int>(m);
+        const std::string expected = testing::cp932(messageText(m));
+        EXPECT_EQ(std::string(messageBytes(m)), expected)
+            << "message " << static_cast<int>(m) << " should be " << asLiteral(expected);
+    }
 }
 
-TEST(MessagesTest, EveryTextConverts) {
-    for (int m = static_cast<int>(Message::kJoinKeysWrong); m <= static_cast<int>(Message::kOutputCountLabel);
-         ++m) {
-        const auto id = static_cast<Message>(m);
-        EXPECT_FALSE(messageText(id).empty()) << m;
-        EXPECT_FALSE(messageBytes(id).empty()) << m;
+TEST(MessagesTest, KnownBytes) {
+    EXPECT_EQ(messageBytes(Message::kNoMemory),
+              "\x97\xcc\x88\xe6\x82\xf0\x8e\xe6\x93\xbe\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1\x81\x42\n");
+    EXPECT_EQ(messageText(Message::kNoMemory), "領域を取得できません。\n");
+}
+
+TEST(MessagesTest, OnlyTheMemoryMessageAndUsageEndInLineFeed) {
+    for (Message m : kAllMessages) {
+        const bool lineFeed = messageText(m).back() == '\n';
+        EXPECT_EQ(lineFeed, m == Message::kNoMemory || m == Message::kUsage) << static_cast<int>(m);
     }
 }
 
 TEST(MessagesTest, UsageEndsWithExampleLine) {
-    const std::string usage = messageBytes(Message::kUsage);
+    const std::string usage(messageBytes(Message::kUsage));
     const std::string last = "\x97\xe1> TABWELD \"BASE.CSV\" \"MAST.CSV\" \"OUT.CSV\" \"(1)(2)\" \"[B1,B2,M3,B3]\" \"-L\"\n";
     ASSERT_GE(usage.size(), last.size());
     EXPECT_EQ(usage.substr(usage.size() - last.size()), last);
 }
 
-TEST(MessagesTest, ConversionRejectsCharactersOutsideTheCodePage) {
-    EXPECT_THROW(toCp932("\xF0\x9F\x98\x80"), std::runtime_error);
+TEST(MessagesTest, MessageForPicksTheEncoding) {
+    EXPECT_EQ(messageFor(Message::kBaseNotCsv, ConsoleEncoding::kUtf8), messageText(Message::kBaseNotCsv));
+    EXPECT_EQ(messageFor(Message::kBaseNotCsv, ConsoleEncoding::kCp932), messageBytes(Message::kBaseNotCsv));
 }
+
+struct EncodingCase {
+    const char* name;
+    const char* variable;
+    bool terminal;
+    const char* codeset;
+    ConsoleEncoding expected;
+};
+
+class ConsoleEncodingTest : public ::testing::TestWithParam<EncodingCase> {};
+
+TEST_P(ConsoleEncodingTest, Chooses) {
+    const EncodingCase& c = GetParam();
+    EXPECT_EQ(consoleEncodingFor(c.variable, c.terminal, c.codeset), c.expected);
+}
+
+constexpr EncodingCase kEncodingCases[] = {
+    {"Utf8Terminal", nullptr, true, "UTF-8", ConsoleEncoding::kUtf8},
+    {"Utf8TerminalLowerCase", nullptr, true, "utf8", ConsoleEncoding::kUtf8},
+    {"EucTerminal", nullptr, true, "EUC-JP", ConsoleEncoding::kCp932},
+    {"TerminalWithoutLocale", nullptr, true, nullptr, ConsoleEncoding::kCp932},
+    {"PipeUnderUtf8Locale", nullptr, false, "UTF-8", ConsoleEncoding::kCp932},
+    {"VariableUtf8ThroughPipe", "UTF-8", false, nullptr, ConsoleEncoding::kUtf8},
+    {"VariableCp932OnUtf8Terminal", "CP932", true, "UTF-8", ConsoleEncoding::kCp932},
+    {"VariableInLowerCase", "utf-8", false, nullptr, ConsoleEncoding::kUtf8},
+    {"UnknownVariableIgnored", "LATIN1", true, "UTF-8", ConsoleEncoding::kUtf8},
+    {"EmptyVariableIgnored", "", false, "UTF-8", ConsoleEncoding::kCp932},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConsoleEncodingTest, ::testing::ValuesIn(kEncodingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tabweld

@@ -2,24 +2,16 @@
 #include "output_writer.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "memory_file.h"
+
 namespace tabweld {
 namespace {
-
-std::string readAll(int fd) {
-    std::string text;
-    char buf[65536];
-    lseek(fd, 0, SEEK_SET);
-    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
-    return text;
-}
 
 // Small pieces go through the buffer, large ones are written directly; the
 // mix must come out in the order appended, with nothing lost at a switch.
@@ -31,13 +23,10 @@ TEST(OutputWriter, MixedPieceSizesKeepTheirOrder) {
         {1000, 1000, 1000, 1000, 1000},  // overflows the small buffer below
     };
     for (const auto& sizes : sequences) {
-        char path[] = "/tmp/tabweld-writer-XXXXXX";
-        const int fd = mkstemp(path);
-        ASSERT_GE(fd, 0);
-        unlink(path);
+        const testing::MemoryFile file;
         std::string expected;
         {
-            OutputWriter writer(dup(fd), 2500);
+            OutputWriter writer(file.dupFd(), 2500);
             char fill = 'a';
             for (size_t size : sizes) {
                 const std::string piece(size, fill++);
@@ -47,8 +36,7 @@ TEST(OutputWriter, MixedPieceSizesKeepTheirOrder) {
             }
             EXPECT_TRUE(writer.finish());
         }
-        EXPECT_EQ(readAll(fd), expected) << "first piece " << sizes.front();
-        close(fd);
+        EXPECT_EQ(file.contents(), expected) << "first piece " << sizes.front();
     }
 }
 

@@ -2,7 +2,6 @@
 #include "record_reader.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -10,6 +9,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "memory_file.h"
 
 namespace tabweld {
 namespace {
@@ -61,13 +62,8 @@ std::vector<std::string> readInTwoPieces(const std::string& bytes, size_t cut) {
 }
 
 std::vector<std::string> readFromFile(const std::string& bytes) {
-    const int fd = memfd_create("records", 0);
-    EXPECT_GE(fd, 0);
-    EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    lseek(fd, 0, SEEK_SET);
-    std::vector<std::string> out = readAll(fd);
-    close(fd);
-    return out;
+    const testing::MemoryFile file(bytes);
+    return readAll(file.fd());
 }
 
 // The same through a pipe written in small pieces, so reads return short.

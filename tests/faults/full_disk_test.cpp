@@ -14,7 +14,7 @@
 #include "sample_files.h"
 #include "scratch_dir.h"
 
-namespace tabweld_faults {
+namespace tabweld::testing {
 namespace {
 
 const std::string kWriteFailed = "出力ファイルの書き込みに失敗しました。";
@@ -106,4 +106,4 @@ TEST_F(SmallFileSystemTest, FillsUpPartWayAndKeepsATruePrefix) {
 }
 
 }  // namespace
-}  // namespace tabweld_faults
+}  // namespace tabweld::testing

@@ -29,9 +29,10 @@
 #include <vector>
 
 #include "console_text.h"
+#include "engine_process.h"
 #include "scratch_dir.h"
 
-namespace tabweld_faults {
+namespace tabweld::testing {
 namespace {
 
 constexpr uint64_t kMiB = uint64_t{1} << 20;
@@ -208,7 +209,7 @@ struct MeasuredRun {
 // Runs the program with stdout in a file and the address space limited, and
 // takes its peak resident set from wait4.
 MeasuredRun runMeasured(std::vector<std::string> args, const std::string& consolePath, uint64_t addressSpace) {
-    std::vector<std::string> text = {TABWELD_PATH};
+    std::vector<std::string> text = {enginePath()};
     text.insert(text.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : text) argv.push_back(a.data());
@@ -289,4 +290,4 @@ INSTANTIATE_TEST_SUITE_P(Shapes, MasterMemoryTest, ::testing::ValuesIn(kShapes),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace tabweld_faults
+}  // namespace tabweld::testing

@@ -17,7 +17,7 @@
 #include "sample_files.h"
 #include "scratch_dir.h"
 
-namespace tabweld_faults {
+namespace tabweld::testing {
 namespace {
 
 // Stops feeding the master there: a program that never runs out of memory
@@ -137,4 +137,4 @@ TEST(ThreadLimitTest, JoinsWithoutWorkerThreads) {
 }
 
 }  // namespace
-}  // namespace tabweld_faults
+}  // namespace tabweld::testing

@@ -17,7 +17,7 @@
 #include "sample_files.h"
 #include "scratch_dir.h"
 
-namespace tabweld_faults {
+namespace tabweld::testing {
 namespace {
 
 constexpr uid_t kNobody = 65534;
@@ -55,7 +55,7 @@ protected:
         // A copy of the program that the user nobody can reach: the build
         // directory may lie below a directory closed to others.
         program_ = dir_.path("TABWELD");
-        std::filesystem::copy_file(TABWELD_PATH, program_);
+        std::filesystem::copy_file(enginePath(), program_);
         ::chmod(program_.c_str(), 0755);
         ASSERT_EQ(::mkdir(dir_.path("out").c_str(), 0777), 0);
         ::chmod(dir_.path("out").c_str(), 0777);
@@ -131,4 +131,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace tabweld_faults
+}  // namespace tabweld::testing

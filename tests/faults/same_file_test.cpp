@@ -1,10 +1,11 @@
-// The output path names an input file: through a symbolic link, a hard link
-// or another spelling of its path. Creating the output would empty the input
+// The output path names an input file: as the same path, through a symbolic
+// link, a hard link or another spelling of its path. Creating the output would empty the input
 // before it is read, so the run is refused with "出力ファイルが入力ファイルと
 // 同じです。" and exit status 255 before the START line, and both inputs stay
 // as they were. Paths that merely lead somewhere else, or to a device, are
 // not refused.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "console_text.h"
@@ -12,10 +13,10 @@
 #include "sample_files.h"
 #include "scratch_dir.h"
 
-namespace tabweld_faults {
+namespace tabweld::testing {
 namespace {
 
-enum class Link { kSymbolic, kHard, kSpelling };
+enum class Link { kSamePath, kSymbolic, kHard, kSpelling };
 
 struct SameFileCase {
     const char* name;
@@ -42,6 +43,9 @@ TEST_P(SameFileTest, RefusesAndLeavesTheInputsUntouched) {
     const SameFileCase& c = GetParam();
     std::string output;
     switch (c.link) {
+        case Link::kSamePath:
+            output = dir_.path(c.target);
+            break;
         case Link::kSymbolic:
             output = dir_.path("link.csv");
             ASSERT_EQ(::symlink(dir_.path(c.target).c_str(), output.c_str()), 0);
@@ -51,7 +55,9 @@ TEST_P(SameFileTest, RefusesAndLeavesTheInputsUntouched) {
             ASSERT_EQ(::link(dir_.path(c.target).c_str(), output.c_str()), 0);
             break;
         case Link::kSpelling:
-            output = dir_.path(".") + "//" + c.target;
+            // Through ".", "..", a doubled slash and a directory of its own.
+            ASSERT_EQ(::mkdir(dir_.path("sub").c_str(), 0755), 0);
+            output = dir_.path("./sub/..") + "//" + c.target;
             break;
     }
 
@@ -65,7 +71,9 @@ TEST_P(SameFileTest, RefusesAndLeavesTheInputsUntouched) {
 
 INSTANTIATE_TEST_SUITE_P(
     Output, SameFileTest,
-    ::testing::Values(SameFileCase{"SymlinkToBase", "base.csv", Link::kSymbolic},
+    ::testing::Values(SameFileCase{"SamePathAsBase", "base.csv", Link::kSamePath},
+                      SameFileCase{"SamePathAsMaster", "master.csv", Link::kSamePath},
+                      SameFileCase{"SymlinkToBase", "base.csv", Link::kSymbolic},
                       SameFileCase{"HardLinkToBase", "base.csv", Link::kHard},
                       SameFileCase{"SymlinkToMaster", "master.csv", Link::kSymbolic},
                       SameFileCase{"HardLinkToMaster", "master.csv", Link::kHard},
@@ -93,4 +101,4 @@ TEST_F(SameFileTest, DeviceOutputIsNotRefused) {
 }
 
 }  // namespace
-}  // namespace tabweld_faults
+}  // namespace tabweld::testing

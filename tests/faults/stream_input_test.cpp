@@ -18,7 +18,7 @@
 #include "sample_files.h"
 #include "scratch_dir.h"
 
-namespace tabweld_faults {
+namespace tabweld::testing {
 namespace {
 
 // Writes bytes into a FIFO once the program opens it for reading. Gives up
@@ -116,4 +116,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace tabweld_faults
+}  // namespace tabweld::testing

@@ -3,8 +3,18 @@
 #include "dialog_driver.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QFile>
 #include <QPlainTextEdit>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 
 namespace tabweld::gui::test {
 
@@ -50,9 +60,50 @@ QString DialogDriver::commandLine() const {
     return qobject_cast<QPlainTextEdit*>(control(IDC_COMMAND_LINE))->toPlainText();
 }
 
+bool DialogDriver::drop(QWidget* onto, const QByteArray& uriList) {
+    QWidget* target = onto;
+    while (target && !target->isWindow() && !target->acceptDrops()) target = target->parentWidget();
+    if (!target || !target->acceptDrops()) return false;
+    const QPointF at = onto->mapTo(target, onto->rect().center());
+    QMimeData data;
+    data.setData(QStringLiteral("text/uri-list"), uriList);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &dropped);
+    return dropped.isAccepted();
+}
+
 void DialogDriver::loadFiles(const QByteArray& baseHeader, const QByteArray& masterHeader) {
     type(IDC_BASE_PATH, writeFile(QStringLiteral("base.csv"), baseHeader));
     type(IDC_MASTER_PATH, writeFile(QStringLiteral("master.csv"), masterHeader));
+}
+
+void DialogDriver::chooseSampleJoin() {
+    select(IDC_BASE_COLUMNS, {0});
+    select(IDC_MASTER_COLUMNS, {1});
+    click(IDC_KEY_SET);
+    select(IDC_BASE_COLUMNS, {0, 1});
+    click(IDC_BASE_TO_OUTPUT);
+    select(IDC_MASTER_COLUMNS, {2, 3});
+    click(IDC_MASTER_TO_OUTPUT);
+    select(IDC_BASE_COLUMNS, {2});
+    click(IDC_BASE_TO_OUTPUT);
+}
+
+SocketFile::~SocketFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool SocketFile::create(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    if (static_cast<std::size_t>(name.size()) >= sizeof address.sun_path) return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
+    fd_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    return fd_ >= 0 && ::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
 }
 
 QString blankShown() { return QString(QChar(0x3000)); }

@@ -44,9 +44,30 @@ public:
     // The marks (second column) of every row of a list.
     QStringList marks(int id) const;
     QString commandLine() const;
+    // Drags `uriList` (text/uri-list) from outside onto the middle of
+    // `onto` and drops it there, as the window system would: to the first
+    // widget from there up that takes drops. Returns whether it was taken.
+    bool drop(QWidget* onto, const QByteArray& uriList);
     // Loads a base and a master file with the given header lines by typing
     // their paths.
     void loadFiles(const QByteArray& baseHeader, const QByteArray& masterHeader);
+    // The join of the sample files, on their columns as loaded: base column
+    // 1 paired with master column 2 as key 1, and the output items
+    // B1,B2,M3,M4,B3.
+    void chooseSampleJoin();
+};
+
+// A UNIX domain socket bound to a path, for as long as it lives.
+class SocketFile {
+public:
+    SocketFile() = default;
+    SocketFile(const SocketFile&) = delete;
+    SocketFile& operator=(const SocketFile&) = delete;
+    ~SocketFile();
+    bool create(const QString& path);
+
+private:
+    int fd_ = -1;
 };
 
 // The key mark of a column that is no key, as shown.

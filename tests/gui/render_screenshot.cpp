@@ -1,6 +1,8 @@
 // Renders the main dialog as the README shows it: a base and a master file
 // loaded, base column 1 paired with master column 2, output items chosen,
-// the left join and an output path. Usage: tabweldgui_screenshot BASE MASTER OUTPUT.csv IMAGE.png
+// the left join and an output path. With a size, the window is grown to it
+// and the base list shows its last columns.
+// Usage: tabweldgui_screenshot BASE MASTER OUTPUT.csv IMAGE.png [WIDTHxHEIGHT]
 #include "dialog_driver.h"
 
 #include <QApplication>
@@ -13,8 +15,9 @@ using namespace tabweld::gui::test;
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: %s BASE MASTER OUTPUT.csv IMAGE.png\n", argv[0]);
+    if (argc != 5 && argc != 6) {
+        std::fprintf(stderr, "usage: %s BASE MASTER OUTPUT.csv IMAGE.png [WIDTHxHEIGHT]\n",
+                     argv[0]);
         return 2;
     }
     DialogDriver d;
@@ -25,18 +28,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the base file needs three columns, the master file four\n");
         return 1;
     }
-    // Key: base column 1 with master column 2; items B1,B2,M3,M4,B3.
-    d.select(IDC_BASE_COLUMNS, {0});
-    d.select(IDC_MASTER_COLUMNS, {1});
-    d.click(IDC_KEY_SET);
-    d.select(IDC_BASE_COLUMNS, {0, 1});
-    d.click(IDC_BASE_TO_OUTPUT);
-    d.select(IDC_MASTER_COLUMNS, {2, 3});
-    d.click(IDC_MASTER_TO_OUTPUT);
-    d.select(IDC_BASE_COLUMNS, {2});
-    d.click(IDC_BASE_TO_OUTPUT);
+    d.chooseSampleJoin();
     d.click(IDC_ALL_BASE);
+    if (argc == 6) {
+        const QStringList size = QString::fromLatin1(argv[5]).split(u'x');
+        if (size.size() != 2) return 2;
+        d.dialog->resize(size[0].toInt(), size[1].toInt());
+    }
     d.dialog->show();
+    if (argc == 6) {
+        ColumnListView* base = d.list(IDC_BASE_COLUMNS);
+        d.select(IDC_BASE_COLUMNS, {base->itemCount() - 1});
+        base->scrollToBottom();
+    }
     const QPixmap image = d.dialog->grab();
     if (!image.save(QString::fromLocal8Bit(argv[4]))) {
         std::fprintf(stderr, "cannot write %s\n", argv[4]);

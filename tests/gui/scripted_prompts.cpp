@@ -2,6 +2,7 @@
 #include "scripted_prompts.h"
 
 #include <QCursor>
+#include <QFile>
 #include <QGuiApplication>
 
 namespace tabweld::gui::test {
@@ -18,13 +19,24 @@ MessageAnswer ScriptedPrompts::messageBox(QWidget*, const QString& text, const Q
     return answers.takeFirst();
 }
 
-std::optional<QString> ScriptedPrompts::chooseOpenFile(QWidget*, const QString& filter) {
+void ScriptedPrompts::showEngineOutput(QWidget* owner, const QString& text,
+                                       const QString& caption) {
+    messageBox(owner, text, caption, MessageIcon::None, MessageButtons::Ok);
+}
+
+ScriptedFile::ScriptedFile(const QString& path) : bytes(QFile::encodeName(path)) {}
+
+std::optional<std::string> ScriptedPrompts::chooseOpenFile(QWidget*, const QString& filter,
+                                                           const std::string& directory) {
     fileFilters.append(filter);
+    fileDirectories.append(QByteArray(directory.data(), qsizetype(directory.size())));
     if (files.isEmpty()) {
         ++unscripted;
         return std::nullopt;
     }
-    return files.takeFirst();
+    const ScriptedFile file = files.takeFirst();
+    if (!file.bytes) return std::nullopt;
+    return file.bytes->toStdString();
 }
 
 QStringList ScriptedPrompts::takeTexts() {

@@ -19,18 +19,32 @@ struct ShownMessage {
     bool waitCursor;  // the wait cursor was showing while the box was up
 };
 
+// A file-open dialog's scripted result: a path given as text (encoded as
+// the file system would), as raw bytes, or cancelled (nullopt).
+struct ScriptedFile {
+    ScriptedFile(const QString& path);
+    ScriptedFile(const QByteArray& raw) : bytes(raw) {}
+    ScriptedFile(std::nullopt_t) {}
+    std::optional<QByteArray> bytes;
+};
+
 class ScriptedPrompts final : public PromptService {
 public:
     MessageAnswer messageBox(QWidget* owner, const QString& text, const QString& caption,
                              MessageIcon icon, MessageButtons buttons) override;
-    std::optional<QString> chooseOpenFile(QWidget* owner, const QString& filter) override;
+    // Recorded as a box with no icon and an OK button.
+    void showEngineOutput(QWidget* owner, const QString& text, const QString& caption) override;
+    std::optional<std::string> chooseOpenFile(QWidget* owner, const QString& filter,
+                                              const std::string& directory) override;
 
     // Answers for Yes/No boxes, taken in order. A Yes/No box with no
     // answer left is answered No and counted in `unscripted`.
     QList<MessageAnswer> answers;
     // Results of the file-open dialog, taken in order (nullopt: cancelled).
     // A file dialog with no result left is cancelled and counted.
-    QList<std::optional<QString>> files;
+    QList<ScriptedFile> files;
+    // The folders the file-open dialogs started in, in order.
+    QList<QByteArray> fileDirectories;
 
     QList<ShownMessage> shown;
     QStringList fileFilters;

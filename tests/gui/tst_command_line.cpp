@@ -1,8 +1,14 @@
-// The composed command line: its exact format, and that every change
-// recomposes it (dropping hand edits of the box).
+// The composed command line: its exact format, that every change
+// recomposes it (dropping hand edits of the box), and that the line in the
+// box and on the clipboard gives a POSIX shell back exactly the engine's
+// arguments.
 #include "command_line.h"
 #include "dialog_driver.h"
+#include "display_text.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QProcess>
 #include <QtTest>
 
 using namespace tabweld::gui;
@@ -14,6 +20,8 @@ private slots:
     void composition_data();
     void composition();
     void pathsStandUnchangedInTheBox();
+    void shellGivesBackTheArguments_data();
+    void shellGivesBackTheArguments();
     void everyChangeRecomposesOverHandEdits_data();
     void everyChangeRecomposesOverHandEdits();
 };
@@ -29,9 +37,15 @@ void CommandLineTest::composition_data() {
     QTest::newRow("left join")
         << QStringList{"b", "m", "o", "1", "2", "B1", leftJoinOption}
         << "TABWELD \"b\" \"m\" \"o\" \"(1)(2)\" \"[B1]\" \"-L\"";
-    QTest::newRow("blanks and quotes unescaped")
-        << QStringList{"my base.csv", "a\"b.csv", "$HOME`x`", "", "", "", ""}
-        << "TABWELD \"my base.csv\" \"a\"b.csv\" \"$HOME`x`\" \"()()\" \"[]\"";
+    QTest::newRow("blanks and Japanese stay in double quotes")
+        << QStringList{"my base.csv", "ベース (1).csv", "o'k; *.csv", "", "", "", ""}
+        << "TABWELD \"my base.csv\" \"ベース (1).csv\" \"o'k; *.csv\" \"()()\" \"[]\"";
+    QTest::newRow("what double quotes cannot hold goes into single quotes")
+        << QStringList{"a\"b.csv", "$HOME`x`", "it's \\ here", "", "", "", ""}
+        << "TABWELD 'a\"b.csv' '$HOME`x`' 'it'\\''s \\ here' \"()()\" \"[]\"";
+    QTest::newRow("line break")
+        << QStringList{"two\nlines", "b", "o", "", "", "", ""}
+        << "TABWELD 'two\nlines' \"b\" \"o\" \"()()\" \"[]\"";
 }
 
 void CommandLineTest::composition() {
@@ -60,9 +74,77 @@ void CommandLineTest::pathsStandUnchangedInTheBox() {
     DialogDriver d;
     d.type(IDC_BASE_PATH, QStringLiteral("C:\\my data\\base.csv"));
     d.type(IDC_MASTER_PATH, QStringLiteral("マスタ \"1\".csv"));
-    d.type(IDC_OUTPUT_PATH, QStringLiteral("out.csv"));
-    QCOMPARE(d.commandLine(), QStringLiteral("TABWELD \"C:\\my data\\base.csv\" \"マスタ \"1\".csv\" "
-                                             "\"out.csv\" \"()()\" \"[]\""));
+    d.type(IDC_OUTPUT_PATH, QStringLiteral("out 1.csv"));
+    QCOMPARE(d.commandLine(), QStringLiteral("TABWELD 'C:\\my data\\base.csv' 'マスタ \"1\".csv' "
+                                             "\"out 1.csv\" \"()()\" \"[]\""));
+}
+
+// Every name is handed as the base path, with an output path that would
+// run commands if it were split, to a shell whose TABWELD prints its
+// arguments: the box's line gives back the arguments as the box shows
+// them, the clipboard's line the arguments' own bytes.
+void CommandLineTest::shellGivesBackTheArguments_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("plain") << QByteArray("/data/base.csv");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("blanks") << QByteArray("  my  base .csv ");
+    QTest::newRow("double quote") << QByteArray("say \"hi\".csv");
+    QTest::newRow("single quotes") << QByteArray("it's 'x'.csv");
+    QTest::newRow("command substitution") << QByteArray("$(touch X).csv");
+    QTest::newRow("backquotes") << QByteArray("`touch X`.csv");
+    QTest::newRow("variables") << QByteArray("$HOME ${PATH} $1.csv");
+    QTest::newRow("backslashes") << QByteArray("a\\b\\\\c\\");
+    QTest::newRow("line breaks") << QByteArray("one\ntwo\n");
+    QTest::newRow("history and globs") << QByteArray("!! !x *.csv ? [ab] ~ #");
+    QTest::newRow("operators") << QByteArray("a;touch X|b&c>d<e");
+    QTest::newRow("leading dash") << QByteArray("-L");
+    QTest::newRow("UTF-8 Japanese") << QByteArray("ベース \"1\".csv");
+    QTest::newRow("code page 932 with 0x5C") << QByteArray("\x83\x5C\x83\x74\x83\x67.csv");
+    QTest::newRow("code page 932, quote") << QByteArray("\x83\x78\x81\x5B'\x83\x58.csv");
+    QTest::newRow("neither") << QByteArray("-out\xFF\xFE%s%%.csv");
+}
+
+namespace {
+
+// Runs `line` with sh in `dir`, TABWELD being a function that prints each
+// argument ended by a zero byte.
+QList<QByteArray> shellArguments(const QByteArray& line, const QString& dir) {
+    QFile script(QDir(dir).filePath(QStringLiteral("pasted.sh")));
+    if (!script.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
+    script.write("TABWELD() { for a in \"$@\"; do printf '%s\\0' \"$a\"; done; }\n" + line + "\n");
+    script.close();
+    QProcess sh;
+    sh.setWorkingDirectory(dir);
+    sh.start(QStringLiteral("/bin/sh"), {script.fileName()});
+    if (!sh.waitForFinished(10000)) return {};
+    QList<QByteArray> arguments = sh.readAllStandardOutput().split('\0');
+    arguments.removeLast();
+    return arguments;
+}
+
+}  // namespace
+
+void CommandLineTest::shellGivesBackTheArguments() {
+    QFETCH(QByteArray, name);
+    DialogDriver d;
+    const QList<QByteArray> exact{name, "m.csv", "o u\"t $(touch X) `id`.csv", "(1)(2)", "[B1,M2]", "-L"};
+    DialogState& state = d.state();
+    state.basePath = exact[0].toStdString();
+    state.masterPath = exact[1].toStdString();
+    state.outputPath = exact[2].toStdString();
+    state.baseKeySpec = QByteArray("1").toStdString();
+    state.masterKeySpec = QByteArray("2").toStdString();
+    state.outputSpec = QByteArray("B1,M2").toStdString();
+    d.click(IDC_ALL_BASE);  // recomposes
+    QList<QByteArray> shown = exact;
+    shown[0] = displayText(name.toStdString()).toUtf8();
+
+    QCOMPARE(shellArguments(d.commandLine().toUtf8(), d.dir.path()), shown);
+    d.click(IDC_COPY);
+    QCOMPARE(shellArguments(QGuiApplication::clipboard()->text().toUtf8(), d.dir.path()), exact);
+    QVERIFY(!QFile::exists(d.dir.filePath(QStringLiteral("X"))));
+    // The engine's own name leads the line, unquoted.
+    QVERIFY(d.commandLine().startsWith(QStringLiteral("TABWELD ")));
 }
 
 void CommandLineTest::everyChangeRecomposesOverHandEdits_data() {

@@ -44,15 +44,7 @@ void EndToEndTest::joinsTheSampleFiles() {
     QCOMPARE(d.row(IDC_BASE_COLUMNS, 0)[2], QStringLiteral("code"));
     QCOMPARE(d.row(IDC_MASTER_COLUMNS, 1)[2], QStringLiteral("code"));
 
-    d.select(IDC_BASE_COLUMNS, {0});
-    d.select(IDC_MASTER_COLUMNS, {1});
-    d.click(IDC_KEY_SET);
-    d.select(IDC_BASE_COLUMNS, {0, 1});
-    d.click(IDC_BASE_TO_OUTPUT);
-    d.select(IDC_MASTER_COLUMNS, {2, 3});
-    d.click(IDC_MASTER_TO_OUTPUT);
-    d.select(IDC_BASE_COLUMNS, {2});
-    d.click(IDC_BASE_TO_OUTPUT);
+    d.chooseSampleJoin();
     if (leftJoin) d.click(IDC_ALL_BASE);
     QVERIFY(d.commandLine().endsWith(QStringLiteral("\"(1)(2)\" \"[B1,B2,M3,M4,B3]\"") +
                                      (leftJoin ? " \"-L\"" : "")));

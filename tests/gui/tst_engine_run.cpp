@@ -5,11 +5,20 @@
 // pretends to run from.
 #include "dialog_driver.h"
 
+#include "engine_output.h"
+#include "run_progress_window.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tabweld::gui;
 using namespace tabweld::gui::test;
@@ -38,6 +47,8 @@ private slots:
     void missingEngineIsReportedAndNothingStarts();
     void existingOutputAnsweredNoRunsNothing();
     void existingOutputAnsweredYesRunsAndRecomposes();
+    void outputThatCannotBeReadIsAskedAboutAll_data();
+    void outputThatCannotBeReadIsAskedAboutAll();
     void emptyOutputPathAsksNothing();
     void argumentsArriveExactlyAsTyped_data();
     void argumentsArriveExactlyAsTyped();
@@ -45,6 +56,16 @@ private slots:
     void engineThatCannotStartGivesErrorThenEmptyOutput();
     void outputIsCollectedWhole();
     void dialogKeepsProcessingEventsWhileTheEngineRuns();
+    void pathsInAnyEncodingReachTheEngineAsTheirBytes();
+    void lastingRunShowsProgressAndTheWindowIgnoresInput();
+    void stopEndsTheEngineAndLeavesNoPartialOutput_data();
+    void stopEndsTheEngineAndLeavesNoPartialOutput();
+    void abnormalEndIsReportedAfterTheOutput_data();
+    void abnormalEndIsReportedAfterTheOutput();
+    void endlessOutputKeepsItsFirstAndLastPart_data();
+    void endlessOutputKeepsItsFirstAndLastPart();
+    void captureKeepsTheFirstAndLastBytes_data();
+    void captureKeepsTheFirstAndLastBytes();
 
 private:
     // Puts an engine script into a directory whose name has blanks, quotes,
@@ -135,6 +156,37 @@ void EngineRunTest::existingOutputAnsweredYesRunsAndRecomposes() {
     QVERIFY(output.text.startsWith("<>\n<>\n<" + out + ">\n<()()>\n<[]>\n"));
     QVERIFY(!QGuiApplication::overrideCursor());
     QCOMPARE(d.prompts.unscripted, 0);
+}
+
+// Whatever is at the output path is asked about before the engine may
+// replace it, whether the dialog could read it or not (a write-only file
+// counts only for users other than root, who reads it anyway).
+void EngineRunTest::outputThatCannotBeReadIsAskedAboutAll_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("write-only file") << QStringLiteral("write-only");
+    QTest::newRow("socket") << QStringLiteral("socket");
+    QTest::newRow("fifo without writer") << QStringLiteral("fifo");
+}
+
+void EngineRunTest::outputThatCannotBeReadIsAskedAboutAll() {
+    QFETCH(QString, kind);
+    DialogDriver d(installEngine(echoEngine));
+    QString out = d.dir.filePath(QStringLiteral("out.csv"));
+    SocketFile socket;
+    if (kind == QStringLiteral("write-only")) {
+        d.writeFile(QStringLiteral("out.csv"), "old\r\n");
+        QVERIFY(QFile::setPermissions(out, QFile::WriteOwner));
+    } else if (kind == QStringLiteral("socket")) {
+        QVERIFY(socket.create(out));
+    } else {
+        QCOMPARE(::mkfifo(QFile::encodeName(out).constData(), 0600), 0);
+    }
+    d.type(IDC_OUTPUT_PATH, out);
+    d.prompts.answers = {MessageAnswer::No};
+    d.click(IDC_RUN);
+    QCOMPARE(d.prompts.takeTexts(),
+             QStringList{QStringLiteral("出力ファイルが存在します。\n\n上書きしますか？")});
+    QCOMPARE(runs(), 0);
 }
 
 void EngineRunTest::emptyOutputPathAsksNothing() {
@@ -246,6 +298,194 @@ void EngineRunTest::dialogKeepsProcessingEventsWhileTheEngineRuns() {
     QCOMPARE(d.prompts.shown[0].text, QStringLiteral("painted"));
     QVERIFY(!closedWhileRunning);
     QVERIFY(d.dialog->isVisible());
+}
+
+// Paths chosen with the browse button go to the engine as the file
+// system's own bytes, also where they are not UTF-8.
+void EngineRunTest::pathsInAnyEncodingReachTheEngineAsTheirBytes() {
+    DialogDriver d(installEngine(echoEngine));
+    const QByteArray folder = QFile::encodeName(d.dir.path()) + '/';
+    const QByteArray base = folder + "\x83\x78\x81\x5B\x83\x58.csv";  // ベース.csv in code page 932
+    const QByteArray output = folder + "out\xFF\xFE.csv";
+    const int fd = ::open(base.constData(), O_CREAT | O_WRONLY, 0600);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, "k\r\n", 3), 3);
+    ::close(fd);
+    d.prompts.files = {base, output};
+    d.click(IDC_BASE_BROWSE);
+    d.click(IDC_OUTPUT_BROWSE);
+    d.click(IDC_RUN);
+    QCOMPARE(d.prompts.shown.size(), 1);
+    const QByteArray echoed = QByteArray::fromStdString(d.state().engineOutput);
+    QVERIFY2(echoed.startsWith("<" + base + ">\n<>\n<" + output + ">\n"), echoed.constData());
+}
+
+// A run that lasts shows a window saying so, with the time elapsed and a
+// stop button; the main window meanwhile takes no input.
+void EngineRunTest::lastingRunShowsProgressAndTheWindowIgnoresInput() {
+    DialogDriver d(installEngine("#!/bin/sh\nsleep 1\nprintf done\n"));
+    d.dialog->setRunTimings({100, 300});
+    d.dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d.dialog.get()));
+    QStringList labels;
+    QString typed;
+    QTimer::singleShot(500, [&] {
+        auto* progress = d.dialog->findChild<RunProgressWindow*>();
+        if (!progress || !progress->isVisible()) return;
+        for (const QLabel* text : progress->findChildren<QLabel*>()) labels.append(text->text());
+        labels.append(progress->stopButton()->text());
+        QTest::keyClicks(d.edit(IDC_BASE_PATH), QStringLiteral("typed"));
+        typed = d.edit(IDC_BASE_PATH)->text();
+    });
+    d.click(IDC_RUN);
+    labels.sort();
+    QCOMPARE(labels, (QStringList{"TABWELDを実行しています。", "中止", "経過時間　0:00"}));
+    QCOMPARE(typed, QString());
+    QCOMPARE(d.prompts.takeTexts(), QStringList{QStringLiteral("done")});
+    QVERIFY(!d.dialog->findChild<RunProgressWindow*>());
+}
+
+// 中止 sends SIGTERM, then SIGKILL after the grace period. An engine that
+// obeys removes its partial output itself; a killed one's output is
+// removed by the dialog, unless the engine never touched the file.
+void EngineRunTest::stopEndsTheEngineAndLeavesNoPartialOutput_data() {
+    QTest::addColumn<QByteArray>("onTerm");  // the engine's trap for SIGTERM
+    QTest::addColumn<bool>("writes");        // the engine writes its output
+    QTest::addColumn<bool>("outputExisted");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("outputLeft");
+    const QString stopped = QStringLiteral("START\nTABWELDの実行を中止しました。");
+    const QString removed = stopped + QStringLiteral("\n書きかけの出力ファイルを削除しました。");
+    const QByteArray obey = "rm -f \"$3\"; trap - TERM; kill -TERM $$";
+    QTest::newRow("obeys SIGTERM") << obey << true << false << stopped << false;
+    QTest::newRow("ignores SIGTERM, new output") << QByteArray() << true << false << removed << false;
+    QTest::newRow("ignores SIGTERM, output rewritten") << QByteArray() << true << true << removed << false;
+    QTest::newRow("ignores SIGTERM, output untouched") << QByteArray() << false << true << stopped << true;
+}
+
+void EngineRunTest::stopEndsTheEngineAndLeavesNoPartialOutput() {
+    QFETCH(QByteArray, onTerm);
+    QFETCH(bool, writes);
+    QFETCH(bool, outputExisted);
+    QFETCH(QString, message);
+    QFETCH(bool, outputLeft);
+    const QByteArray script = "#!/bin/sh\ntrap '" + onTerm + "' TERM\nprintf 'START\\n'\n" +
+                              (writes ? "printf partial > \"$3\"\n" : "") +
+                              "while :; do :; done\n";
+    DialogDriver d(installEngine(script));
+    d.dialog->setRunTimings({100, 300});
+    const QString out = d.dir.filePath(QStringLiteral("out.csv"));
+    if (outputExisted) {
+        d.writeFile(QStringLiteral("out.csv"), "old\r\n");
+        d.prompts.answers = {MessageAnswer::Yes};
+    }
+    d.type(IDC_OUTPUT_PATH, out);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* progress = d.dialog->findChild<RunProgressWindow*>();
+        if (progress && progress->isVisible() && progress->stopButton()->isEnabled() &&
+            QFile::exists(out) == (writes || outputExisted))
+            progress->stopButton()->click();
+    });
+    poll.start(20);
+    d.click(IDC_RUN);
+    poll.stop();
+    QCOMPARE(d.prompts.shown.last().text, message);
+    QCOMPARE(QFile::exists(out), outputLeft);
+}
+
+// An engine that crashes, is killed or ends with a status other than its
+// own 0 and 255 (-1) gets a line saying so after whatever it printed.
+void EngineRunTest::abnormalEndIsReportedAfterTheOutput_data() {
+    QTest::addColumn<QByteArray>("end");
+    QTest::addColumn<QString>("shown");
+    const QString abnormal = QStringLiteral("out\nTABWELDが異常終了しました");
+    QTest::newRow("status 0") << QByteArray("exit 0") << QStringLiteral("out\n");
+    QTest::newRow("status 255, the engine's failure")
+        << QByteArray("exit 255") << QStringLiteral("out\n");
+    QTest::newRow("status 3") << QByteArray("exit 3") << abnormal + "（終了ステータス 3）。";
+    QTest::newRow("segmentation fault")
+        << QByteArray("kill -SEGV $$") << abnormal + "（シグナル 11 SIGSEGV）。";
+    QTest::newRow("killed") << QByteArray("kill -KILL $$") << abnormal + "（シグナル 9 SIGKILL）。";
+    QTest::newRow("terminated from outside")
+        << QByteArray("kill -TERM $$") << abnormal + "（シグナル 15 SIGTERM）。";
+    QTest::newRow("last line without line feed")
+        << QByteArray("printf 'x'; exit 1") << abnormal.left(4) + "x\nTABWELDが異常終了しました（終了ステータス 1）。";
+}
+
+void EngineRunTest::abnormalEndIsReportedAfterTheOutput() {
+    QFETCH(QByteArray, end);
+    QFETCH(QString, shown);
+    DialogDriver d(installEngine("#!/bin/sh\nprintf 'out\\n'\n" + end + "\n"));
+    d.click(IDC_RUN);
+    QCOMPARE(d.prompts.takeTexts(), QStringList{shown});
+}
+
+// Output beyond what a box can usefully show is kept as its first and its
+// last 64 KiB, cut at line ends, with a line saying how many bytes were
+// left out between them.
+void EngineRunTest::endlessOutputKeepsItsFirstAndLastPart_data() {
+    QTest::addColumn<int>("lines");  // lines of 16 bytes between FIRST and LAST
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("just fits") << (2 * 65536 - 16) / 16 << false;
+    QTest::newRow("20 MB") << 20 * 1000 * 1000 / 16 << true;
+}
+
+void EngineRunTest::endlessOutputKeepsItsFirstAndLastPart() {
+    QFETCH(int, lines);
+    QFETCH(bool, cut);
+    const QByteArray script = "#!/bin/sh\nprintf 'FIRST\\n'\nyes '0123456789abcde' | head -n " +
+                              QByteArray::number(lines) + "\nprintf 'LAST'\n";
+    DialogDriver d(installEngine(script));
+    d.click(IDC_RUN);
+    QCOMPARE(d.prompts.shown.size(), 1);
+    const QString text = d.prompts.shown[0].text;
+    const qint64 total = 6 + qint64(lines) * 16 + 4;
+    const std::string& kept = d.state().engineOutput;
+    QVERIFY(text.startsWith(QStringLiteral("FIRST\n0123456789abcde\n")));
+    QVERIFY(text.endsWith(QStringLiteral("\n0123456789abcde\nLAST")));
+    const QRegularExpression omitted(QStringLiteral("\n（途中の (\\d+) バイトを省略しました）\n"));
+    const QRegularExpressionMatch match = omitted.match(text);
+    QCOMPARE(match.hasMatch(), cut);
+    if (!cut) {
+        QCOMPARE(qint64(kept.size()), total);
+        return;
+    }
+    QVERIFY(kept.size() <= 2 * 65536);
+    QVERIFY(kept.size() > 2 * 65536 - 2 * 16);
+    QCOMPARE(match.captured(1).toLongLong() + qint64(kept.size()), total);
+    // Only whole lines are kept on either side of the cut.
+    QCOMPARE(text.count(QStringLiteral("0123456789abcde\n")), int((kept.size() - 6 - 4) / 16));
+}
+
+// The capture behind it, with 8 bytes kept at either end, fed in pieces
+// of every size.
+void EngineRunTest::captureKeepsTheFirstAndLastBytes_data() {
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("tail");
+    const QByteArray letters = "abcdefghijklmnopqrstuvwxyz";
+    QTest::newRow("nothing") << QByteArray() << QByteArray() << QByteArray();
+    QTest::newRow("head only") << letters.left(8) << letters.left(8) << QByteArray();
+    QTest::newRow("head and part of a tail") << letters.left(13) << letters.left(8) << letters.mid(8, 5);
+    QTest::newRow("both whole, nothing left out") << letters.left(16) << letters.left(8) << letters.mid(8, 8);
+    QTest::newRow("one byte left out") << letters.left(17) << letters.left(8) << letters.mid(9, 8);
+    QTest::newRow("many left out") << letters.repeated(40) << letters.left(8) << letters.right(8);
+}
+
+void EngineRunTest::captureKeepsTheFirstAndLastBytes() {
+    QFETCH(QByteArray, output);
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, tail);
+    for (qsizetype piece = 1; piece <= 20; ++piece) {
+        EngineOutputCapture capture(8);
+        for (qsizetype at = 0; at < output.size(); at += piece)
+            capture.append(output.mid(at, piece).toStdString());
+        QCOMPARE(QByteArray::fromStdString(capture.head()), head);
+        QCOMPARE(QByteArray(capture.tail().data(), qsizetype(capture.tail().size())), tail);
+        QCOMPARE(capture.total(), quint64(output.size()));
+        QCOMPARE(capture.omitted(), quint64(output.size() - head.size() - tail.size()));
+    }
 }
 
 QTEST_MAIN(EngineRunTest)

@@ -3,7 +3,12 @@
 #include "dialog_driver.h"
 
 #include <QDir>
+#include <QSettings>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tabweld::gui;
 using namespace tabweld::gui::test;
@@ -26,6 +31,13 @@ private slots:
     void selectAllAndNone();
     void selectNoneWithNothingSelectedDoesNothing();
     void headerTitleInCodePage932IsShownDecodedAndKeptAsBytes();
+    void specialFileIsRefusedWithoutBeingRead_data();
+    void specialFileIsRefusedWithoutBeingRead();
+    void fileNamedInAnyEncodingIsReached_data();
+    void fileNamedInAnyEncodingIsReached();
+    void browseStartsInTheBoxFolderElseTheLastOne();
+    void droppedFileSetsThePathAsTypingWould_data();
+    void droppedFileSetsThePathAsTypingWould();
 };
 
 void FilePanelsTest::headerLineBecomesColumns_data() {
@@ -272,6 +284,169 @@ void FilePanelsTest::headerTitleInCodePage932IsShownDecodedAndKeptAsBytes() {
     d.click(IDC_BASE_TO_OUTPUT);
     QCOMPARE(d.state().outputColumns[0].title, std::string("\x92\x6e\x88\xe6"));
     QCOMPARE(d.row(IDC_OUTPUT_COLUMNS, 0)[2], QStringLiteral("地域"));
+}
+
+// A FIFO, socket or device is no CSV file: typed or chosen, it gets the
+// panel's not-a-CSV message at once, without the dialog blocking in open()
+// or taking a byte that the engine would then miss.
+void FilePanelsTest::specialFileIsRefusedWithoutBeingRead_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("browse");
+    for (const char* kind : {"fifo without writer", "fifo with writer", "device", "socket"}) {
+        QTest::addRow("%s, typed", kind) << QString::fromLatin1(kind) << false;
+        QTest::addRow("%s, browsed", kind) << QString::fromLatin1(kind) << true;
+    }
+}
+
+void FilePanelsTest::specialFileIsRefusedWithoutBeingRead() {
+    QFETCH(QString, kind);
+    QFETCH(bool, browse);
+    DialogDriver d;
+    d.loadFiles("k,v\r\n", "k,w\r\n");
+    QString path = d.dir.filePath(QStringLiteral("special"));
+    SocketFile socket;
+    int writer = -1;
+    if (kind.startsWith(QStringLiteral("fifo"))) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        if (kind.endsWith(QStringLiteral("with writer"))) {
+            // Read-write, so the FIFO has a writer and holds its data.
+            writer = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK);
+            QVERIFY(writer >= 0);
+            QCOMPARE(::write(writer, "a,b\r\n", 5), 5);
+        }
+    } else if (kind == QStringLiteral("device")) {
+        path = QStringLiteral("/dev/null");
+    } else {
+        QVERIFY(socket.create(path));
+    }
+
+    if (browse) {
+        d.prompts.files = {path};
+        d.click(IDC_BASE_BROWSE);
+    } else {
+        d.type(IDC_BASE_PATH, path);
+    }
+    QCOMPARE(d.prompts.takeTexts(), QStringList{"ベースファイルがＣＳＶファイルではありません。"});
+    QCOMPARE(d.row(IDC_BASE_COLUMNS, 1)[2], QStringLiteral("v"));
+    QCOMPARE(QString::fromStdString(d.state().basePath),
+             browse ? d.dir.filePath(QStringLiteral("base.csv")) : path);
+    if (writer >= 0) {
+        char left[16] = {};
+        QCOMPARE(::read(writer, left, sizeof left), 5);
+        QCOMPARE(QByteArray(left), QByteArray("a,b\r\n"));
+        ::close(writer);
+    }
+}
+
+// A file whose name is not UTF-8 (named on Windows, or no encoding at all)
+// is reached typed as it is shown or chosen with the browse button: the
+// box shows it decoded, the dialog keeps and composes its own bytes.
+void FilePanelsTest::fileNamedInAnyEncodingIsReached_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("browse");
+    const QByteArray cp932 = "\x83\x78\x81\x5B\x83\x58.csv";  // ベース.csv
+    const QByteArray noEncoding = "\xFF\xFE.csv";
+    for (bool browse : {false, true}) {
+        const char* route = browse ? "browsed" : "typed";
+        QTest::addRow("code page 932, %s", route) << cp932 << QStringLiteral("ベース.csv") << browse;
+        QTest::addRow("no encoding, %s", route)
+            << noEncoding << QStringLiteral("\uFFFD\uFFFD.csv") << browse;
+    }
+}
+
+void FilePanelsTest::fileNamedInAnyEncodingIsReached() {
+    QFETCH(QByteArray, name);
+    QFETCH(QString, shown);
+    QFETCH(bool, browse);
+    DialogDriver d;
+    const QByteArray folder = QFile::encodeName(d.dir.path()) + "/\x83\x74/";  // フ
+    QVERIFY(::mkdir(folder.constData(), 0700) == 0);
+    const QByteArray path = folder + name;
+    const int fd = ::open(path.constData(), O_CREAT | O_WRONLY, 0600);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, "k,v\r\n", 5), 5);
+    ::close(fd);
+    const QString shownPath = d.dir.path() + QStringLiteral("/フ/") + shown;
+
+    if (browse) {
+        d.prompts.files = {path};
+        d.click(IDC_BASE_BROWSE);
+    } else {
+        d.type(IDC_BASE_PATH, shownPath);
+    }
+    QVERIFY(d.prompts.shown.isEmpty());
+    QCOMPARE(d.list(IDC_BASE_COLUMNS)->itemCount(), 2);
+    QCOMPARE(QByteArray::fromStdString(d.state().basePath), path);
+    QCOMPARE(d.edit(IDC_BASE_PATH)->text(), shownPath);
+    QVERIFY(d.commandLine().startsWith("TABWELD \"" + shownPath + "\" "));
+}
+
+// The file dialog opens in the folder of the path in the panel's box, else
+// in the folder a file was chosen from last, also in a later run.
+void FilePanelsTest::browseStartsInTheBoxFolderElseTheLastOne() {
+    QSettings().clear();
+    QTemporaryDir root;
+    const QByteArray sub = QFile::encodeName(root.path()) + "/sub\x83\x74/";
+    QVERIFY(::mkdir(sub.constData(), 0700) == 0);
+    {
+        DialogDriver d;
+        d.click(IDC_OUTPUT_BROWSE);  // nothing remembered yet: the current folder
+        d.prompts.files = {sub + "new.csv"};
+        d.click(IDC_OUTPUT_BROWSE);
+        const QString other = d.writeFile(QStringLiteral("m.csv"), "a\r\n");
+        d.type(IDC_MASTER_PATH, other);
+        d.click(IDC_MASTER_BROWSE);
+        d.click(IDC_OUTPUT_BROWSE);
+        d.click(IDC_BASE_BROWSE);
+        QCOMPARE(d.prompts.fileDirectories,
+                 (QList<QByteArray>{"", "", QFile::encodeName(d.dir.path()) + '/', sub, sub}));
+    }
+    DialogDriver later;
+    later.click(IDC_BASE_BROWSE);
+    QCOMPARE(later.prompts.fileDirectories, QList<QByteArray>{sub});
+}
+
+// A file dropped from a file manager on a path box or anywhere on its panel
+// becomes that panel's path as typing it would: the header is read, the
+// path stored and composed. The name arrives as its own bytes.
+void FilePanelsTest::droppedFileSetsThePathAsTypingWould_data() {
+    QTest::addColumn<int>("onto");
+    QTest::addColumn<int>("panel");  // the path box that takes it; 0: none
+    QTest::newRow("base path box") << int(IDC_BASE_PATH) << int(IDC_BASE_PATH);
+    QTest::newRow("base column list") << int(IDC_BASE_COLUMNS) << int(IDC_BASE_PATH);
+    QTest::newRow("master select all") << int(IDC_MASTER_SELECT_ALL) << int(IDC_MASTER_PATH);
+    QTest::newRow("output path box") << int(IDC_OUTPUT_PATH) << int(IDC_OUTPUT_PATH);
+    QTest::newRow("output list") << int(IDC_OUTPUT_COLUMNS) << int(IDC_OUTPUT_PATH);
+    QTest::newRow("key buttons, no panel") << int(IDC_KEY_SET) << 0;
+    QTest::newRow("run button, no panel") << int(IDC_RUN) << 0;
+}
+
+void FilePanelsTest::droppedFileSetsThePathAsTypingWould() {
+    QFETCH(int, onto);
+    QFETCH(int, panel);
+    DialogDriver d;
+    d.dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d.dialog.get()));
+    const QByteArray path = QFile::encodeName(d.dir.path()) + "/\x83\x78 x.csv";  // ベ x.csv
+    const int fd = ::open(path.constData(), O_CREAT | O_WRONLY, 0600);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, "a,b,c\r\n", 7), 7);
+    ::close(fd);
+    const QByteArray uri = "file://" + path.toPercentEncoding("/") + "\r\nfile:///other.csv\r\n";
+
+    QCOMPARE(d.drop(d.control(onto), uri), panel != 0);
+    QVERIFY(d.prompts.shown.isEmpty());
+    const std::string* stored[] = {&d.state().basePath, &d.state().masterPath, &d.state().outputPath};
+    const int boxes[] = {IDC_BASE_PATH, IDC_MASTER_PATH, IDC_OUTPUT_PATH};
+    for (int i = 0; i < 3; ++i) {
+        const bool taken = boxes[i] == panel;
+        QCOMPARE(QByteArray::fromStdString(*stored[i]), taken ? path : QByteArray());
+        QCOMPARE(d.edit(boxes[i])->text(),
+                 taken ? d.dir.path() + QStringLiteral("/ベ x.csv") : QString());
+    }
+    QCOMPARE(d.list(IDC_BASE_COLUMNS)->itemCount(), panel == IDC_BASE_PATH ? 3 : 0);
+    QCOMPARE(d.list(IDC_MASTER_COLUMNS)->itemCount(), panel == IDC_MASTER_PATH ? 3 : 0);
 }
 
 QTEST_MAIN(FilePanelsTest)

@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <map>
+
 using namespace tabweld::gui;
 using namespace tabweld::gui::test;
 
@@ -24,10 +26,13 @@ private slots:
     void startsWithInnerJoinEmptyListsAndFocusInBasePath();
     void listViewsShowTheirHeadersWithGridAndRowSelection_data();
     void listViewsShowTheirHeadersWithGridAndRowSelection();
+    void narrowColumnsWidenToTheirWidestText_data();
+    void narrowColumnsWidenToTheirWidestText();
     void controlsHaveTheirCaptionsAndDialogUnitRectangles_data();
     void controlsHaveTheirCaptionsAndDialogUnitRectangles();
     void tabOrderFollowsTheTemplate();
-    void windowHasCaptionFixedSizeAndNoDefaultButton();
+    void windowHasCaptionTemplateSizeAndNoDefaultButton();
+    void grownWindowGivesTheRoomToTheListsAndTheCommandLine();
     void enterChangesNothingInAnyControl_data();
     void enterChangesNothingInAnyControl();
     void escapeDoesNotClose();
@@ -66,16 +71,58 @@ void MainDialogTest::listViewsShowTheirHeadersWithGridAndRowSelection() {
     QFETCH(QStringList, titles);
     DialogDriver d;
     ColumnListView* view = d.list(id);
-    QCOMPARE(view->columnCount(), 3);
+    QCOMPARE(view->model()->columnCount(), 3);
     const int widths[] = {40, 40, 180};
     for (int c = 0; c < 3; ++c) {
-        QCOMPARE(view->horizontalHeaderItem(c)->text(), titles[c]);
+        QCOMPARE(view->model()->headerData(c, Qt::Horizontal).toString(), titles[c]);
         QCOMPARE(view->columnWidth(c), widths[c]);
     }
     QVERIFY(view->showGrid());
     QCOMPARE(view->selectionBehavior(), QAbstractItemView::SelectRows);
     QCOMPARE(view->selectionMode(), QAbstractItemView::ExtendedSelection);
     QVERIFY(view->verticalHeader()->isHidden());
+}
+
+// The number and mark columns keep the template's widths as their least and
+// grow to their widest text and title, also with a larger font (as under
+// QT_FONT_DPI=144): no row number, mark or title is cut.
+void MainDialogTest::narrowColumnsWidenToTheirWidestText_data() {
+    QTest::addColumn<int>("id");
+    QTest::addColumn<double>("fontScale");
+    for (double scale : {1.0, 1.6}) {
+        QTest::addRow("base columns, font x%.1f", scale) << int(IDC_BASE_COLUMNS) << scale;
+        QTest::addRow("output items, font x%.1f", scale) << int(IDC_OUTPUT_COLUMNS) << scale;
+    }
+}
+
+void MainDialogTest::narrowColumnsWidenToTheirWidestText() {
+    QFETCH(int, id);
+    QFETCH(double, fontScale);
+    DialogDriver d;
+    QFont font = d.dialog->font();
+    font.setPointSizeF(font.pointSizeF() * fontScale);
+    d.dialog->setFont(font);
+    // 10,500 base columns; 1,998 output items up to M999.
+    d.loadFiles(QByteArray(10499, ',') + "\r\n", QByteArray(998, ',') + "\r\n");
+    d.click(IDC_MASTER_SELECT_ALL);
+    d.click(IDC_MASTER_TO_OUTPUT);
+    d.click(IDC_MASTER_TO_OUTPUT);
+    d.dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d.dialog.get()));
+    ColumnListView* view = d.list(id);
+    const QAbstractItemView* items = view;  // where the size hint is public
+    view->scrollToBottom();
+    QCOMPARE(view->itemText(view->itemCount() - 1, 0),
+             QString::number(id == IDC_BASE_COLUMNS ? 10500 : 1998));
+    for (int c : {0, 1}) {
+        QVERIFY(view->columnWidth(c) >= 40);
+        QVERIFY2(view->columnWidth(c) >= items->sizeHintForColumn(c),
+                 qPrintable(QStringLiteral("column %1: %2 < %3")
+                                .arg(c)
+                                .arg(view->columnWidth(c))
+                                .arg(items->sizeHintForColumn(c))));
+        QVERIFY(view->columnWidth(c) >= view->horizontalHeader()->sectionSizeHint(c));
+    }
 }
 
 void MainDialogTest::controlsHaveTheirCaptionsAndDialogUnitRectangles_data() {
@@ -157,14 +204,15 @@ void MainDialogTest::tabOrderFollowsTheTemplate() {
     }
 }
 
-void MainDialogTest::windowHasCaptionFixedSizeAndNoDefaultButton() {
+void MainDialogTest::windowHasCaptionTemplateSizeAndNoDefaultButton() {
     DialogDriver d;
     QCOMPARE(d.dialog->windowTitle(), QStringLiteral("TABWELD"));
     const DialogUnits du(d.dialog->font());
     const QSize size = du.toPixels(0, 0, 387, 325).size();
+    QCOMPARE(d.dialog->size(), size);
     QCOMPARE(d.dialog->minimumSize(), size);
-    QCOMPARE(d.dialog->maximumSize(), size);
-    QVERIFY(!(d.dialog->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(d.dialog->maximumSize().width() > size.width());
+    QVERIFY(d.dialog->windowFlags() & Qt::WindowMaximizeButtonHint);
     QVERIFY(d.dialog->windowFlags() & Qt::WindowMinimizeButtonHint);
     QVERIFY(!d.control(IDOK));
     for (QPushButton* button : d.dialog->findChildren<QPushButton*>()) {
@@ -172,6 +220,40 @@ void MainDialogTest::windowHasCaptionFixedSizeAndNoDefaultButton() {
         QVERIFY(!button->autoDefault());
     }
     QVERIFY(!d.dialog->windowIcon().isNull());
+}
+
+// Beyond the template's size the three column lists and the command line
+// box take the extra room (half the width and half the height each, as
+// their panels do); every button keeps its size. Back at the template's
+// size every control stands where the template has it.
+void MainDialogTest::grownWindowGivesTheRoomToTheListsAndTheCommandLine() {
+    DialogDriver d;
+    std::map<QWidget*, QRect> original;
+    for (QWidget* child : d.dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        original[child] = child->geometry();
+    d.dialog->resize(d.dialog->size() + QSize(200, 120));
+    d.dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d.dialog.get()));
+    for (int id : {IDC_BASE_COLUMNS, IDC_MASTER_COLUMNS, IDC_OUTPUT_COLUMNS, IDC_COMMAND_LINE}) {
+        QWidget* grown = d.control(id);
+        QCOMPARE(grown->size(), original[grown].size() + QSize(100, 60));
+        // A grown list gives its room to the titles.
+        if (auto* list = qobject_cast<ColumnListView*>(grown)) QCOMPARE(list->columnWidth(2), 280);
+    }
+    for (QPushButton* button : d.dialog->findChildren<QPushButton*>())
+        QCOMPARE(button->size(), original[button].size());
+    const QRect exit = d.control(IDCANCEL)->geometry();
+    QCOMPARE(exit.topLeft(), original[d.control(IDCANCEL)].topLeft() + QPoint(200, 120));
+    QVERIFY(d.dialog->rect().contains(exit));
+    // No two controls of the same row overlap: the key buttons stay
+    // between the two column lists.
+    QVERIFY(d.control(IDC_KEY_SET)->geometry().left() > d.control(IDC_BASE_COLUMNS)->geometry().right());
+    QVERIFY(d.control(IDC_KEY_SET)->geometry().right() < d.control(IDC_MASTER_COLUMNS)->geometry().left());
+
+    d.dialog->resize(d.dialog->minimumSize());
+    QTRY_COMPARE(d.dialog->size(), d.dialog->minimumSize());
+    for (const auto& [child, geometry] : original) QCOMPARE(child->geometry(), geometry);
+    QCOMPARE(d.list(IDC_BASE_COLUMNS)->columnWidth(2), 180);
 }
 
 void MainDialogTest::enterChangesNothingInAnyControl_data() {

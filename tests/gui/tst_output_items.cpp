@@ -23,6 +23,8 @@ private slots:
     void deleteWithNothingSelectedShowsMessage();
     void holdingDeleteEmptiesTheList();
     void itemsOutliveANewBaseFile();
+    void columnsBeyond999AreLeftOutWithAMessage_data();
+    void columnsBeyond999AreLeftOutWithAMessage();
 
 private:
     std::unique_ptr<DialogDriver> d;
@@ -186,6 +188,44 @@ void OutputItemsTest::itemsOutliveANewBaseFile() {
     QCOMPARE(d->list(IDC_BASE_COLUMNS)->itemCount(), 1);
     QCOMPARE(d->row(IDC_OUTPUT_COLUMNS, 0), (QStringList{"1", "B3", "c"}));
     QCOMPARE(QString::fromStdString(d->state().outputSpec), QStringLiteral("B3"));
+}
+
+// The engine takes output items of at most three digits: a selection that
+// reaches beyond column 999 adds the rest and says at once why some were
+// left out.
+void OutputItemsTest::columnsBeyond999AreLeftOutWithAMessage_data() {
+    QTest::addColumn<bool>("base");
+    QTest::addColumn<QList<int>>("rows");  // 0-based
+    QTest::addColumn<QStringList>("marks");
+    QTest::newRow("base, around the limit")
+        << true << QList<int>{0, 997, 998, 999, 1100} << QStringList{"B1", "B998", "B999"};
+    QTest::newRow("master, only beyond") << false << QList<int>{999, 1000} << QStringList{};
+    QTest::newRow("master, up to 999") << false << QList<int>{998} << QStringList{"M999"};
+}
+
+void OutputItemsTest::columnsBeyond999AreLeftOutWithAMessage() {
+    QFETCH(bool, base);
+    QFETCH(QList<int>, rows);
+    QFETCH(QStringList, marks);
+    const QByteArray wide = QByteArray(1200, ',') + "\r\n";  // 1201 columns
+    d->type(IDC_BASE_PATH, d->writeFile(QStringLiteral("wide base.csv"), wide));
+    d->type(IDC_MASTER_PATH, d->writeFile(QStringLiteral("wide master.csv"), wide));
+    const int list = base ? IDC_BASE_COLUMNS : IDC_MASTER_COLUMNS;
+    ColumnListView* view = d->list(list);
+    view->clearSelection();
+    for (int r : rows) view->setItemState(r, LVIS_SELECTED, LVIS_SELECTED);
+    d->click(base ? IDC_BASE_TO_OUTPUT : IDC_MASTER_TO_OUTPUT);
+    QCOMPARE(d->marks(IDC_OUTPUT_COLUMNS), marks);
+    QCOMPARE(QString::fromStdString(d->state().outputSpec), marks.join(u','));
+    const bool leftOut = rows.last() >= 999;
+    QCOMPARE(d->prompts.shown.size(), leftOut ? 1 : 0);
+    if (leftOut) {
+        QCOMPARE(d->prompts.shown[0].text,
+                 QStringLiteral("出力項目に設定できるのは項目番号1～999の項目だけです。\n"
+                                "1000以降の項目は設定しませんでした。"));
+        QCOMPARE(d->prompts.shown[0].icon, MessageIcon::Information);
+        QCOMPARE(d->prompts.shown[0].buttons, MessageButtons::Ok);
+    }
 }
 
 QTEST_MAIN(OutputItemsTest)

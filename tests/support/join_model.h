@@ -18,7 +18,7 @@
 namespace tabweld::testing {
 
 struct ExpectedRun {
-    int status = 0;       // 0, or 255 after a failure
+    int status = 0;       // 0, or -1 after a failure
     bool started = false;  // the join keys and output items texts were accepted
     std::string message;   // the failure message, or the three count lines
     std::string output;    // the output file
@@ -36,7 +36,7 @@ inline std::string modelKey(const std::vector<int32_t>& columns, const std::vect
 inline std::string countLine(tabweld::Message label, uint64_t count) {
     char digits[32];
     std::snprintf(digits, sizeof digits, "[%08llu]\n", static_cast<unsigned long long>(count));
-    return tabweld::messageBytes(label) + digits;
+    return std::string(tabweld::messageBytes(label)) + digits;
 }
 
 inline ExpectedRun modelRun(std::string_view keysText, std::string_view itemsText, std::string_view master,
@@ -45,13 +45,13 @@ inline ExpectedRun modelRun(std::string_view keysText, std::string_view itemsTex
     ExpectedRun e;
     tabweld::JoinSpec spec;
     if (tabweld::parseJoinKeys(keysText, &spec) != 0) {
-        e.status = 255;
-        e.message = tabweld::messageBytes(Message::kJoinKeysWrong);
+        e.status = -1;
+        e.message = std::string(tabweld::messageBytes(Message::kJoinKeysWrong));
         return e;
     }
     if (tabweld::parseOutputItems(itemsText, &spec) != 0) {
-        e.status = 255;
-        e.message = tabweld::messageBytes(Message::kOutputItemsWrong);
+        e.status = -1;
+        e.message = std::string(tabweld::messageBytes(Message::kOutputItemsWrong));
         return e;
     }
     e.started = true;
@@ -69,8 +69,8 @@ inline ExpectedRun modelRun(std::string_view keysText, std::string_view itemsTex
     }
     e.masterCount = masterRecords.records.size();
     if (masterRecords.notCsv) {
-        e.status = 255;
-        e.message = tabweld::messageBytes(Message::kMasterNotCsv);
+        e.status = -1;
+        e.message = std::string(tabweld::messageBytes(Message::kMasterNotCsv));
         return e;
     }
 
@@ -94,8 +94,8 @@ inline ExpectedRun modelRun(std::string_view keysText, std::string_view itemsTex
         ++e.outputCount;
     }
     if (baseRecords.notCsv) {
-        e.status = 255;
-        e.message = tabweld::messageBytes(Message::kBaseNotCsv);
+        e.status = -1;
+        e.message = std::string(tabweld::messageBytes(Message::kBaseNotCsv));
         return e;
     }
     e.message = countLine(Message::kInputCountLabel, e.inputCount) +

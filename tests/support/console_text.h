@@ -1,17 +1,18 @@
-// The engine's console text as the fault tests expect it: messages converted
-// from UTF-8 to code page 932 with iconv here in the test, and the START and
-// END log lines recognised with their timestamps masked.
+// The engine's console text as tests expect it: messages converted from
+// UTF-8 to code page 932 with iconv here in the test, the START and END log
+// lines with their timestamps masked, and the text of a completed run.
 #pragma once
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
-namespace tabweld_faults {
+namespace tabweld::testing {
 
 inline std::string cp932(std::string_view utf8) {
     iconv_t cd = ::iconv_open("CP932", "UTF-8");
@@ -28,23 +29,27 @@ inline std::string cp932(std::string_view utf8) {
     return out;
 }
 
-// Replaces the digits of every "[TABWELD]<label>:YYYY/MM/DD hh:mm:ss" with
-// "#", so that a whole console text can be compared.
+// Replaces the digits of the time in every log line
+// "[TABWELD]<label>:YYYY/MM/DD hh:mm:ss" with "#", so that a whole console
+// text can be compared. Nothing outside those lines is touched.
 inline std::string maskTimestamps(std::string text) {
-    for (size_t at = 0; (at = text.find("[TABWELD]", at)) != std::string::npos; ++at) {
+    static constexpr std::string_view kTag = "[TABWELD]";
+    for (size_t at = text.find(kTag); at != std::string::npos; at = text.find(kTag, at + kTag.size())) {
+        const size_t lineEnd = std::min(text.find('\n', at), text.size());
         const size_t colon = text.find(':', at);
-        if (colon == std::string::npos) break;
-        for (size_t i = colon + 1; i < text.size() && text[i] != '\n'; ++i) {
+        if (colon >= lineEnd) continue;
+        for (size_t i = colon + 1; i < lineEnd; ++i) {
             if (std::isdigit(static_cast<unsigned char>(text[i]))) text[i] = '#';
         }
     }
     return text;
 }
 
+// The two log lines after maskTimestamps.
 inline const std::string kStartLine = "[TABWELD]START:####/##/## ##:##:##\n";
 inline const std::string kEndLine = "[TABWELD]END  :####/##/## ##:##:##\n";
 
-// The console text of a completed run.
+// The console text of a completed run, timestamps masked.
 inline std::string completedRun(unsigned long long input, unsigned long long master,
                                 unsigned long long output) {
     auto line = [](std::string_view label, unsigned long long count) {
@@ -56,4 +61,4 @@ inline std::string completedRun(unsigned long long input, unsigned long long mas
            line("出力件数  ：", output) + kEndLine;
 }
 
-}  // namespace tabweld_faults
+}  // namespace tabweld::testing

@@ -1,4 +1,4 @@
-// Child process of a fault test: fork, redirect, exec, capture, wait.
+// The engine run in a child process: fork, redirect, exec, capture, wait.
 #include "engine_process.h"
 
 #include <fcntl.h>
@@ -7,10 +7,22 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <stdexcept>
 #include <thread>
 
-namespace tabweld_faults {
+namespace tabweld::testing {
+
+const char* enginePath() {
+    const char* other = std::getenv("TABWELD_TEST_ENGINE");
+    return other != nullptr && *other != '\0' ? other : TABWELD_PATH;
+}
+
+const char* engineRunner() {
+    const char* runner = std::getenv("TABWELD_TEST_RUNNER");
+    return runner != nullptr && *runner != '\0' ? runner : nullptr;
+}
+
 namespace {
 
 void makePipe(int fds[2]) {
@@ -35,6 +47,7 @@ EngineRun runEngine(const std::vector<std::string>& args, const EngineOptions& o
     ::signal(SIGPIPE, SIG_IGN);
 
     std::vector<std::string> argvText = {options.program};
+    if (engineRunner() != nullptr) argvText.insert(argvText.begin(), engineRunner());
     argvText.insert(argvText.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : argvText) argv.push_back(a.data());
@@ -56,6 +69,7 @@ EngineRun runEngine(const std::vector<std::string>& args, const EngineOptions& o
     }
     ::close(out[1]);
     ::close(in[0]);
+    if (options.onStart) options.onStart(pid);
 
     std::thread feeder([&options, fd = in[1]] {
         if (options.input) {
@@ -84,4 +98,4 @@ EngineRun runEngine(const std::vector<std::string>& args, const EngineOptions& o
     return run;
 }
 
-}  // namespace tabweld_faults
+}  // namespace tabweld::testing

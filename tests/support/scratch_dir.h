@@ -1,5 +1,5 @@
-// A temporary directory for one fault test, removed with everything in it
-// when the test ends, and the file helpers the fault tests share.
+// ScratchDir: a temporary directory for one test, removed with everything in
+// it when the test ends; and the whole-file helpers the tests share.
 #pragma once
 
 #include <sys/stat.h>
@@ -12,14 +12,14 @@
 #include <string>
 #include <string_view>
 
-namespace tabweld_faults {
+namespace tabweld::testing {
 
 class ScratchDir {
 public:
-    // Made under /tmp, which every user may traverse (the permission tests
-    // run the program as another user), readable and searchable by all.
+    // Made under /tmp, which every user may traverse (some tests run the
+    // program as another user), readable and searchable by all.
     ScratchDir() {
-        char pattern[] = "/tmp/tabweld-faults-XXXXXX";
+        char pattern[] = "/tmp/tabweld-test-XXXXXX";
         if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
         ::chmod(pattern, 0755);
@@ -61,4 +61,4 @@ inline bool exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-}  // namespace tabweld_faults
+}  // namespace tabweld::testing

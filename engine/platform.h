@@ -1,0 +1,88 @@
+// The few calls the engine makes to the operating system, behind one header:
+// platform_posix.cpp implements them for Linux (and other POSIX systems),
+// platform_windows.cpp for Windows. Everything else in the engine is the
+// same code on both.
+//
+// Files are C runtime file descriptors on both systems (on Windows opened in
+// binary mode: no CR LF translation anywhere). Paths are the command line's
+// bytes on POSIX and UTF-8 on Windows, where the command line is taken as
+// UTF-16 and files are opened by their wide names, so that any Unicode name
+// works.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+
+namespace tabweld::platform {
+
+// ---- Files ----
+
+// Opens an input for reading. A directory counts as a failed open. Returns
+// the descriptor, or -1.
+int openInput(const char* path);
+
+// What identifies a file whatever the path that names it: device (volume
+// serial number) and inode (file index).
+struct FileIdentity {
+    uint64_t volume = 0;
+    uint64_t index = 0;
+    bool regular = false;  // a regular file, not a device, FIFO or directory
+    uint64_t size = 0;     // of a regular file
+};
+bool identityOf(int fd, FileIdentity* identity);
+// False when nothing of that path can be looked at (it does not exist).
+bool identityOfPath(const char* path, FileIdentity* identity);
+
+// Reads up to size bytes: the count, 0 at the end of the input, -1 after a
+// failure. An interrupted read is retried.
+long readSome(int fd, void* buffer, size_t size);
+// Writes up to size bytes: the count written, or -1 after a failure.
+long writeSome(int fd, const void* bytes, size_t size);
+// Cuts a regular file to size bytes; false when it cannot be done.
+bool truncateFile(int fd, uint64_t size);
+// False when closing reports a failure (a delayed write error).
+bool closeFile(int fd);
+
+// ---- Memory ----
+
+// Zero-filled memory of at least `bytes`, in whole pages of its own mapping
+// (huge pages where the system gives them); null when none can be had.
+void* allocateZeroed(size_t bytes);
+void releaseZeroed(void* memory, size_t bytes);
+// The size mappings are rounded up to.
+constexpr size_t kMappingGranule = size_t{2} << 20;
+
+// ---- Console and time ----
+
+// Standard input, output and error closed at start are held on the null
+// device, so that no file the run opens gets their place. Returns false
+// when standard output was closed.
+bool holdStandardStreams();
+// Writes to standard output: the count written, or -1 after a failure.
+long writeConsole(const void* bytes, size_t size);
+// True when standard output is a terminal (console) whose character set is
+// UTF-8.
+bool consoleIsUtf8();
+// The local time now.
+std::tm localNow();
+
+// ---- Stop requests ----
+
+// Installs what happens when the run is stopped from outside (SIGINT,
+// SIGTERM, SIGHUP; Ctrl+C, Ctrl+Break, closing the console on Windows): the
+// output file registered below is removed if it is unfinished, nothing more
+// is printed, and the process ends as the stop request would have ended it.
+// A stop signal ignored at start stays ignored. A write beyond the file size
+// limit (SIGXFSZ) fails like any other write.
+void installStopHandling();
+// Creates or truncates the output file for writing and registers it for
+// removal on a stop request when it is a regular file, with stop requests
+// held back meanwhile: a stop can never leave a file this run created.
+// Returns the descriptor, or -1.
+int createOutput(const char* path);
+// The output is finished (complete, or kept after a failure the run
+// reports): a stop request no longer removes it.
+void keepOutput();
+
+}  // namespace tabweld::platform

@@ -1,0 +1,203 @@
+// The operating system calls of the engine on Windows (built with
+// MinGW-w64). Files are C runtime descriptors over Win32 handles, always in
+// binary mode; paths arrive in UTF-8 and are opened by their wide names.
+#include "platform.h"
+
+#include <windows.h>
+#include <fcntl.h>
+#include <io.h>
+
+#include <string>
+
+namespace tabweld::platform {
+namespace {
+
+// UTF-8 to UTF-16; empty for an empty or malformed path (which then fails
+// to open).
+std::wstring widePath(const char* path) {
+    const int chars = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, nullptr, 0);
+    if (chars <= 0) return std::wstring();
+    std::wstring out(static_cast<size_t>(chars), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, out.data(), chars);
+    out.pop_back();  // the terminating NUL
+    return out;
+}
+
+bool identityOfHandle(HANDLE handle, FileIdentity* identity) {
+    *identity = FileIdentity();
+    if (GetFileType(handle) != FILE_TYPE_DISK) return true;  // a device, pipe or console
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(handle, &info)) return false;
+    identity->volume = info.dwVolumeSerialNumber;
+    identity->index = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    identity->regular = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    if (identity->regular) {
+        identity->size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    }
+    return true;
+}
+
+// Reads and writes go in pieces the C runtime's int counts can hold.
+constexpr size_t kMaxPiece = size_t{1} << 30;
+
+}  // namespace
+
+// ---- Files ----
+
+int openInput(const char* path) {
+    const std::wstring wide = widePath(path);
+    if (wide.empty()) return -1;
+    // A directory cannot be opened this way: it fails like a missing file.
+    const HANDLE handle = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return -1;
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
+    if (fd < 0) CloseHandle(handle);
+    return fd;
+}
+
+bool identityOf(int fd, FileIdentity* identity) {
+    const intptr_t handle = _get_osfhandle(fd);
+    if (handle == -1 || handle == -2) return false;
+    return identityOfHandle(reinterpret_cast<HANDLE>(handle), identity);
+}
+
+bool identityOfPath(const char* path, FileIdentity* identity) {
+    const std::wstring wide = widePath(path);
+    if (wide.empty()) return false;
+    // No access asked: only the file's identity is read. Symbolic links are
+    // followed, so a link to an input names that input.
+    const HANDLE handle = CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    const bool known = identityOfHandle(handle, identity);
+    CloseHandle(handle);
+    return known;
+}
+
+long readSome(int fd, void* buffer, size_t size) {
+    const int n = _read(fd, buffer, static_cast<unsigned>(size < kMaxPiece ? size : kMaxPiece));
+    return n < 0 ? -1 : n;
+}
+
+long writeSome(int fd, const void* bytes, size_t size) {
+    const int n = _write(fd, bytes, static_cast<unsigned>(size < kMaxPiece ? size : kMaxPiece));
+    return n < 0 ? -1 : n;
+}
+
+bool truncateFile(int fd, uint64_t size) { return _chsize_s(fd, static_cast<long long>(size)) == 0; }
+
+bool closeFile(int fd) { return _close(fd) == 0; }
+
+// ---- Memory ----
+
+void* allocateZeroed(size_t bytes) {
+    return VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+}
+
+void releaseZeroed(void* memory, size_t) { VirtualFree(memory, 0, MEM_RELEASE); }
+
+// ---- Console and time ----
+
+bool holdStandardStreams() {
+    bool outputOpen = true;
+    for (int fd = 0; fd <= 2; ++fd) {
+        const intptr_t handle = _get_osfhandle(fd);
+        if (handle == -1 || handle == -2) {
+            if (fd == 1) outputOpen = false;
+            const int held = _open("NUL", _O_RDWR | _O_BINARY);
+            if (held >= 0 && held != fd) {
+                _dup2(held, fd);
+                _close(held);
+            }
+        }
+        // No CR LF translation: the console's LF stays LF.
+        _setmode(fd, _O_BINARY);
+    }
+    return outputOpen;
+}
+
+long writeConsole(const void* bytes, size_t size) { return writeSome(1, bytes, size); }
+
+bool consoleIsUtf8() {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) && GetConsoleOutputCP() == CP_UTF8;
+}
+
+std::tm localNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_s(&local, &now);
+    return local;
+}
+
+// ---- Stop requests ----
+
+namespace {
+
+// The output file to remove on a stop request: its own handle, so that the
+// very file this run opened is removed, whatever its path names meanwhile.
+SRWLOCK outputLock = SRWLOCK_INIT;
+HANDLE outputHandle = INVALID_HANDLE_VALUE;
+
+BOOL WINAPI onStop(DWORD event) {
+    switch (event) {
+        case CTRL_C_EVENT:
+        case CTRL_BREAK_EVENT:
+        case CTRL_CLOSE_EVENT:
+        case CTRL_LOGOFF_EVENT:
+        case CTRL_SHUTDOWN_EVENT:
+            break;
+        default:
+            return FALSE;
+    }
+    AcquireSRWLockExclusive(&outputLock);
+    if (outputHandle != INVALID_HANDLE_VALUE) {
+        FILE_DISPOSITION_INFO dispose{TRUE};
+        SetFileInformationByHandle(outputHandle, FileDispositionInfo, &dispose, sizeof dispose);
+    }
+    // As the default handler ends a process on Ctrl+C; the lock is never
+    // released, so no other thread goes on writing.
+    ExitProcess(STATUS_CONTROL_C_EXIT);
+}
+
+}  // namespace
+
+void installStopHandling() {
+    // A console whose Ctrl+C was disabled for this process (as by
+    // start /b) keeps it disabled: the handler still sees Ctrl+Break.
+    SetConsoleCtrlHandler(onStop, TRUE);
+}
+
+int createOutput(const char* path) {
+    const std::wstring wide = widePath(path);
+    if (wide.empty()) return -1;
+    AcquireSRWLockExclusive(&outputLock);
+    // DELETE access lets a stop request remove the file through this handle.
+    HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        // Devices (NUL, CON) give no DELETE access.
+        handle = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
+    int fd = -1;
+    if (handle != INVALID_HANDLE_VALUE) {
+        fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+        if (fd < 0) {
+            CloseHandle(handle);
+        } else if (GetFileType(handle) == FILE_TYPE_DISK) {
+            outputHandle = handle;
+        }
+    }
+    ReleaseSRWLockExclusive(&outputLock);
+    return fd;
+}
+
+void keepOutput() {
+    AcquireSRWLockExclusive(&outputLock);
+    outputHandle = INVALID_HANDLE_VALUE;
+    ReleaseSRWLockExclusive(&outputLock);
+}
+
+}  // namespace tabweld::platform
