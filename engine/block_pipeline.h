@@ -19,7 +19,8 @@
 // of the input, in order, and reads on from the record's start: the results
 // of those later blocks are void and never consumed. After a block without
 // record boundary, no further block is read until it has been consumed, so
-// nothing is read twice in that case.
+// nothing is read twice in that case. The same hand-back serves a block
+// whose work stopped early of its own accord (its output grew too large).
 #pragma once
 
 #include <cstddef>
@@ -33,8 +34,8 @@ public:
     // What the consumer made of a block.
     struct Verdict {
         bool stop = false;      // end the pipeline now
-        bool needMore = false;  // the block ended inside a record ...
-        size_t restOffset = 0;  // ... that starts here: read it again with what follows
+        bool needMore = false;  // the block's records from ...
+        size_t restOffset = 0;  // ... here on were not done: read them again with what follows
     };
     enum class End { kEnd, kStopped, kReadError };
 

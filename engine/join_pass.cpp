@@ -17,6 +17,13 @@ namespace {
 
 constexpr size_t kBatch = 16;  // lookups in flight at once
 
+// A block's output is held until it is written, one per block in flight:
+// once it reaches this size, the block stops after the batch and hands the
+// rest of its records back to be read again. Joins whose output records are
+// many times longer than their base records (thousands of M items) then
+// stay within bounded memory; ordinary ones never reach it.
+constexpr size_t kMaxBlockOutput = size_t{2} << 20;
+
 enum class BlockStatus { kDone, kNeedMore, kNotCsv, kNoMemory };
 
 struct BlockResult {
@@ -24,7 +31,7 @@ struct BlockResult {
     uint64_t inputCount = 0;
     uint64_t outputCount = 0;
     BlockStatus status = BlockStatus::kDone;
-    size_t restOffset = 0;  // kNeedMore: where the unfinished record starts
+    size_t restOffset = 0;  // kNeedMore: where the records not joined start
 };
 
 // One base record waiting for its lookup.
@@ -106,6 +113,11 @@ void joinBlock(std::string_view bytes, bool final, const JoinContext& ctx, Block
         }
         switch (r) {
             case RecordReader::Result::kRecord:
+                if (result->output.size() >= kMaxBlockOutput && reader.readOffset() < bytes.size()) {
+                    result->status = BlockStatus::kNeedMore;
+                    result->restOffset = reader.readOffset();
+                    return;
+                }
                 continue;
             case RecordReader::Result::kEndOfInput:
                 result->status = BlockStatus::kDone;

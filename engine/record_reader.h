@@ -53,6 +53,9 @@ public:
 
     // Memory mode: offset of the record last started, into the bytes given.
     size_t recordStart() const { return recordStart_; }
+    // Memory mode: offset of the first byte not yet read, into the bytes
+    // given (after a record, where the next one starts).
+    size_t readOffset() const { return begin_; }
 
     // True when the record returned last is a view into the bytes given (in
     // memory mode) rather than into the reader's own storage.

@@ -131,6 +131,34 @@ TEST_P(JoinPassTest, BaseNotCsvKeepsTheRecordsBeforeIt) {
     EXPECT_EQ(r.outputCount, 2u);
 }
 
+// Output records many times longer than their base records: a block's
+// output outgrows what a block may hold at once, and the block hands the
+// rest of its records back. Nothing is lost or written twice.
+TEST_P(JoinPassTest, OutputLargerThanABlockHoldsIsWrittenWhole) {
+    const std::string value(1000, 'v');
+    std::string items = "[B1";
+    std::string mText;
+    for (int i = 0; i < 20; ++i) {
+        items.append(",M2");
+        mText.append(",").append(value);
+    }
+    items.append("]");
+    std::string base;
+    std::string expected;
+    for (int i = 0; i < 400; ++i) {
+        const std::string key = std::string("k").append(std::to_string(i % 7));
+        base.append(key).append(",x\r\n");
+        expected.append(key).append(mText).append("\r\n");
+    }
+    std::string master;
+    for (int k = 0; k < 7; ++k) master.append("k").append(std::to_string(k)).append(",").append(value).append("\r\n");
+    const JoinResult r = join(base, master, "(1)(1)", items, false, GetParam());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.inputCount, 400u);
+    EXPECT_EQ(r.outputCount, 400u);
+    EXPECT_TRUE(r.output == expected) << r.output.size() << " bytes, expected " << expected.size();
+}
+
 INSTANTIATE_TEST_SUITE_P(Configs, JoinPassTest, ::testing::ValuesIn(kConfigs),
                          [](const auto& info) { return std::string(info.param.name); });
 

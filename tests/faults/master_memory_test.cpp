@@ -186,8 +186,9 @@ struct MasterShape {
 
 void PrintTo(const MasterShape& s, std::ostream* os) { *os << s.name; }
 
-// The many-items shapes join two base records only: their output records
-// are 80 KB each, and what is measured here is the index, not the output.
+// The many-items shapes join two base records, where the index is measured,
+// and 500, where the output of 80 KB a record is too: the join pass must not
+// hold a block's 40 MB of output at once.
 const MasterShape kShapes[] = {
     {"ShortFirstThenLong", shortThenLong, "[B1,M2]", "v"},
     {"LongFirstThenShort", longThenShort, "[B1,M2]"},
@@ -198,6 +199,8 @@ const MasterShape kShapes[] = {
      "[B1," + repeated("M2", 40000) + "]", repeated("a", 40000), 2},
     {"FortyThousandItemsOfTwoColumns", [](FileWriter& f) { return twoShortColumns(f, 2); },
      "[B1," + repeated("M3,M2", 20000) + "]", repeated("b,a", 20000), 2},
+    {"FortyThousandItemsJoinedOften", [](FileWriter& f) { return twoShortColumns(f, 1); },
+     "[B1," + repeated("M2", 40000) + "]", repeated("a", 40000), 500},
 };
 
 struct MeasuredRun {
@@ -256,11 +259,7 @@ TEST_P(MasterMemoryTest, PeakFollowsTheBytesKept) {
         ASSERT_EQ(::truncate(masterPath.c_str(), kSparseBytes), 0);
     }
     std::string base;
-    std::string expected;  // the output: every M item takes its own column's value
-    for (size_t i = 0; i < shape.baseKeys; ++i) {
-        base += key(i) + ",b\r\n";
-        if (!shape.oneKey || i == 0) expected += key(i) + "," + shape.mText + "\r\n";
-    }
+    for (size_t i = 0; i < shape.baseKeys; ++i) base += key(i) + ",b\r\n";
     writeFile(dir.path("base.csv"), base + "X,b\r\n");
 
     const double boundMiB = 1.3 * static_cast<double>(master.keptBytes) / static_cast<double>(kMiB) + 32.0;
@@ -268,6 +267,12 @@ TEST_P(MasterMemoryTest, PeakFollowsTheBytesKept) {
     const MeasuredRun run =
         runMeasured({dir.path("base.csv"), masterPath, dir.path("out.csv"), "(1)(1)", shape.items},
                     dir.path("console.txt"), addressSpace);
+    // Made only now: the child's peak counts the pages it shared with this
+    // process until it started the program.
+    std::string expected;  // the output: every M item takes its own column's value
+    for (size_t i = 0; i < shape.baseKeys; ++i) {
+        if (!shape.oneKey || i == 0) expected += key(i) + "," + shape.mText + "\r\n";
+    }
 
     if (shape.sparse) {
         EXPECT_EQ(run.status, 255);
