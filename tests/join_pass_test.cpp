@@ -197,7 +197,7 @@ const JoinCase kJoinCases[] = {
              ",x\r\n"},
     JoinCase{"MItemBeyondLastMasterFieldIsEmpty", "k\r\n", "k\r\n", "(1)(1)", "[B1,M9]", false,
              "k,\r\n"},
-    JoinCase{"SameMColumnTwiceStoresTwoCopies", "k\r\n", "k,v\r\n", "(1)(1)", "[M2,B1,M2]", false,
+    JoinCase{"SameMColumnTwiceGivesItsValueTwice", "k\r\n", "k,v\r\n", "(1)(1)", "[M2,B1,M2]", false,
              "v,k,v\r\n"},
     JoinCase{"KthMItemTakesKthValue", "k\r\n", "k,a,b,c\r\n", "(1)(1)", "[M4,M2,M3]", false,
              "c,a,b\r\n"},
