@@ -166,7 +166,7 @@ struct MemoryShape {
 
 void printRow(const std::string& name, const std::string& command, const Measure& m, double inputMiB,
               double catSeconds) {
-    std::printf("| %-26s | %-14s | %8.3f | %9.1f | %7.0f | %7.2f |%s\n", name.c_str(), command.c_str(),
+    std::printf("| %-26s | %-16s | %8.3f | %9.1f | %7.0f | %7.2f |%s\n", name.c_str(), command.c_str(),
                 m.seconds, m.peakMiB, inputMiB / m.seconds, m.seconds / catSeconds, m.ok ? "" : " (failed)");
 }
 
@@ -268,9 +268,9 @@ int main(int argc, char** argv) {
 
     std::printf("Runs: median of %d (engine, cat), %d (peers). Inputs in %s.\n\n", runs, peerRuns,
                 dir.c_str());
-    std::printf("| %-26s | %-14s | %8s | %9s | %7s | %7s |\n", "case", "command", "wall s", "peak MiB",
+    std::printf("| %-26s | %-16s | %8s | %9s | %7s | %7s |\n", "case", "command", "wall s", "peak MiB",
                 "MB/s", "x cat");
-    std::printf("|%s|%s|%s|%s|%s|%s|\n", std::string(28, '-').c_str(), std::string(16, '-').c_str(),
+    std::printf("|%s|%s|%s|%s|%s|%s|\n", std::string(28, '-').c_str(), std::string(18, '-').c_str(),
                 std::string(10, '-').c_str(), std::string(11, '-').c_str(), std::string(9, '-').c_str(),
                 std::string(9, '-').c_str());
 
@@ -341,7 +341,7 @@ int main(int argc, char** argv) {
         };
         for (const Peer& p : peers) {
             if (!have(p.program)) {
-                std::printf("| %-26s | %-14s | not installed |\n", "", p.name);
+                std::printf("| %-26s | %-16s | not installed |\n", "", p.name);
                 continue;
             }
             const Measure pm = median(p.command, peerRuns);
