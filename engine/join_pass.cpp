@@ -67,6 +67,7 @@ void joinBlock(std::string_view bytes, bool final, const JoinContext& ctx, Block
         return;
     }
     RecordReader reader(bytes, final);
+    std::vector<std::string_view> masterValues;  // reused by every record's cursor
     size_t wholeBytes = 0;  // output up to the end of the last whole record
     for (;;) {
         size_t n = 0;
@@ -97,7 +98,7 @@ void joinBlock(std::string_view bytes, bool final, const JoinContext& ctx, Block
                 Pending& p = batch[i];
                 const char* values = ctx.index.confirm(p.key, &p.probe);
                 if (values == nullptr && !ctx.leftJoin) continue;
-                MasterValues cursor = ctx.index.valuesAt(values);
+                MasterValues cursor = ctx.index.valuesAt(values, &masterValues);
                 composeOutputRecord(ctx.spec.outputItemTable, p.fields, values != nullptr ? &cursor : nullptr,
                                     result->output);
                 wholeBytes = result->output.size();

@@ -84,8 +84,9 @@ std::string_view MasterValues::decodeNext() {
 std::string_view MasterValues::next() {
     if (valueOfItem_.empty()) return decodeNext();
     const uint32_t value = valueOfItem_[item_++];
-    while (decoded_.size() <= value) decoded_.push_back(decodeNext());
-    return decoded_[value];
+    std::vector<std::string_view>& decoded = this->decoded();
+    while (decoded.size() <= value) decoded.push_back(decodeNext());
+    return decoded[value];
 }
 
 uint64_t MasterIndex::keyHash(std::string_view key) { return XXH3_64bits(key.data(), key.size()); }

@@ -47,21 +47,28 @@ namespace tabweld {
 // call of next() gives the value of the k-th M item's column. When each
 // column is stored for one item, in item order, the values are read straight
 // through; when items share columns, `valueOfItem` tells which stored value
-// each item takes, and the values are decoded once as they are first needed.
+// each item takes, and the values are decoded once as they are first needed,
+// into `scratch` when one is given (a caller joining many records reuses it,
+// so no record costs an allocation) or else into the cursor's own storage.
 class MasterValues {
 public:
     explicit MasterValues(const char* firstValue) : p_(firstValue) {}
-    MasterValues(const char* firstValue, std::span<const uint32_t> valueOfItem)
-        : p_(firstValue), valueOfItem_(valueOfItem) {}
+    MasterValues(const char* firstValue, std::span<const uint32_t> valueOfItem,
+                 std::vector<std::string_view>* scratch = nullptr)
+        : p_(firstValue), valueOfItem_(valueOfItem), scratch_(scratch) {
+        if (scratch_ != nullptr) scratch_->clear();
+    }
     std::string_view next();
 
 private:
     std::string_view decodeNext();
+    std::vector<std::string_view>& decoded() { return scratch_ != nullptr ? *scratch_ : own_; }
 
     const char* p_;  // the next value not yet decoded
     std::span<const uint32_t> valueOfItem_;
     size_t item_ = 0;
-    std::vector<std::string_view> decoded_;
+    std::vector<std::string_view>* scratch_ = nullptr;
+    std::vector<std::string_view> own_;
 };
 
 class MasterIndex {
@@ -74,7 +81,9 @@ public:
     // default) when the k-th item takes the k-th value. Set before lookups.
     void setItemValues(std::vector<uint32_t> valueOfItem) { valueOfItem_ = std::move(valueOfItem); }
     // A cursor over the values of a record found by confirm.
-    MasterValues valuesAt(const char* firstValue) const { return MasterValues(firstValue, valueOfItem_); }
+    MasterValues valuesAt(const char* firstValue, std::vector<std::string_view>* scratch = nullptr) const {
+        return MasterValues(firstValue, valueOfItem_, scratch);
+    }
 
     // The number of records the caller expects to be stored in the end (0:
     // no idea). Each growth of the table aims at it, within its bounds.
