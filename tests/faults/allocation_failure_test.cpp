@@ -17,7 +17,8 @@
 namespace tabweld::testing {
 namespace {
 
-EngineRun runFailingAllocation(const std::vector<std::string>& args, long n, const std::string& countFile) {
+// Unused where the sanitizers skip the test.
+[[maybe_unused]] EngineRun runFailingAllocation(const std::vector<std::string>& args, long n, const std::string& countFile) {
     EngineOptions options;
     options.inChild = [n, &countFile] {
         ::setenv("LD_PRELOAD", TABWELD_FAULT_SHIM, 1);

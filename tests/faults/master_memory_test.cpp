@@ -210,8 +210,9 @@ struct MeasuredRun {
 };
 
 // Runs the program with stdout in a file and the address space limited, and
-// takes its peak resident set from wait4.
-MeasuredRun runMeasured(std::vector<std::string> args, const std::string& consolePath, uint64_t addressSpace) {
+// takes its peak resident set from wait4. (Unused where the sanitizers skip
+// the test.)
+[[maybe_unused]] MeasuredRun runMeasured(std::vector<std::string> args, const std::string& consolePath, uint64_t addressSpace) {
     std::vector<std::string> text = {enginePath()};
     text.insert(text.end(), args.begin(), args.end());
     std::vector<char*> argv;
