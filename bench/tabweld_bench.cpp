@@ -1,12 +1,18 @@
-// make bench: generates the benchmark inputs, times TABWELD, cat and the
-// peers installed from Debian (GNU sort + join, sqlite3, Miller) on the same
-// files in the same run, and prints median wall time, peak memory, MB/s and
-// the ratios. Then the memory shapes: masters whose first records mislead a
+// make bench: generates the benchmark inputs, times TABWELD, `wc -l` of the
+// base, cat and the peers installed from Debian (GNU sort + join, sqlite3,
+// Miller) on the same files in the same run, and prints median wall time,
+// CPU time over wall time (how busy the cores were), peak memory, MB/s and
+// each row's ratio to `wc -l` of the base: a user-space scan of the same
+// bytes, the floor a join that reads every base byte can approach. Then the memory shapes: masters whose first records mislead a
 // guess from the file's size, one key throughout, a hole, 40,000 M items,
 // each run's peak set against 1.3 x the master bytes kept + 32 MiB. Figures
 // only; nothing here passes or fails.
 //
 //   tabweld_bench ENGINE [--runs N] [--peer-runs N] [--dir DIR] [--quick] [--windows TABWELD.exe]
+//                [--only TEXT]
+//
+// --only runs just the cases whose name holds TEXT (and the memory shapes
+// only when "memory" is given): for quick comparisons while working.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +26,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "csv_generator.h"
@@ -34,6 +41,7 @@ namespace {
 
 struct Measure {
     double seconds = 0;
+    double cpuSeconds = 0;  // user and system time of everything the command ran
     double peakMiB = 0;
     int status = 0;  // exit status, -1 when the command did not exit
     bool ok = true;  // the status expected
@@ -56,6 +64,8 @@ Measure measure(const std::string& command) {
     const auto end = std::chrono::steady_clock::now();
     Measure m;
     m.seconds = std::chrono::duration<double>(end - start).count();
+    m.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     m.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
     m.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return m;
@@ -71,7 +81,7 @@ Measure runOnce(const std::string& command, int expectedStatus) {
     quoted += "'";
     std::FILE* p = popen(quoted.c_str(), "r");
     Measure m;
-    m.ok = p != nullptr && std::fscanf(p, "%lf %lf %d", &m.seconds, &m.peakMiB, &m.status) == 3 &&
+    m.ok = p != nullptr && std::fscanf(p, "%lf %lf %lf %d", &m.seconds, &m.cpuSeconds, &m.peakMiB, &m.status) == 4 &&
            m.status == expectedStatus;
     if (p != nullptr) pclose(p);
     return m;
@@ -165,9 +175,10 @@ struct MemoryShape {
 };
 
 void printRow(const std::string& name, const std::string& command, const Measure& m, double inputMiB,
-              double catSeconds) {
-    std::printf("| %-26s | %-16s | %8.3f | %9.1f | %7.0f | %7.2f |%s\n", name.c_str(), command.c_str(),
-                m.seconds, m.peakMiB, inputMiB / m.seconds, m.seconds / catSeconds, m.ok ? "" : " (failed)");
+              double wcSeconds) {
+    std::printf("| %-26s | %-16s | %8.3f | %8.2f | %9.1f | %7.0f | %7.2f |%s\n", name.c_str(), command.c_str(),
+                m.seconds, m.cpuSeconds / m.seconds, m.peakMiB, inputMiB / m.seconds, m.seconds / wcSeconds,
+                m.ok ? "" : " (failed)");
 }
 
 }  // namespace
@@ -180,7 +191,7 @@ int main(int argc, char** argv) {
     selfPath = fs::read_symlink("/proc/self/exe").string();
     if (std::string(argv[1]) == "--measure" && argc == 3) {
         const Measure m = measure(argv[2]);
-        std::printf("%f %f %d\n", m.seconds, m.peakMiB, m.status);
+        std::printf("%f %f %f %d\n", m.seconds, m.cpuSeconds, m.peakMiB, m.status);
         return 0;
     }
     const std::string engine = fs::absolute(argv[1]).string();
@@ -189,6 +200,8 @@ int main(int argc, char** argv) {
     // The Windows engine, timed under Wine on the typical case.
     std::string windowsEngine;
     bool quick = false;
+    std::string only;
+    auto wanted = [&](const std::string& name) { return only.empty() || name.find(only) != std::string::npos; };
     fs::path dir;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
@@ -197,6 +210,7 @@ int main(int argc, char** argv) {
         else if (a == "--dir" && i + 1 < argc) dir = argv[++i];
         else if (a == "--windows" && i + 1 < argc) windowsEngine = fs::absolute(argv[++i]).string();
         else if (a == "--quick") quick = true;
+        else if (a == "--only" && i + 1 < argc) only = argv[++i];
     }
     const bool ownDir = dir.empty();
     if (ownDir) {
@@ -206,8 +220,11 @@ int main(int argc, char** argv) {
     fs::create_directories(dir);
     const uint64_t scale = quick ? 10 : 1;
 
-    auto makeFiles = [&](const std::string& name, TableSpec base, TableSpec master) {
+    // The files of cases that are run, only.
+    auto makeFiles = [&](const std::string& name, TableSpec base, TableSpec master,
+                         std::initializer_list<const char*> caseNames) {
         Files f;
+        if (std::none_of(caseNames.begin(), caseNames.end(), wanted)) return f;
         f.base = dir / (name + "_base.csv");
         f.master = dir / (name + "_master.csv");
         std::fprintf(stderr, "generating %s ...\n", name.c_str());
@@ -239,64 +256,75 @@ int main(int argc, char** argv) {
         return s;
     };
 
+    const char* const kTypicalInner = "typical, inner";
+    const char* const kTypicalLeft = "typical, left";
+    const char* const kBigMaster = "master 2,000,000, inner";
+    const char* const kNumeric = "6-digit numeric keys";
+    const char* const kWide = "wide: 60 columns, 20 items";
+    const char* const kTwoKey = "two-column key";
     const Files typical = makeFiles("typical", baseSpec(2000000, 8, 200000, KeyKind::kAlphanumeric),
-                                    masterSpec(200000, KeyKind::kAlphanumeric));
+                                    masterSpec(200000, KeyKind::kAlphanumeric), {kTypicalInner, kTypicalLeft});
     const Files bigMaster = makeFiles("bigmaster", baseSpec(2000000, 8, 2000000, KeyKind::kAlphanumeric),
-                                      masterSpec(2000000, KeyKind::kAlphanumeric));
+                                      masterSpec(2000000, KeyKind::kAlphanumeric), {kBigMaster});
     const Files numeric = makeFiles("numeric6", baseSpec(2000000, 8, 200000, KeyKind::kNumeric6),
-                                    masterSpec(200000, KeyKind::kNumeric6));
+                                    masterSpec(200000, KeyKind::kNumeric6), {kNumeric});
     const Files wide = makeFiles("wide", baseSpec(300000, 60, 200000, KeyKind::kAlphanumeric),
-                                 masterSpec(200000, KeyKind::kAlphanumeric));
-    TableSpec twoKeyMaster = masterSpec(200000, KeyKind::kTwoColumn);
-    const Files twoKey = makeFiles("twokey", baseSpec(2000000, 8, 200000, KeyKind::kTwoColumn), twoKeyMaster);
+                                 masterSpec(200000, KeyKind::kAlphanumeric), {kWide});
+    const Files twoKey = makeFiles("twokey", baseSpec(2000000, 8, 200000, KeyKind::kTwoColumn),
+                                   masterSpec(200000, KeyKind::kTwoColumn), {kTwoKey});
 
     auto kept = [](const Files& f, std::initializer_list<int> mColumns) {
         uint64_t bytes = f.masterStats.keyBytes;
+        if (f.masterStats.columnBytes.empty()) return bytes;  // a case not run
         for (int c : mColumns) bytes += f.masterStats.columnBytes[static_cast<size_t>(c - 1)];
         return bytes;
     };
     const std::string wideItems =
         "[B1,B3,B6,B9,B12,B15,B18,B21,B24,B27,B30,B33,B36,B39,B42,B45,B48,B60,M3,M6]";
     const std::vector<Case> cases = {
-        {"typical, inner", &typical, "(1)(2)", "[B1,B2,M3,B3]", false, true, kept(typical, {3})},
-        {"typical, left", &typical, "(1)(2)", "[B1,B2,M3,B3]", true, false, kept(typical, {3})},
-        {"master 2,000,000, inner", &bigMaster, "(1)(2)", "[B1,B2,M3,B3]", false, false, kept(bigMaster, {3})},
-        {"6-digit numeric keys", &numeric, "(1)(2)", "[B1,B2,M3,B3]", false, false, kept(numeric, {3})},
-        {"wide: 60 columns, 20 items", &wide, "(1)(2)", wideItems, false, false, kept(wide, {3, 6})},
-        {"two-column key", &twoKey, "(1,2)(2,3)", "[B1,B2,M4,B3]", false, false, kept(twoKey, {4})},
+        {kTypicalInner, &typical, "(1)(2)", "[B1,B2,M3,B3]", false, true, kept(typical, {3})},
+        {kTypicalLeft, &typical, "(1)(2)", "[B1,B2,M3,B3]", true, false, kept(typical, {3})},
+        {kBigMaster, &bigMaster, "(1)(2)", "[B1,B2,M3,B3]", false, false, kept(bigMaster, {3})},
+        {kNumeric, &numeric, "(1)(2)", "[B1,B2,M3,B3]", false, false, kept(numeric, {3})},
+        {kWide, &wide, "(1)(2)", wideItems, false, false, kept(wide, {3, 6})},
+        {kTwoKey, &twoKey, "(1,2)(2,3)", "[B1,B2,M4,B3]", false, false, kept(twoKey, {4})},
     };
 
     std::printf("Runs: median of %d (engine, cat), %d (peers). Inputs in %s.\n\n", runs, peerRuns,
                 dir.c_str());
-    std::printf("| %-26s | %-16s | %8s | %9s | %7s | %7s |\n", "case", "command", "wall s", "peak MiB",
-                "MB/s", "x cat");
-    std::printf("|%s|%s|%s|%s|%s|%s|\n", std::string(28, '-').c_str(), std::string(18, '-').c_str(),
-                std::string(10, '-').c_str(), std::string(11, '-').c_str(), std::string(9, '-').c_str(),
-                std::string(9, '-').c_str());
+    std::printf("| %-26s | %-16s | %8s | %8s | %9s | %7s | %7s |\n", "case", "command", "wall s", "cpu/wall",
+                "peak MiB", "MB/s", "x wc -l");
+    std::printf("|%s|%s|%s|%s|%s|%s|%s|\n", std::string(28, '-').c_str(), std::string(18, '-').c_str(),
+                std::string(10, '-').c_str(), std::string(10, '-').c_str(), std::string(11, '-').c_str(),
+                std::string(9, '-').c_str(), std::string(9, '-').c_str());
 
     const fs::path out = dir / "out.csv";
     double typicalSecondsPerByte = 0;
     std::vector<std::string> notes;
     for (const Case& c : cases) {
+        if (!wanted(c.name)) continue;
         const Files& f = *c.files;
         const double inputBytes = static_cast<double>(f.baseStats.bytes + f.masterStats.bytes);
         const double inputMiB = inputBytes / 1e6;
         const Measure cat = median(std::string("cat ") + quote(f.base) + " " + quote(f.master) + " >/dev/null", runs);
+        const Measure wc = median(std::string("LC_ALL=C wc -l ") + quote(f.base) + " >/dev/null", runs);
         const std::string engineCommand = quote(engine) + " " + quote(f.base) + " " + quote(f.master) + " " +
                                           quote(out) + " '" + c.keys + "' '" + c.items + "'" +
                                           (c.left ? " -L" : "") + " >/dev/null";
         const Measure tabweld = median(engineCommand, runs);
-        printRow(c.name, "TABWELD", tabweld, inputMiB, cat.seconds);
-        printRow("", "cat", cat, inputMiB, cat.seconds);
+        printRow(c.name, "TABWELD", tabweld, inputMiB, wc.seconds);
+        printRow("", "wc -l (base)", wc, static_cast<double>(f.baseStats.bytes) / 1e6, wc.seconds);
+        printRow("", "cat", cat, inputMiB, wc.seconds);
 
         const double perByte = tabweld.seconds / inputBytes;
-        if (typicalSecondsPerByte == 0) typicalSecondsPerByte = perByte;
+        if (c.name == kTypicalInner) typicalSecondsPerByte = perByte;
         const double limitMiB = 1.3 * static_cast<double>(c.keptMasterBytes) / 1048576.0 + 32.0;
         char note[256];
         std::snprintf(note, sizeof note,
-                      "%s: time per input byte %.2f x typical; peak %.1f MiB against 1.3 x kept master "
-                      "bytes + 32 MiB = %.1f MiB",
-                      c.name.c_str(), perByte / typicalSecondsPerByte, tabweld.peakMiB, limitMiB);
+                      "%s: %.2f x wc -l of the base; CPU time / wall time %.2f on %u cores; time per input byte %.2f x typical; "
+                      "peak %.1f MiB against 1.3 x kept master bytes + 32 MiB = %.1f MiB",
+                      c.name.c_str(), tabweld.seconds / wc.seconds, tabweld.cpuSeconds / tabweld.seconds,
+                      std::thread::hardware_concurrency(), typicalSecondsPerByte > 0 ? perByte / typicalSecondsPerByte : 0.0, tabweld.peakMiB, limitMiB);
         notes.emplace_back(note);
 
         if (!c.peers) continue;
@@ -311,7 +339,7 @@ int main(int argc, char** argv) {
                                                quote(f.master) + " " + quote(out) + " '" + c.keys + "' '" + c.items +
                                                "'" + (c.left ? " -L" : "") + " >/dev/null";
             const Measure wm = median(windowsCommand, peerRuns);
-            printRow("", "TABWELD.exe/Wine", wm, inputMiB, cat.seconds);
+            printRow("", "TABWELD.exe/Wine", wm, inputMiB, wc.seconds);
             char line[200];
             std::snprintf(line, sizeof line,
                           "%s: TABWELD.exe under Wine takes %.2f x the time of the Linux build (Wine's start and "
@@ -345,7 +373,7 @@ int main(int argc, char** argv) {
                 continue;
             }
             const Measure pm = median(p.command, peerRuns);
-            printRow("", p.name, pm, inputMiB, cat.seconds);
+            printRow("", p.name, pm, inputMiB, wc.seconds);
             char line[160];
             std::snprintf(line, sizeof line, "%s: TABWELD is %.1f x faster than %s, with %.2f x its peak memory",
                           c.name.c_str(), pm.seconds / tabweld.seconds, p.name, tabweld.peakMiB / pm.peakMiB);
@@ -356,6 +384,10 @@ int main(int argc, char** argv) {
     for (const std::string& n : notes) std::printf("- %s\n", n.c_str());
 
     // Memory shapes: masters against a base of 1,000 records that all match.
+    if (!only.empty() && only != "memory") {
+        if (ownDir) fs::remove_all(dir);
+        return 0;
+    }
     std::fprintf(stderr, "generating the memory shapes ...\n");
     const fs::path shapeBase = dir / "shape_base.csv";
     {
