@@ -33,10 +33,10 @@ size_t highestColumn(const std::vector<int32_t>& keyColumns, const std::vector<O
 }
 
 void composeOutputRecord(const std::vector<OutputItem>& items, const FieldList& baseFields,
-                         MasterValues* master, std::string& output) {
+                         MasterValues* master, BlockOutput& output) {
     bool first = true;
     for (const OutputItem& item : items) {
-        if (!first) output += ',';
+        if (!first) output.append(',');
         first = false;
         if (item.tag == 'B') {
             if (const std::string_view* field = baseFields.fieldAt(item.column)) output.append(*field);
@@ -44,7 +44,7 @@ void composeOutputRecord(const std::vector<OutputItem>& items, const FieldList& 
             output.append(master->next());
         }
     }
-    output.append("\r\n", 2);
+    output.append(std::string_view("\r\n", 2));
 }
 
 }  // namespace tabweld

@@ -148,9 +148,9 @@ TEST_P(RepeatedColumnsTest, EachColumnStoredOnceAndEveryItemTakesItsValue) {
     base.splitRecord("k,B\r\n");
     MasterValues values(nullptr);
     ASSERT_TRUE(index.findMasterRecord("k", &values));
-    std::string output;
+    BlockOutput output;
     composeOutputRecord(spec.outputItemTable, base, &values, output);
-    EXPECT_TRUE(output == c.output) << output.substr(0, 100);
+    EXPECT_TRUE(output.view() == c.output) << output.view().substr(0, 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, RepeatedColumnsTest, ::testing::ValuesIn(kRepeatCases),
