@@ -15,13 +15,17 @@
 #include <memory>
 #include <string_view>
 
+#include "page_array.h"
+
 namespace tabweld {
 
 class BlockSource {
 public:
+    // A block's storage is a mapping of whole huge pages (PageArray), kept
+    // from block to block: once a ring of blocks has been filled, reading
+    // into it costs no allocation and no page fault.
     struct Block {
-        std::unique_ptr<char[]> bytes;
-        size_t capacity = 0;
+        PageArray<char> bytes;
         size_t size = 0;
         bool final = false;         // ends at the end of the input
         bool wholeRecords = false;  // ends right after a CR LF

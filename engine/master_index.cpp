@@ -65,6 +65,20 @@ char* copyBytes(char* p, std::string_view text) {
     return p + text.size();
 }
 
+// True when the n bytes at a and b are the same. Keys are mostly short: up to
+// 16 bytes they are compared as two overlapping words, without a call.
+bool sameBytes(const char* a, const char* b, size_t n) {
+    if (n >= 8 && n <= 16) {
+        uint64_t a0, a1, b0, b1;
+        std::memcpy(&a0, a, 8);
+        std::memcpy(&b0, b, 8);
+        std::memcpy(&a1, a + n - 8, 8);
+        std::memcpy(&b1, b + n - 8, 8);
+        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+    }
+    return n == 0 || std::memcmp(a, b, n) == 0;
+}
+
 std::string_view keyOf(const char* record, const char** afterKey) {
     size_t length = 0;
     const char* key = getVarint(record, &length);
@@ -74,15 +88,9 @@ std::string_view keyOf(const char* record, const char** afterKey) {
 
 }  // namespace
 
-std::string_view MasterValues::decodeNext() {
-    size_t length = 0;
-    const char* text = getVarint(p_, &length);
-    p_ = text + length;
-    return {text, length};
-}
+const char* MasterValues::decodeLength(size_t* length) const { return getVarint(p_, length); }
 
-std::string_view MasterValues::next() {
-    if (valueOfItem_.empty()) return decodeNext();
+std::string_view MasterValues::nextShared() {
     const uint32_t value = valueOfItem_[item_++];
     std::vector<std::string_view>& decoded = this->decoded();
     while (decoded.size() <= value) decoded.push_back(decodeNext());
@@ -263,7 +271,8 @@ void MasterIndex::candidate(Probe* probe) const {
 const char* MasterIndex::confirm(std::string_view key, Probe* probe) const {
     while (probe->record != nullptr) {
         const char* afterKey = nullptr;
-        if (keyOf(probe->record, &afterKey) == key) return afterKey;
+        const std::string_view stored = keyOf(probe->record, &afterKey);
+        if (stored.size() == key.size() && sameBytes(stored.data(), key.data(), key.size())) return afterKey;
         // A tag collision: go on after this slot.
         probe->position = after(slots_, probe->position);
         candidate(probe);

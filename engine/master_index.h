@@ -58,10 +58,20 @@ public:
         : p_(firstValue), valueOfItem_(valueOfItem), scratch_(scratch) {
         if (scratch_ != nullptr) scratch_->clear();
     }
-    std::string_view next();
+    std::string_view next() { return valueOfItem_.empty() ? decodeNext() : nextShared(); }
 
 private:
-    std::string_view decodeNext();
+    // The next stored value. Lengths below 128 (one varint byte) are read
+    // inline: nearly every value of a CSV field.
+    std::string_view decodeNext() {
+        size_t length = static_cast<unsigned char>(*p_);
+        const char* text = p_ + 1;
+        if (length >= 0x80) text = decodeLength(&length);
+        p_ = text + length;
+        return {text, length};
+    }
+    const char* decodeLength(size_t* length) const;
+    std::string_view nextShared();
     std::vector<std::string_view>& decoded() { return scratch_ != nullptr ? *scratch_ : own_; }
 
     const char* p_;  // the next value not yet decoded
