@@ -3,7 +3,10 @@
 //
 // A growable byte buffer whose appends are inlined into the composer: a
 // capacity check and a copy that handles the short texts of CSV fields
-// without a library call. Storage is kept across clear(), so a buffer
+// without a library call. appendPadded copies a text of up to 16 bytes as one
+// 16-byte word, without a branch on its length, for texts that are followed
+// by readable bytes: fields in a block's storage and values in the master
+// index's arena both are (kReadPadding). Storage is kept across clear(), so a buffer
 // reused for block after block costs no allocation and no page fault once it
 // has reached its working size. append throws std::bad_alloc when memory
 // runs out, the bytes appended before staying as they were.
@@ -20,6 +23,23 @@ namespace tabweld {
 
 class BlockOutput {
 public:
+    // The bytes readable from the start of a text given to appendPadded,
+    // however short the text.
+    static constexpr size_t kReadPadding = 16;
+
+    // Appends text, whose first kReadPadding bytes (the text and what follows
+    // it) may all be read; an empty text may have no data at all.
+    void appendPadded(std::string_view text) {
+        const size_t n = text.size();
+        if (capacity_ - size_ < n + kReadPadding) grow(n + kReadPadding);
+        if (n <= kReadPadding) {
+            if (n != 0) std::memcpy(bytes_.get() + size_, text.data(), kReadPadding);
+        } else {
+            std::memcpy(bytes_.get() + size_, text.data(), n);
+        }
+        size_ += n;
+    }
+
     void append(std::string_view text) {
         const size_t n = text.size();
         if (capacity_ - size_ < n) grow(n);

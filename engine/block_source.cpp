@@ -27,10 +27,10 @@ BlockSource::Status BlockSource::next(Block* block) {
     // start of one record, so the storage is sized for the longest record and
     // rounded up to whole huge pages: it fits block after block.
     const size_t capacity = carrySize_ + blockBytes_;
-    if (block->bytes.size() < capacity) {
+    if (block->bytes.size() < capacity + kReadPadding) {
         block->bytes = PageArray<char>();  // the old storage goes first
         const size_t granule = PageArray<char>::kHugePage;
-        const size_t wanted = std::max(capacity, blockBytes_ + 2 * kMaxRecordBytes);
+        const size_t wanted = std::max(capacity + kReadPadding, blockBytes_ + 2 * kMaxRecordBytes);
         block->bytes = PageArray<char>((wanted + granule - 1) / granule * granule);
     }
     char* bytes = block->bytes.get();

@@ -23,7 +23,9 @@ class BlockSource {
 public:
     // A block's storage is a mapping of whole huge pages (PageArray), kept
     // from block to block: once a ring of blocks has been filled, reading
-    // into it costs no allocation and no page fault.
+    // into it costs no allocation and no page fault. At least kReadPadding
+    // readable bytes follow a block's bytes, so that the fields of its last
+    // record can be read in 16-byte words.
     struct Block {
         PageArray<char> bytes;
         size_t size = 0;
@@ -32,6 +34,8 @@ public:
 
         std::string_view view() const { return {bytes.get(), size}; }
     };
+
+    static constexpr size_t kReadPadding = 16;
 
     enum class Status { kBlock, kEnd, kReadError };
 

@@ -9,6 +9,7 @@
 
 #include "block_output.h"
 #include "block_pipeline.h"
+#include "block_source.h"
 #include "messages.h"
 #include "output_record.h"
 #include "plain_record.h"
@@ -77,6 +78,9 @@ public:
         const RecordReader::Result r = reader.readRecord(&record);
         if (r != RecordReader::Result::kRecord) return r;
         if (!reader.recordInPlace()) {
+            // The copy, like a block, is followed by readable bytes
+            // (composeOutputRecord reads fields in words).
+            p.recordCopy.reserve(record.size() + BlockOutput::kReadPadding);
             p.recordCopy.assign(record);
             record = p.recordCopy;
         }
@@ -177,6 +181,9 @@ void joinBlock(std::string_view bytes, bool final, const JoinContext& ctx, Block
         }
     }
 }
+
+static_assert(BlockSource::kReadPadding >= BlockOutput::kReadPadding &&
+              MasterIndex::kValuePadding >= BlockOutput::kReadPadding);
 
 }  // namespace
 

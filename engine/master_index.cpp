@@ -191,9 +191,11 @@ void MasterIndex::placeAll() {
 uint64_t MasterIndex::pack(std::string_view key, std::span<const std::string_view> values, size_t bytes) {
     // A record never spans chunks; one larger than a chunk gets a chunk of its
     // own, so every record starts at an offset that fits its reference.
-    if (chunks_.empty() || chunks_.back().size - chunks_.back().used < bytes) {
+    // Every chunk ends in kValuePadding bytes that no record takes, so that
+    // a value may be read in words beyond its end.
+    if (chunks_.empty() || chunks_.back().size - chunks_.back().used < bytes + kValuePadding) {
         Chunk chunk;
-        chunk.size = std::max(bytes, size_t{1} << kChunkShift);
+        chunk.size = std::max(bytes + kValuePadding, size_t{1} << kChunkShift);
         chunk.bytes = PageArray<char>(chunk.size);
         chunks_.push_back(std::move(chunk));
     }

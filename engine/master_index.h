@@ -27,7 +27,9 @@
 // confirm. findMasterRecord does all four at once.
 //
 // Records stay where they are until clearMasterIndex or destruction: record
-// pointers and MasterValues cursors stay valid until then. Lookups do not
+// pointers and MasterValues cursors stay valid until then. At least
+// kValuePadding readable bytes follow the start of every value handed out,
+// so that a short value can be copied as one word. Lookups do not
 // modify the index and may run on several threads at once.
 #pragma once
 
@@ -83,6 +85,8 @@ private:
 
 class MasterIndex {
 public:
+    static constexpr size_t kValuePadding = 16;
+
     MasterIndex() = default;
     MasterIndex(const MasterIndex&) = delete;
     MasterIndex& operator=(const MasterIndex&) = delete;

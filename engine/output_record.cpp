@@ -39,12 +39,13 @@ void composeOutputRecord(const std::vector<OutputItem>& items, const FieldList& 
         if (!first) output.append(',');
         first = false;
         if (item.tag == 'B') {
-            if (const std::string_view* field = baseFields.fieldAt(item.column)) output.append(*field);
+            if (const std::string_view* field = baseFields.fieldAt(item.column)) output.appendPadded(*field);
         } else if (master != nullptr) {
-            output.append(master->next());
+            output.appendPadded(master->next());
         }
     }
-    output.append(std::string_view("\r\n", 2));
+    output.append('\r');
+    output.append('\n');
 }
 
 }  // namespace tabweld

@@ -145,7 +145,9 @@ TEST_P(RepeatedColumnsTest, EachColumnStoredOnceAndEveryItemTakesItsValue) {
     EXPECT_EQ(index.storedBytes(), distinctIndex.storedBytes());
 
     FieldList base;
-    base.splitRecord("k,B\r\n");
+    // Followed by readable bytes, as a block's records are.
+    const std::string baseRecord = std::string("k,B\r\n") + std::string(BlockOutput::kReadPadding, ' ');
+    base.splitRecord(std::string_view(baseRecord).substr(0, 5));
     MasterValues values(nullptr);
     ASSERT_TRUE(index.findMasterRecord("k", &values));
     BlockOutput output;
