@@ -1,8 +1,9 @@
-// Plain record scan: 16 bytes at a time, one compare per byte class, the
+// Plain record scan: 32 bytes at a time, one compare per byte class, the
 // separators before the record's LF taken from a bit mask.
 #include "plain_record.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "record_end.h"
 
@@ -32,43 +33,44 @@ struct Splitter {
         fieldStart = p + 1;
         --wanted;
     }
+
+    // The separators flagged in `mask` (bit i: byte i of the chunk at p).
+    void separators(const char* p, uint32_t mask) {
+        while (mask != 0 && wanted != 0) {
+            separator(p + __builtin_ctz(mask));
+            mask &= mask - 1;
+        }
+    }
 };
 
-}  // namespace
+// The masks of one chunk: line ends (LF, NUL) and separators (",", quote).
+struct Masks {
+    uint32_t ends;
+    uint32_t separators;
+};
 
-size_t scanPlainRecord(std::string_view bytes, size_t maxFields, FieldList* fields, bool* needsSplit) {
+// One chunk width of the scan: Chunk::kBytes bytes at a time, masks from
+// Chunk::masks. The rest (fewer bytes than a chunk) is scanned byte by byte.
+template <typename Chunk>
+size_t scan(std::string_view bytes, size_t maxFields, FieldList* fields, bool* needsSplit) {
     const char* const begin = bytes.data();
     const char* const end = begin + std::min(bytes.size(), kMaxRecordBytes);
     fields->freeFieldList();
     Splitter split{fields, begin, maxFields};
     const char* p = begin;
     const char* lineEnd = nullptr;  // the first LF or NUL
-#ifdef __SSE2__
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i nul = _mm_setzero_si128();
-    const __m128i comma = _mm_set1_epi8(',');
-    const __m128i quote = _mm_set1_epi8('"');
-    while (end - p >= 16) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const unsigned ends = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, lf), _mm_cmpeq_epi8(chunk, nul))));
+    while (Chunk::kBytes != 0 && end - p >= static_cast<std::ptrdiff_t>(Chunk::kBytes)) {
+        const Masks m = Chunk::masks(p, split.wanted != 0);
         if (split.wanted != 0) {
-            unsigned separators = static_cast<unsigned>(
-                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, comma), _mm_cmpeq_epi8(chunk, quote))));
             // Only the separators before the line's end belong to it.
-            if (ends != 0) separators &= (ends & (0u - ends)) - 1;
-            while (separators != 0 && split.wanted != 0) {
-                split.separator(p + __builtin_ctz(separators));
-                separators &= separators - 1;
-            }
+            split.separators(p, m.ends != 0 ? m.separators & ((m.ends & (0u - m.ends)) - 1) : m.separators);
         }
-        if (ends != 0) {
-            lineEnd = p + __builtin_ctz(ends);
+        if (m.ends != 0) {
+            lineEnd = p + __builtin_ctz(m.ends);
             break;
         }
-        p += 16;
+        p += Chunk::kBytes;
     }
-#endif
     if (lineEnd == nullptr) {
         for (; p != end; ++p) {
             if (*p == '\n' || *p == '\0') {
@@ -81,9 +83,52 @@ size_t scanPlainRecord(std::string_view bytes, size_t maxFields, FieldList* fiel
     // Not plain: no line end within reach, a NUL, or an LF without CR.
     if (lineEnd == nullptr || *lineEnd == '\0' || lineEnd == begin || lineEnd[-1] != '\r') return 0;
     // The field that runs to the record's end loses its CR LF.
-    if (split.wanted != 0) fields->addField(std::string_view(split.fieldStart, static_cast<size_t>(lineEnd - 1 - split.fieldStart)));
+    if (split.wanted != 0) {
+        fields->addField(std::string_view(split.fieldStart, static_cast<size_t>(lineEnd - 1 - split.fieldStart)));
+    }
     *needsSplit = split.quoted;
     return static_cast<size_t>(lineEnd - begin) + 1;
+}
+
+#ifdef __SSE2__
+// 32 bytes at a time as two SSE2 registers (SSE2 is part of x86-64): one
+// loop turn and one pass over the masks per 32 bytes.
+struct Chunk {
+    static constexpr size_t kBytes = 32;
+    static Masks masks(const char* p, bool withSeparators) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+        const __m128i lf = _mm_set1_epi8('\n');
+        const __m128i nul = _mm_setzero_si128();
+        Masks m;
+        m.ends = join(_mm_or_si128(_mm_cmpeq_epi8(low, lf), _mm_cmpeq_epi8(low, nul)),
+                      _mm_or_si128(_mm_cmpeq_epi8(high, lf), _mm_cmpeq_epi8(high, nul)));
+        m.separators = 0;
+        if (withSeparators) {
+            const __m128i comma = _mm_set1_epi8(',');
+            const __m128i quote = _mm_set1_epi8('"');
+            m.separators = join(_mm_or_si128(_mm_cmpeq_epi8(low, comma), _mm_cmpeq_epi8(low, quote)),
+                                _mm_or_si128(_mm_cmpeq_epi8(high, comma), _mm_cmpeq_epi8(high, quote)));
+        }
+        return m;
+    }
+    static uint32_t join(__m128i low, __m128i high) {
+        return static_cast<uint32_t>(_mm_movemask_epi8(low)) |
+               (static_cast<uint32_t>(_mm_movemask_epi8(high)) << 16);
+    }
+};
+#else
+// Elsewhere byte by byte.
+struct Chunk {
+    static constexpr size_t kBytes = 0;
+    static Masks masks(const char*, bool) { return {}; }
+};
+#endif
+
+}  // namespace
+
+size_t scanPlainRecord(std::string_view bytes, size_t maxFields, FieldList* fields, bool* needsSplit) {
+    return scan<Chunk>(bytes, maxFields, fields, needsSplit);
 }
 
 }  // namespace tabweld

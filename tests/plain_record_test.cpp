@@ -71,6 +71,8 @@ const ScanCase kCases[] = {
     {"OnlyCommas", ",,\r\n", true},
     {"SeparatorsAcrossSixteenBytes", "0123456789abcde,0123456789abcdef,x,y\r\n", true},
     {"LineEndOnSixteenByteBorder", "0123456789abcd\r\nz\r\n", true},
+    {"LineEndOnThirtyTwoByteBorder", "0123456789abcdef0123456789abcd\r\nz\r\n", true},
+    {"SeparatorAfterLineEndInChunk", "0123456789,1234\r\n,,,,\"\r\n", true},
     {"LongRecord", longField(100) + "," + longField(70) + "\r\n", true},
     {"QuotedComma", "\"x,y\",z\r\n", true},
     {"QuoteAfterManyFields", "a,b,c,d,\"e,f\"\r\n", true},
@@ -90,13 +92,14 @@ class PlainRecordTest : public ::testing::TestWithParam<ScanCase> {};
 TEST_P(PlainRecordTest, AgreesWithReaderAndSplitter) {
     const ScanCase& c = GetParam();
     for (size_t maxFields : {size_t{1}, size_t{2}, size_t{3}, size_t{4}, size_t{1000}}) {
+        SCOPED_TRACE("limit " + std::to_string(maxFields));
         bool plain = false;
         const Expected scanned = byScan(c.bytes, maxFields, &plain);
-        EXPECT_EQ(plain, c.plain) << "limit " << maxFields;
+        EXPECT_EQ(plain, c.plain);
         if (!plain) continue;
         const Expected read = byReader(c.bytes, maxFields);
-        EXPECT_EQ(scanned.length, read.length) << "limit " << maxFields;
-        EXPECT_EQ(scanned.fields, read.fields) << "limit " << maxFields;
+        EXPECT_EQ(scanned.length, read.length);
+        EXPECT_EQ(scanned.fields, read.fields);
     }
 }
 
@@ -105,13 +108,16 @@ INSTANTIATE_TEST_SUITE_P(Table, PlainRecordTest, ::testing::ValuesIn(kCases),
 
 // Random records of the bytes that matter, at every alignment: whatever the
 // scan takes must be what the reader and splitter make of it.
+// Random records of the bytes that matter, at every length and position
+// around the 32-byte chunks: whatever the scan takes must be what the reader
+// and splitter make of it.
 TEST(PlainRecordTest, RandomRecordsAgree) {
-    std::mt19937 random(7);
     const char alphabet[] = {'a', ',', '"', '\r', '\n', 'b', ',', 'c', '\r', '\n'};
+    std::mt19937 random(7);
     size_t plainSeen = 0;
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 40000; ++i) {
         std::string bytes;
-        const size_t n = random() % 60;
+        const size_t n = random() % 100;
         for (size_t k = 0; k < n; ++k) bytes += alphabet[random() % sizeof alphabet];
         bytes += "\r\n";
         const size_t maxFields = 1 + random() % 6;
