@@ -12,7 +12,14 @@
 namespace tabweld {
 namespace {
 
+// The highest load of the table: 0.8 for a large one, which keeps memory
+// near the bytes kept; a table of up to kRoomySlots slots (8 MiB) is kept at
+// most half full, which costs a few megabytes at most and shortens every
+// probe: linear probing passes about 13 slots before it can tell that a key
+// is absent at a load of 0.8, 2.5 at a load of 0.5.
 constexpr double kMaxLoad = 0.8;
+constexpr double kRoomyLoad = 0.5;
+constexpr size_t kRoomySlots = size_t{1} << 20;
 constexpr size_t kMinSlots = 1024;
 // Slots of one huge page: a large table takes every slot its mapping holds,
 // which lowers its load at no cost in memory.
@@ -107,8 +114,12 @@ void MasterIndex::placeSlot(PageArray<uint64_t>& slots, uint64_t hash, uint64_t 
     slots[pos] = slot;
 }
 
+double MasterIndex::highestLoad(size_t slots) { return slots <= kRoomySlots ? kRoomyLoad : kMaxLoad; }
+
 size_t MasterIndex::slotsFor(size_t records) {
-    return static_cast<size_t>(static_cast<double>(records) / kMaxLoad) + 1;
+    const size_t roomy = static_cast<size_t>(static_cast<double>(records) / kRoomyLoad) + 1;
+    if (roomy <= kRoomySlots) return roomy;
+    return std::max(kRoomySlots + 1, static_cast<size_t>(static_cast<double>(records) / kMaxLoad) + 1);
 }
 
 void MasterIndex::grow() {
@@ -235,7 +246,8 @@ bool MasterIndex::insertMasterRecord(std::string_view key, std::span<const std::
     }
     // Only a record that is stored makes the table grow; the grown table has
     // its free slot for the key elsewhere.
-    const bool grows = static_cast<double>(size_ + 1) > kMaxLoad * static_cast<double>(slots_.size());
+    const bool grows =
+        static_cast<double>(size_ + 1) > highestLoad(slots_.size()) * static_cast<double>(slots_.size());
     if (grows) grow();
     size_t bytes = varintSize(key.size()) + key.size();
     for (std::string_view v : values) bytes += varintSize(v.size()) + v.size();

@@ -20,7 +20,10 @@
 // costs a table of a few times the records stored, never one sized by the
 // guess. The table is rebuilt from the arena with the old one released
 // first, so two tables never take memory at the same time; after the load a
-// table far larger than its records need is fitted to them.
+// table far larger than its records need is fitted to them. A table of up
+// to 8 MiB is kept at most half full, a larger one up to 0.8 (highestLoad):
+// short probes where the memory is small, memory near the bytes kept where
+// it is not.
 //
 // Lookups can be staged so that a batch of them overlaps its memory misses:
 // keyHash, then prefetch, then candidate (which prefetches the record), then
@@ -145,6 +148,8 @@ public:
     // values and their lengths): what memory the index takes, for tests and
     // benchmarks of its sizing.
     size_t slotCount() const { return slots_.size(); }
+    // The most records a table of this many slots holds before it grows.
+    static double highestLoad(size_t slots);
     size_t storedBytes() const;
 
 private:
