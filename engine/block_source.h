@@ -15,19 +15,19 @@
 #include <memory>
 #include <string_view>
 
-#include "page_array.h"
-
 namespace tabweld {
 
 class BlockSource {
 public:
-    // A block's storage is a mapping of whole huge pages (PageArray), kept
-    // from block to block: once a ring of blocks has been filled, reading
-    // into it costs no allocation and no page fault. At least kReadPadding
-    // readable bytes follow a block's bytes, so that the fields of its last
-    // record can be read in 16-byte words.
+    // A block's storage is kept from block to block and sized once for a
+    // block, the longest carried record and the padding: once a ring of
+    // blocks has been filled, reading into it costs no allocation and no
+    // page fault. At least kReadPadding readable bytes follow a block's
+    // bytes, so that the fields of its last record can be read in 16-byte
+    // words.
     struct Block {
-        PageArray<char> bytes;
+        std::unique_ptr<char[]> bytes;
+        size_t capacity = 0;
         size_t size = 0;
         bool final = false;         // ends at the end of the input
         bool wholeRecords = false;  // ends right after a CR LF
