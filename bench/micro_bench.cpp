@@ -1,5 +1,5 @@
 // Micro-benchmarks of the engine's hot parts: record reader, field splitter,
-// key building and the master index. Figures in bytes or items per second.
+// the join's one-pass record scan, key building and the master index. Figures in bytes or items per second.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -12,6 +12,7 @@
 #include "field_list.h"
 #include "output_record.h"
 #include "master_index.h"
+#include "plain_record.h"
 #include "record_reader.h"
 
 namespace {
@@ -75,6 +76,27 @@ void BM_SplitRecord(benchmark::State& state) {
     state.SetBytesProcessed(bytes);
 }
 BENCHMARK(BM_SplitRecord)->Arg(3)->Arg(8)->Unit(benchmark::kMillisecond);
+
+// The join's one-pass scan (record end and fields up to the limit) over the
+// whole table in memory: what BM_ReadRecord and BM_SplitRecord do in two.
+void BM_ScanPlainRecords(benchmark::State& state) {
+    std::string bytes;
+    for (const std::string& r : records()) bytes += r;
+    const size_t limit = static_cast<size_t>(state.range(0));
+    tabweld::FieldList fields;
+    int64_t scanned = 0;
+    for (auto _ : state) {
+        std::string_view rest = bytes;
+        bool needsSplit = false;
+        while (const size_t length = tabweld::scanPlainRecord(rest, limit, &fields, &needsSplit)) {
+            benchmark::DoNotOptimize(fields.fieldAt(1));
+            rest.remove_prefix(length);
+        }
+        scanned += static_cast<int64_t>(bytes.size() - rest.size());
+    }
+    state.SetBytesProcessed(scanned);
+}
+BENCHMARK(BM_ScanPlainRecords)->Arg(3)->Arg(8)->Unit(benchmark::kMillisecond);
 
 void BM_BuildKey(benchmark::State& state) {
     const std::vector<std::string> all = records();

@@ -102,70 +102,120 @@ private:
     size_t recordStart_ = 0;
 };
 
-// Joins the records of one block. Lookups go in batches: all keys of a batch
-// are hashed and their slots prefetched, then their records, before any is
-// compared, so the memory misses of a batch overlap.
+// A batch of base records on their way through the lookup's stages.
+struct Batch {
+    std::vector<Pending> records;
+    size_t size = 0;
+};
+
+// Reads up to a batch of records from the block, hashing each key and
+// prefetching its first slot. Returns the reader's last result: kRecord
+// when the batch is full. A failed allocation (a record assembled or split
+// into more fields than before) ends the batch early with *outOfMemory set.
+RecordReader::Result readBatch(BlockRecords& records, const JoinContext& ctx, Batch& batch,
+                               BlockResult* result, bool* outOfMemory) {
+    batch.size = 0;
+    RecordReader::Result r = RecordReader::Result::kRecord;
+    try {
+        while (batch.size < kBatch) {
+            Pending& p = batch.records[batch.size];
+            r = records.next(p);
+            if (r != RecordReader::Result::kRecord) break;
+            p.key = buildKey(ctx.spec.baseKeyColumns, p.fields, p.keyScratch);
+            p.probe = ctx.index.startProbe(p.key);
+            ++batch.size;
+            ++result->inputCount;
+        }
+    } catch (const std::bad_alloc&) {
+        *outOfMemory = true;
+    }
+    return r;
+}
+
+// Finds each record's first candidate slot and prefetches its record.
+void findCandidates(const JoinContext& ctx, Batch& batch) {
+    for (size_t i = 0; i < batch.size; ++i) ctx.index.candidate(&batch.records[i].probe);
+}
+
+// Confirms each record's key and composes its output record, in order.
+// Returns false when memory ran out: the output then ends after the last
+// whole record before the one that failed.
+bool composeBatch(const JoinContext& ctx, Batch& batch, std::vector<std::string_view>& masterValues,
+                  BlockResult* result) {
+    size_t wholeBytes = result->output.size();
+    try {
+        for (size_t i = 0; i < batch.size; ++i) {
+            Pending& p = batch.records[i];
+            const char* values = ctx.index.confirm(p.key, &p.probe);
+            if (values == nullptr && !ctx.leftJoin) continue;
+            MasterValues cursor = ctx.index.valuesAt(values, &masterValues);
+            composeOutputRecord(ctx.spec.outputItemTable, p.fields, values != nullptr ? &cursor : nullptr,
+                                result->output);
+            wholeBytes = result->output.size();
+            ++result->outputCount;
+        }
+    } catch (const std::bad_alloc&) {
+        result->output.cutTo(wholeBytes);
+        return false;
+    }
+    return true;
+}
+
+// Joins the records of one block, in base order. Lookups go in two batches
+// that overlap: while one batch's records are being fetched from the index,
+// the next batch is read and its slots prefetched; then the first batch is
+// confirmed and composed, and the second one's records prefetched. Every
+// memory miss of a lookup thus has the time of a batch's work to arrive.
 //
 // When memory runs out, the block's output ends after the last whole record
 // before the one that failed, as a one-record-at-a-time join would have
-// left it: the records of the batch read before the failure are still
-// joined, and a record half composed is cut off again.
+// left it: the records read before the failure are still joined, and a
+// record half composed is cut off again.
 void joinBlock(std::string_view bytes, bool final, const JoinContext& ctx, BlockResult* result) {
-    std::vector<Pending> batch;
+    Batch batches[2];
     try {
-        batch.resize(kBatch);
+        for (Batch& b : batches) b.records.resize(kBatch);
     } catch (const std::bad_alloc&) {
         result->status = BlockStatus::kNoMemory;
         return;
     }
     BlockRecords records(bytes, final, ctx.splitLimit);
     std::vector<std::string_view> masterValues;  // reused by every record's cursor
-    size_t wholeBytes = 0;  // output up to the end of the last whole record
+    bool outOfMemory = false;
+    Batch* current = &batches[0];
+    Batch* next = &batches[1];
+    RecordReader::Result r = readBatch(records, ctx, *current, result, &outOfMemory);
+    findCandidates(ctx, *current);
     for (;;) {
-        size_t n = 0;
-        RecordReader::Result r = RecordReader::Result::kRecord;
-        bool outOfMemory = false;
-        try {
-            while (n < kBatch) {
-                Pending& p = batch[n];
-                r = records.next(p);
-                if (r != RecordReader::Result::kRecord) break;
-                p.key = buildKey(ctx.spec.baseKeyColumns, p.fields, p.keyScratch);
-                p.probe = ctx.index.startProbe(p.key);
-                ++n;
-                ++result->inputCount;
-            }
-        } catch (const std::bad_alloc&) {
-            outOfMemory = true;
+        // The batch read last is joined once the one before it is.
+        const bool more = r == RecordReader::Result::kRecord && !outOfMemory;
+        next->size = 0;
+        if (more) r = readBatch(records, ctx, *next, result, &outOfMemory);
+        if (!composeBatch(ctx, *current, masterValues, result)) {
+            result->status = BlockStatus::kNoMemory;
+            return;
         }
-        try {
-            for (size_t i = 0; i < n; ++i) ctx.index.candidate(&batch[i].probe);
-            for (size_t i = 0; i < n; ++i) {
-                Pending& p = batch[i];
-                const char* values = ctx.index.confirm(p.key, &p.probe);
-                if (values == nullptr && !ctx.leftJoin) continue;
-                MasterValues cursor = ctx.index.valuesAt(values, &masterValues);
-                composeOutputRecord(ctx.spec.outputItemTable, p.fields, values != nullptr ? &cursor : nullptr,
-                                    result->output);
-                wholeBytes = result->output.size();
-                ++result->outputCount;
+        findCandidates(ctx, *next);
+        std::swap(current, next);
+        if (more && r == RecordReader::Result::kRecord && !outOfMemory) {
+            // A block whose output has grown large hands the rest back
+            // once the records read are joined.
+            if (result->output.size() < kMaxBlockOutput || records.readOffset() >= bytes.size()) continue;
+            if (!composeBatch(ctx, *current, masterValues, result)) {
+                result->status = BlockStatus::kNoMemory;
+                return;
             }
-        } catch (const std::bad_alloc&) {
-            result->output.cutTo(wholeBytes);
-            outOfMemory = true;
+            result->status = BlockStatus::kNeedMore;
+            result->restOffset = records.readOffset();
+            return;
         }
+        if (more) continue;  // the last batch read is still to be joined
         if (outOfMemory) {
             result->status = BlockStatus::kNoMemory;
             return;
         }
         switch (r) {
             case RecordReader::Result::kRecord:
-                if (result->output.size() >= kMaxBlockOutput && records.readOffset() < bytes.size()) {
-                    result->status = BlockStatus::kNeedMore;
-                    result->restOffset = records.readOffset();
-                    return;
-                }
-                continue;
             case RecordReader::Result::kEndOfInput:
                 result->status = BlockStatus::kDone;
                 return;
