@@ -18,7 +18,7 @@
 namespace tabweld {
 namespace {
 
-constexpr size_t kBatch = 16;  // lookups in flight at once
+constexpr size_t kBatch = 16;  // records per batch of lookups; two batches are in flight
 
 // A block's output is held until it is written, one per block in flight:
 // once it reaches this size, the block stops after the batch and hands the
@@ -26,6 +26,21 @@ constexpr size_t kBatch = 16;  // lookups in flight at once
 // many times longer than their base records (thousands of M items) then
 // stay within bounded memory; ordinary ones never reach it.
 constexpr size_t kMaxBlockOutput = size_t{2} << 20;
+
+// One base record waiting for its lookup.
+struct Pending {
+    FieldList fields;
+    std::string keyScratch;
+    std::string recordCopy;  // for a record not in the block's own bytes
+    std::string_view key;
+    MasterIndex::Probe probe;
+};
+
+// A batch of base records on their way through the lookup's stages.
+struct Batch {
+    std::vector<Pending> records;
+    size_t size = 0;
+};
 
 enum class BlockStatus { kDone, kNeedMore, kNotCsv, kNoMemory };
 
@@ -35,15 +50,9 @@ struct BlockResult {
     uint64_t outputCount = 0;
     BlockStatus status = BlockStatus::kDone;
     size_t restOffset = 0;  // kNeedMore: where the records not joined start
-};
-
-// One base record waiting for its lookup.
-struct Pending {
-    FieldList fields;
-    std::string keyScratch;
-    std::string recordCopy;  // for a record not in the block's own bytes
-    std::string_view key;
-    MasterIndex::Probe probe;
+    // The join's working storage, kept from block to block of this slot.
+    Batch batches[2];
+    std::vector<std::string_view> masterValues;  // reused by every record's cursor
 };
 
 struct JoinContext {
@@ -100,12 +109,6 @@ private:
     size_t splitLimit_;
     size_t offset_ = 0;
     size_t recordStart_ = 0;
-};
-
-// A batch of base records on their way through the lookup's stages.
-struct Batch {
-    std::vector<Pending> records;
-    size_t size = 0;
 };
 
 // Reads up to a batch of records from the block, hashing each key and
@@ -172,18 +175,17 @@ bool composeBatch(const JoinContext& ctx, Batch& batch, std::vector<std::string_
 // left it: the records read before the failure are still joined, and a
 // record half composed is cut off again.
 void joinBlock(std::string_view bytes, bool final, const JoinContext& ctx, BlockResult* result) {
-    Batch batches[2];
     try {
-        for (Batch& b : batches) b.records.resize(kBatch);
+        for (Batch& b : result->batches) b.records.resize(kBatch);
     } catch (const std::bad_alloc&) {
         result->status = BlockStatus::kNoMemory;
         return;
     }
     BlockRecords records(bytes, final, ctx.splitLimit);
-    std::vector<std::string_view> masterValues;  // reused by every record's cursor
+    std::vector<std::string_view>& masterValues = result->masterValues;
     bool outOfMemory = false;
-    Batch* current = &batches[0];
-    Batch* next = &batches[1];
+    Batch* current = &result->batches[0];
+    Batch* next = &result->batches[1];
     RecordReader::Result r = readBatch(records, ctx, *current, result, &outOfMemory);
     findCandidates(ctx, *current);
     for (;;) {
