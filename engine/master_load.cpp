@@ -35,7 +35,7 @@ constexpr size_t kInsertAhead = 16;
 // reaches this size, the block stops and hands the rest of its records back
 // to be read again. Files of very short records with many stored columns
 // then stay within bounded memory; ordinary ones never reach it.
-constexpr size_t kMaxBlockRecordBytes = size_t{2} << 20;
+constexpr size_t kMaxBlockRecordBytes = size_t{1} << 20;
 
 enum class BlockStatus { kDone, kNeedMore, kNotCsv, kNoMemory };
 

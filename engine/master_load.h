@@ -28,8 +28,11 @@ namespace tabweld {
 // the records read, or -1 (with *masterCount the records read before the
 // failure). sizeHint, the master file's size when known, lets the index be
 // sized early instead of growing step by step. blockBytes sets the size of
-// the blocks read (tests use tiny ones).
+// the blocks read (tests use tiny ones). The default of 256 KiB keeps a
+// block and its parsed records within a core's cache while they pass from
+// one thread to the other, and keeps the blocks in flight from adding to the
+// peak of a large index.
 int loadMaster(int masterFd, const JoinSpec& spec, MasterIndex& index, uint64_t* masterCount, unsigned threads,
-               uint64_t sizeHint = 0, size_t blockBytes = size_t{1} << 20);
+               uint64_t sizeHint = 0, size_t blockBytes = size_t{256} << 10);
 
 }  // namespace tabweld

@@ -131,10 +131,11 @@ const LoadCase kLoadCases[] = {
      Message::kMasterNotCsv, 3, 2, {{"k1", "a"}, {"k2", "b"}, {"k3", std::nullopt}, {"x", std::nullopt}}},
     {"LastLineWithoutLineEnd", "k1,a\r\nk2,b", "(1)(1)", "[M2]", Message::kMasterNotCsv, 1, 1,
      {{"k1", "a"}, {"k2", std::nullopt}}},
-    // 300 stored columns of short records: a block's parsed records outgrow
-    // what a block may hold at once, and the block hands the rest back.
-    {"ShortRecordsWithManyColumns", numbered(3000), "(1)(1)", columnsUpTo(301), std::nullopt, 3001, 3000,
-     {{"K0000", "0" + std::string(299, '|')}, {"K2999", "2999" + std::string(299, '|')}}},
+    // 799 stored columns of short records: a block's parsed records (over two
+    // megabytes for 30 KB of records) outgrow what a block may hold at once,
+    // and the block hands the rest back.
+    {"ShortRecordsWithManyColumns", numbered(3000), "(1)(1)", columnsUpTo(800), std::nullopt, 3001, 3000,
+     {{"K0000", "0" + std::string(798, '|')}, {"K2999", "2999" + std::string(798, '|')}}},
 };
 
 class MasterLoadTest : public ::testing::TestWithParam<std::tuple<LoadCase, LoadConfig>> {};
