@@ -23,10 +23,16 @@ void BlockSource::putBack(std::string_view bytes) {
 
 BlockSource::Status BlockSource::next(Block* block) {
     if (failed_ && carrySize_ == 0) return Status::kReadError;
+    // Room for the carry and a block read behind it. The carry is mostly the
+    // start of one record, so the storage is sized for the longest record:
+    // it fits block after block, and only a carry put back grows it.
     const size_t capacity = carrySize_ + blockBytes_;
-    if (block->capacity < capacity) {
-        block->bytes = std::make_unique_for_overwrite<char[]>(capacity);
-        block->capacity = capacity;
+    if (block->capacity < capacity + kReadPadding) {
+        block->bytes.reset();  // the old storage goes first
+        block->capacity = 0;
+        const size_t wanted = std::max(capacity, blockBytes_ + 2 * kMaxRecordBytes) + kReadPadding;
+        block->bytes = std::make_unique_for_overwrite<char[]>(wanted);
+        block->capacity = wanted;
     }
     char* bytes = block->bytes.get();
     size_t size = carrySize_;

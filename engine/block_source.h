@@ -19,6 +19,12 @@ namespace tabweld {
 
 class BlockSource {
 public:
+    // A block's storage is kept from block to block and sized once for a
+    // block, the longest carried record and the padding: once a ring of
+    // blocks has been filled, reading into it costs no allocation and no
+    // page fault. At least kReadPadding readable bytes follow a block's
+    // bytes, so that the fields of its last record can be read in 16-byte
+    // words.
     struct Block {
         std::unique_ptr<char[]> bytes;
         size_t capacity = 0;
@@ -28,6 +34,8 @@ public:
 
         std::string_view view() const { return {bytes.get(), size}; }
     };
+
+    static constexpr size_t kReadPadding = 16;
 
     enum class Status { kBlock, kEnd, kReadError };
 

@@ -27,6 +27,8 @@ public:
 
     // Empties the list.
     void freeFieldList() { fields_.clear(); }
+    // Adds a field found by a scan of its own (scanPlainRecord).
+    void addField(std::string_view field) { fields_.push_back(field); }
 
 private:
     std::vector<std::string_view> fields_;

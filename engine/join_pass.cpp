@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "block_output.h"
 #include "block_pipeline.h"
+#include "block_source.h"
 #include "messages.h"
 #include "output_record.h"
+#include "plain_record.h"
 #include "record_reader.h"
 
 namespace tabweld {
@@ -27,7 +30,7 @@ constexpr size_t kMaxBlockOutput = size_t{2} << 20;
 enum class BlockStatus { kDone, kNeedMore, kNotCsv, kNoMemory };
 
 struct BlockResult {
-    std::string output;
+    BlockOutput output;
     uint64_t inputCount = 0;
     uint64_t outputCount = 0;
     BlockStatus status = BlockStatus::kDone;
@@ -50,6 +53,55 @@ struct JoinContext {
     size_t splitLimit;
 };
 
+// Takes the records of a block one by one: a plain record (plain_record.h)
+// found and split in one scan, any other by a RecordReader over the rest of
+// the block, which knows every case.
+class BlockRecords {
+public:
+    BlockRecords(std::string_view bytes, bool final, size_t splitLimit)
+        : bytes_(bytes), final_(final), splitLimit_(splitLimit) {}
+
+    // Reads the next record into p (its fields split up to the limit).
+    RecordReader::Result next(Pending& p) {
+        recordStart_ = offset_;
+        const std::string_view rest = bytes_.substr(offset_);
+        bool needsSplit = false;
+        const size_t length = scanPlainRecord(rest, splitLimit_, &p.fields, &needsSplit);
+        if (length != 0) {
+            if (needsSplit) p.fields.splitRecord(rest.substr(0, length), splitLimit_);
+            offset_ += length;
+            return RecordReader::Result::kRecord;
+        }
+        if (rest.empty() && !final_) return RecordReader::Result::kNeedMore;
+        RecordReader reader(rest, final_);
+        std::string_view record;
+        const RecordReader::Result r = reader.readRecord(&record);
+        if (r != RecordReader::Result::kRecord) return r;
+        if (!reader.recordInPlace()) {
+            // The copy, like a block, is followed by readable bytes
+            // (composeOutputRecord reads fields in words).
+            p.recordCopy.reserve(record.size() + BlockOutput::kReadPadding);
+            p.recordCopy.assign(record);
+            record = p.recordCopy;
+        }
+        p.fields.splitRecord(record, splitLimit_);
+        offset_ += reader.readOffset();
+        return r;
+    }
+
+    // The offset of the first byte not yet read (after a record: where the
+    // next one starts), and of the record last started.
+    size_t readOffset() const { return offset_; }
+    size_t recordStart() const { return recordStart_; }
+
+private:
+    std::string_view bytes_;
+    bool final_;
+    size_t splitLimit_;
+    size_t offset_ = 0;
+    size_t recordStart_ = 0;
+};
+
 // Joins the records of one block. Lookups go in batches: all keys of a batch
 // are hashed and their slots prefetched, then their records, before any is
 // compared, so the memory misses of a batch overlap.
@@ -66,7 +118,7 @@ void joinBlock(std::string_view bytes, bool final, const JoinContext& ctx, Block
         result->status = BlockStatus::kNoMemory;
         return;
     }
-    RecordReader reader(bytes, final);
+    BlockRecords records(bytes, final, ctx.splitLimit);
     std::vector<std::string_view> masterValues;  // reused by every record's cursor
     size_t wholeBytes = 0;  // output up to the end of the last whole record
     for (;;) {
@@ -75,15 +127,9 @@ void joinBlock(std::string_view bytes, bool final, const JoinContext& ctx, Block
         bool outOfMemory = false;
         try {
             while (n < kBatch) {
-                std::string_view record;
-                r = reader.readRecord(&record);
-                if (r != RecordReader::Result::kRecord) break;
                 Pending& p = batch[n];
-                if (!reader.recordInPlace()) {
-                    p.recordCopy.assign(record);
-                    record = p.recordCopy;
-                }
-                p.fields.splitRecord(record, ctx.splitLimit);
+                r = records.next(p);
+                if (r != RecordReader::Result::kRecord) break;
                 p.key = buildKey(ctx.spec.baseKeyColumns, p.fields, p.keyScratch);
                 p.probe = ctx.index.startProbe(p.key);
                 ++n;
@@ -105,7 +151,7 @@ void joinBlock(std::string_view bytes, bool final, const JoinContext& ctx, Block
                 ++result->outputCount;
             }
         } catch (const std::bad_alloc&) {
-            result->output.resize(wholeBytes);  // shrinking allocates nothing
+            result->output.cutTo(wholeBytes);
             outOfMemory = true;
         }
         if (outOfMemory) {
@@ -114,9 +160,9 @@ void joinBlock(std::string_view bytes, bool final, const JoinContext& ctx, Block
         }
         switch (r) {
             case RecordReader::Result::kRecord:
-                if (result->output.size() >= kMaxBlockOutput && reader.readOffset() < bytes.size()) {
+                if (result->output.size() >= kMaxBlockOutput && records.readOffset() < bytes.size()) {
                     result->status = BlockStatus::kNeedMore;
-                    result->restOffset = reader.readOffset();
+                    result->restOffset = records.readOffset();
                     return;
                 }
                 continue;
@@ -125,8 +171,8 @@ void joinBlock(std::string_view bytes, bool final, const JoinContext& ctx, Block
                 return;
             case RecordReader::Result::kNeedMore:
                 result->status =
-                    reader.recordStart() < bytes.size() ? BlockStatus::kNeedMore : BlockStatus::kDone;
-                result->restOffset = reader.recordStart();
+                    records.recordStart() < bytes.size() ? BlockStatus::kNeedMore : BlockStatus::kDone;
+                result->restOffset = records.recordStart();
                 return;
             case RecordReader::Result::kNotCsv:
             case RecordReader::Result::kReadError:  // not in memory mode
@@ -135,6 +181,9 @@ void joinBlock(std::string_view bytes, bool final, const JoinContext& ctx, Block
         }
     }
 }
+
+static_assert(BlockSource::kReadPadding >= BlockOutput::kReadPadding &&
+              MasterIndex::kValuePadding >= BlockOutput::kReadPadding);
 
 }  // namespace
 
@@ -154,7 +203,7 @@ int joinPass(int baseFd, const JoinSpec& spec, const MasterIndex& index, bool le
         };
         auto consume = [&](size_t slot) {
             const BlockResult& r = results[slot];
-            output.append(r.output);
+            output.append(r.output.view());
             *inputCount += r.inputCount;
             *outputCount += r.outputCount;
             BlockPipeline::Verdict verdict;

@@ -12,7 +12,14 @@
 namespace tabweld {
 namespace {
 
+// The highest load of the table: 0.8 for a large one, which keeps memory
+// near the bytes kept; a table of up to kRoomySlots slots (8 MiB) is kept at
+// most half full, which costs a few megabytes at most and shortens every
+// probe: linear probing passes about 13 slots before it can tell that a key
+// is absent at a load of 0.8, 2.5 at a load of 0.5.
 constexpr double kMaxLoad = 0.8;
+constexpr double kRoomyLoad = 0.5;
+constexpr size_t kRoomySlots = size_t{1} << 20;
 constexpr size_t kMinSlots = 1024;
 // Slots of one huge page: a large table takes every slot its mapping holds,
 // which lowers its load at no cost in memory.
@@ -65,6 +72,20 @@ char* copyBytes(char* p, std::string_view text) {
     return p + text.size();
 }
 
+// True when the n bytes at a and b are the same. Keys are mostly short: up to
+// 16 bytes they are compared as two overlapping words, without a call.
+bool sameBytes(const char* a, const char* b, size_t n) {
+    if (n >= 8 && n <= 16) {
+        uint64_t a0, a1, b0, b1;
+        std::memcpy(&a0, a, 8);
+        std::memcpy(&b0, b, 8);
+        std::memcpy(&a1, a + n - 8, 8);
+        std::memcpy(&b1, b + n - 8, 8);
+        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+    }
+    return n == 0 || std::memcmp(a, b, n) == 0;
+}
+
 std::string_view keyOf(const char* record, const char** afterKey) {
     size_t length = 0;
     const char* key = getVarint(record, &length);
@@ -74,15 +95,9 @@ std::string_view keyOf(const char* record, const char** afterKey) {
 
 }  // namespace
 
-std::string_view MasterValues::decodeNext() {
-    size_t length = 0;
-    const char* text = getVarint(p_, &length);
-    p_ = text + length;
-    return {text, length};
-}
+const char* MasterValues::decodeLength(size_t* length) const { return getVarint(p_, length); }
 
-std::string_view MasterValues::next() {
-    if (valueOfItem_.empty()) return decodeNext();
+std::string_view MasterValues::nextShared() {
     const uint32_t value = valueOfItem_[item_++];
     std::vector<std::string_view>& decoded = this->decoded();
     while (decoded.size() <= value) decoded.push_back(decodeNext());
@@ -99,8 +114,12 @@ void MasterIndex::placeSlot(PageArray<uint64_t>& slots, uint64_t hash, uint64_t 
     slots[pos] = slot;
 }
 
+double MasterIndex::highestLoad(size_t slots) { return slots <= kRoomySlots ? kRoomyLoad : kMaxLoad; }
+
 size_t MasterIndex::slotsFor(size_t records) {
-    return static_cast<size_t>(static_cast<double>(records) / kMaxLoad) + 1;
+    const size_t roomy = static_cast<size_t>(static_cast<double>(records) / kRoomyLoad) + 1;
+    if (roomy <= kRoomySlots) return roomy;
+    return std::max(kRoomySlots + 1, static_cast<size_t>(static_cast<double>(records) / kMaxLoad) + 1);
 }
 
 void MasterIndex::grow() {
@@ -213,13 +232,16 @@ bool MasterIndex::freeSlotFor(std::string_view key, uint64_t hash, size_t* pos) 
 char* MasterIndex::store(uint64_t hash, size_t pos, size_t bytes) {
     // Only a record that is stored makes the table grow; the grown table has
     // its free slot for the key elsewhere.
-    const bool grows = static_cast<double>(size_ + 1) > kMaxLoad * static_cast<double>(slots_.size());
+    const bool grows =
+        static_cast<double>(size_ + 1) > highestLoad(slots_.size()) * static_cast<double>(slots_.size());
     if (grows) grow();
     // A record never spans chunks; one larger than a chunk gets a chunk of its
     // own, so every record starts at an offset that fits its reference.
-    if (chunks_.empty() || chunks_.back().size - chunks_.back().used < bytes) {
+    // Every chunk ends in kValuePadding bytes that no record takes, so that
+    // a value may be read in words beyond its end.
+    if (chunks_.empty() || chunks_.back().size - chunks_.back().used < bytes + kValuePadding) {
         Chunk chunk;
-        chunk.size = std::max(bytes, size_t{1} << kChunkShift);
+        chunk.size = std::max(bytes + kValuePadding, size_t{1} << kChunkShift);
         chunk.bytes = PageArray<char>(chunk.size);
         chunks_.push_back(std::move(chunk));
     }
@@ -295,7 +317,8 @@ void MasterIndex::candidate(Probe* probe) const {
 const char* MasterIndex::confirm(std::string_view key, Probe* probe) const {
     while (probe->record != nullptr) {
         const char* afterKey = nullptr;
-        if (keyOf(probe->record, &afterKey) == key) return afterKey;
+        const std::string_view stored = keyOf(probe->record, &afterKey);
+        if (stored.size() == key.size() && sameBytes(stored.data(), key.data(), key.size())) return afterKey;
         // A tag collision: go on after this slot.
         probe->position = after(slots_, probe->position);
         candidate(probe);

@@ -20,14 +20,19 @@
 // costs a table of a few times the records stored, never one sized by the
 // guess. The table is rebuilt from the arena with the old one released
 // first, so two tables never take memory at the same time; after the load a
-// table far larger than its records need is fitted to them.
+// table far larger than its records need is fitted to them. A table of up
+// to 8 MiB is kept at most half full, a larger one up to 0.8 (highestLoad):
+// short probes where the memory is small, memory near the bytes kept where
+// it is not.
 //
 // Lookups can be staged so that a batch of them overlaps its memory misses:
 // keyHash, then prefetch, then candidate (which prefetches the record), then
 // confirm. findMasterRecord does all four at once.
 //
 // Records stay where they are until clearMasterIndex or destruction: record
-// pointers and MasterValues cursors stay valid until then. Lookups do not
+// pointers and MasterValues cursors stay valid until then. At least
+// kValuePadding readable bytes follow the start of every value handed out,
+// so that a short value can be copied as one word. Lookups do not
 // modify the index and may run on several threads at once.
 #pragma once
 
@@ -58,10 +63,20 @@ public:
         : p_(firstValue), valueOfItem_(valueOfItem), scratch_(scratch) {
         if (scratch_ != nullptr) scratch_->clear();
     }
-    std::string_view next();
+    std::string_view next() { return valueOfItem_.empty() ? decodeNext() : nextShared(); }
 
 private:
-    std::string_view decodeNext();
+    // The next stored value. Lengths below 128 (one varint byte) are read
+    // inline: nearly every value of a CSV field.
+    std::string_view decodeNext() {
+        size_t length = static_cast<unsigned char>(*p_);
+        const char* text = p_ + 1;
+        if (length >= 0x80) text = decodeLength(&length);
+        p_ = text + length;
+        return {text, length};
+    }
+    const char* decodeLength(size_t* length) const;
+    std::string_view nextShared();
     std::vector<std::string_view>& decoded() { return scratch_ != nullptr ? *scratch_ : own_; }
 
     const char* p_;  // the next value not yet decoded
@@ -73,6 +88,8 @@ private:
 
 class MasterIndex {
 public:
+    static constexpr size_t kValuePadding = 16;
+
     MasterIndex() = default;
     MasterIndex(const MasterIndex&) = delete;
     MasterIndex& operator=(const MasterIndex&) = delete;
@@ -141,6 +158,8 @@ public:
     // values and their lengths): what memory the index takes, for tests and
     // benchmarks of its sizing.
     size_t slotCount() const { return slots_.size(); }
+    // The most records a table of this many slots holds before it grows.
+    static double highestLoad(size_t slots);
     size_t storedBytes() const;
 
 private:

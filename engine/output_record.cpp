@@ -33,18 +33,19 @@ size_t highestColumn(const std::vector<int32_t>& keyColumns, const std::vector<O
 }
 
 void composeOutputRecord(const std::vector<OutputItem>& items, const FieldList& baseFields,
-                         MasterValues* master, std::string& output) {
+                         MasterValues* master, BlockOutput& output) {
     bool first = true;
     for (const OutputItem& item : items) {
-        if (!first) output += ',';
+        if (!first) output.append(',');
         first = false;
         if (item.tag == 'B') {
-            if (const std::string_view* field = baseFields.fieldAt(item.column)) output.append(*field);
+            if (const std::string_view* field = baseFields.fieldAt(item.column)) output.appendPadded(*field);
         } else if (master != nullptr) {
-            output.append(master->next());
+            output.appendPadded(master->next());
         }
     }
-    output.append("\r\n", 2);
+    output.append('\r');
+    output.append('\n');
 }
 
 }  // namespace tabweld

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "block_output.h"
 #include "field_list.h"
 #include "join_spec.h"
 #include "master_index.h"
@@ -60,8 +61,11 @@ MasterColumns masterColumns(const std::vector<OutputItem>& items);
 size_t highestColumn(const std::vector<int32_t>& keyColumns, const std::vector<OutputItem>& items, char tag);
 
 // Appends the output record of the base record in `baseFields` to `output`.
-// `master` holds the matching master record's values, or is null.
+// `master` holds the matching master record's values, or is null. The base
+// fields are read in 16-byte words: the record's text must be followed by
+// BlockOutput::kReadPadding readable bytes (as a block's storage is). Throws
+// std::bad_alloc, with a part of the record appended, when memory runs out.
 void composeOutputRecord(const std::vector<OutputItem>& items, const FieldList& baseFields,
-                         MasterValues* master, std::string& output);
+                         MasterValues* master, BlockOutput& output);
 
 }  // namespace tabweld

@@ -138,7 +138,7 @@ TEST_P(MasterIndexGrowthTest, RoomFollowsTheRecordsStored) {
         ASSERT_TRUE(index.insertMasterRecord(key, std::vector<std::string_view>{key}));
         // A duplicate is not stored and takes no room.
         ASSERT_FALSE(index.insertMasterRecord(key, std::vector<std::string_view>{"dup"}));
-        const double room = 0.8 * static_cast<double>(index.slotCount());
+        const double room = MasterIndex::highestLoad(index.slotCount()) * static_cast<double>(index.slotCount());
         ASSERT_LE(room, std::max(819.2, c.roomPerRecord * static_cast<double>(i + 1) + 1)) << i + 1 << " records";
         ASSERT_GT(room, static_cast<double>(i)) << i + 1 << " records";
     }

@@ -291,12 +291,14 @@ TEST_P(RepeatedColumnsTest, EachColumnStoredOnceAndEveryItemTakesItsValue) {
     EXPECT_EQ(index.storedBytes(), distinctIndex.storedBytes());
 
     FieldList base;
-    base.splitRecord("k,B\r\n");
+    // Followed by readable bytes, as a block's records are.
+    const std::string baseRecord = std::string("k,B\r\n") + std::string(BlockOutput::kReadPadding, ' ');
+    base.splitRecord(std::string_view(baseRecord).substr(0, 5));
     MasterValues values(nullptr);
     ASSERT_TRUE(index.findMasterRecord("k", &values));
-    std::string output;
+    BlockOutput output;
     composeOutputRecord(spec.outputItemTable, base, &values, output);
-    EXPECT_TRUE(output == c.output) << output.substr(0, 100);
+    EXPECT_TRUE(output.view() == c.output) << output.view().substr(0, 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, RepeatedColumnsTest, ::testing::ValuesIn(kRepeatCases),
