@@ -199,7 +199,42 @@ void MasterIndex::placeAll() {
     }
 }
 
-uint64_t MasterIndex::pack(std::string_view key, std::span<const std::string_view> values, size_t bytes) {
+size_t MasterIndex::packedSize(std::string_view key, std::span<const std::string_view> values) {
+    size_t bytes = varintSize(key.size()) + key.size();
+    for (std::string_view v : values) bytes += varintSize(v.size()) + v.size();
+    return bytes;
+}
+
+char* MasterIndex::packRecord(char* dest, std::string_view key, std::span<const std::string_view> values) {
+    char* p = putVarint(dest, key.size());
+    p = copyBytes(p, key);
+    for (std::string_view v : values) {
+        p = putVarint(p, v.size());
+        p = copyBytes(p, v);
+    }
+    return p;
+}
+
+bool MasterIndex::freeSlotFor(std::string_view key, uint64_t hash, size_t* pos) const {
+    *pos = 0;
+    if (slots_.empty()) return true;
+    const uint64_t tag = tagOf(hash);
+    size_t p = nextCandidate(slots_, homeSlot(hash, slots_.size()), tag);
+    while (slots_[p] != 0) {
+        const char* afterKey = nullptr;
+        if (keyOf(recordAt(slots_[p]), &afterKey) == key) return false;  // first one wins
+        p = nextCandidate(slots_, after(slots_, p), tag);
+    }
+    *pos = p;
+    return true;
+}
+
+char* MasterIndex::store(uint64_t hash, size_t pos, size_t bytes) {
+    // Only a record that is stored makes the table grow; the grown table has
+    // its free slot for the key elsewhere.
+    const bool grows =
+        static_cast<double>(size_ + 1) > highestLoad(slots_.size()) * static_cast<double>(slots_.size());
+    if (grows) grow();
     // A record never spans chunks; one larger than a chunk gets a chunk of its
     // own, so every record starts at an offset that fits its reference.
     // Every chunk ends in kValuePadding bytes that no record takes, so that
@@ -212,15 +247,16 @@ uint64_t MasterIndex::pack(std::string_view key, std::span<const std::string_vie
     }
     Chunk& chunk = chunks_.back();
     char* record = chunk.bytes.get() + chunk.used;
-    char* p = putVarint(record, key.size());
-    p = copyBytes(p, key);
-    for (std::string_view v : values) {
-        p = putVarint(p, v.size());
-        p = copyBytes(p, v);
-    }
-    const uint64_t ref = (static_cast<uint64_t>(chunks_.size() - 1) << kChunkShift) + chunk.used + 1;
+    const uint64_t slot =
+        tagOf(hash) | ((static_cast<uint64_t>(chunks_.size() - 1) << kChunkShift) + chunk.used + 1);
     chunk.used += bytes;
-    return ref;
+    if (grows) {
+        placeSlot(slots_, hash, slot);
+    } else {
+        slots_[pos] = slot;
+    }
+    ++size_;
+    return record;
 }
 
 bool MasterIndex::insertMasterRecord(std::string_view key, std::span<const std::string_view> values) {
@@ -234,30 +270,26 @@ void MasterIndex::prefetchInsert(uint64_t hash) const {
 bool MasterIndex::insertMasterRecord(std::string_view key, std::span<const std::string_view> values,
                                      uint64_t hash) {
     if (size_ == 0) valueCount_ = values.size();
-    const uint64_t tag = tagOf(hash);
     size_t pos = 0;
-    if (!slots_.empty()) {
-        pos = nextCandidate(slots_, homeSlot(hash, slots_.size()), tag);
-        while (slots_[pos] != 0) {
-            const char* afterKey = nullptr;
-            if (keyOf(recordAt(slots_[pos]), &afterKey) == key) return false;  // first one wins
-            pos = nextCandidate(slots_, after(slots_, pos), tag);
-        }
+    if (!freeSlotFor(key, hash, &pos)) return false;
+    packRecord(store(hash, pos, packedSize(key, values)), key, values);
+    return true;
+}
+
+bool MasterIndex::insertPackedRecord(const char* packed, size_t valueCount, uint64_t hash, const char** end) {
+    const char* p = nullptr;
+    const std::string_view key = keyOf(packed, &p);
+    for (size_t v = 0; v < valueCount; ++v) {
+        size_t length = 0;
+        p = getVarint(p, &length);
+        p += length;
     }
-    // Only a record that is stored makes the table grow; the grown table has
-    // its free slot for the key elsewhere.
-    const bool grows =
-        static_cast<double>(size_ + 1) > highestLoad(slots_.size()) * static_cast<double>(slots_.size());
-    if (grows) grow();
-    size_t bytes = varintSize(key.size()) + key.size();
-    for (std::string_view v : values) bytes += varintSize(v.size()) + v.size();
-    const uint64_t slot = tag | pack(key, values, bytes);
-    if (grows) {
-        placeSlot(slots_, hash, slot);
-    } else {
-        slots_[pos] = slot;
-    }
-    ++size_;
+    *end = p;
+    if (size_ == 0) valueCount_ = valueCount;
+    size_t pos = 0;
+    if (!freeSlotFor(key, hash, &pos)) return false;
+    const size_t bytes = static_cast<size_t>(p - packed);
+    std::memcpy(store(hash, pos, bytes), packed, bytes);
     return true;
 }
 

@@ -122,6 +122,16 @@ public:
     bool insertMasterRecord(std::string_view key, std::span<const std::string_view> values, uint64_t hash);
     void prefetchInsert(uint64_t hash) const;
 
+    // A record can be packed apart from its insertion, on any thread: the
+    // bytes its packed form takes, and the packing into dest, which must have
+    // that many bytes (returns the end of the packed record).
+    static size_t packedSize(std::string_view key, std::span<const std::string_view> values);
+    static char* packRecord(char* dest, std::string_view key, std::span<const std::string_view> values);
+    // Inserts a record packed by packRecord with `valueCount` values, as
+    // insertMasterRecord does; `hash` is its key's keyHash. Sets *end to the
+    // byte after the packed record.
+    bool insertPackedRecord(const char* packed, size_t valueCount, uint64_t hash, const char** end);
+
     // The values of the first record stored with this key, if any.
     bool findMasterRecord(std::string_view key, MasterValues* values) const;
 
@@ -186,8 +196,13 @@ private:
     // Replaces the table by one of `capacity` slots holding every record.
     void rebuild(size_t capacity);
     void placeAll();
-    // Packs a record into the arena; returns its reference (plus one).
-    uint64_t pack(std::string_view key, std::span<const std::string_view> values, size_t bytes);
+    // The slot where a record with this key and hash goes, or false when a
+    // record with the key is stored already.
+    bool freeSlotFor(std::string_view key, uint64_t hash, size_t* pos) const;
+    // Makes room in the arena for a record of `bytes` bytes and gives it the
+    // slot at pos (or, when the table must grow first, a slot in the grown
+    // table). Returns where the caller packs the record.
+    char* store(uint64_t hash, size_t pos, size_t bytes);
 
     struct Chunk {
         PageArray<char> bytes;

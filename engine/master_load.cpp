@@ -1,16 +1,20 @@
-// Master load: batched inserts of the master records into the index.
+// Master load: blocks of master records parsed and keyed on worker threads,
+// their records inserted into the index in file order on the calling thread.
 #include "master_load.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <new>
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "block_pipeline.h"
 #include "field_list.h"
 #include "messages.h"
 #include "output_record.h"
+#include "record_reader.h"
 
 namespace tabweld {
 namespace {
@@ -22,105 +26,202 @@ namespace {
 // ends in a hole, costs little more than growth by doubling.
 constexpr uint64_t kExpectationInterval = 4096;
 
-// Master records waiting to be inserted: their keys and values copied into one
-// buffer, their slots prefetched, so the inserts of a batch overlap their
-// memory misses. Inserted in file order, so the first record of a key wins.
-class InsertBatch {
-public:
-    static constexpr size_t kSize = 16;
+// Inserts whose table slot is prefetched before the insert that comes first:
+// enough for the misses of that many inserts to overlap.
+constexpr size_t kInsertAhead = 16;
 
-    explicit InsertBatch(size_t valueCount) : valueCount_(valueCount), views_(valueCount) {}
+// What a block's parsed records take (hashes, sizes and packed records) is
+// held until they are inserted, one result per block in flight: once it
+// reaches this size, the block stops and hands the rest of its records back
+// to be read again. Files of very short records with many stored columns
+// then stay within bounded memory; ordinary ones never reach it.
+constexpr size_t kMaxBlockRecordBytes = size_t{1} << 20;
 
-    bool full() const { return hashes_.size() == kSize; }
+enum class BlockStatus { kDone, kNeedMore, kNotCsv, kNoMemory };
 
-    void add(const MasterIndex& index, std::string_view key, std::span<const std::string_view> values) {
-        spans_.push_back({bytes_.size(), key.size()});
-        bytes_.append(key);
-        for (std::string_view v : values) {
-            spans_.push_back({bytes_.size(), v.size()});
-            bytes_.append(v);
-        }
-        hashes_.push_back(MasterIndex::keyHash(key));
-        index.prefetchInsert(hashes_.back());
+// The master records of one block, parsed, keyed and packed (MasterIndex::
+// packRecord), waiting to be inserted. The packed records hold copies of
+// their keys and values, so they need nothing of the block or of the reader
+// (a record that the reader assembled outside the block, where a NUL byte cut
+// one of its lines, is copied like any other).
+//
+// Each result has cache lines of its own: a worker filling one result must
+// not share a line with the result of another block that the calling thread
+// is inserting (false sharing would cost a transfer between cores per record).
+struct alignas(64) BlockRecords {
+    std::vector<uint64_t> hashes;  // per record: its key's hash
+    // Per record: its size, CR LF included, for the expectation of the final
+    // count. A record holds at most RecordReader::kMaxRecordBytes bytes.
+    std::vector<uint16_t> sizes;
+    std::string packed;  // the packed records, one after the other
+    BlockStatus status = BlockStatus::kDone;
+    size_t restOffset = 0;  // kNeedMore: where the records not parsed start
+
+    // Used by the worker only, kept so that a block costs no allocation.
+    FieldList fields;
+    std::string keyScratch;
+    std::vector<std::string_view> values;
+
+    size_t records() const { return sizes.size(); }
+    size_t heldBytes() const {
+        return hashes.size() * sizeof(uint64_t) + sizes.size() * sizeof(uint16_t) + packed.size();
     }
+    void clear() {
+        hashes.clear();
+        sizes.clear();
+        packed.clear();
+        status = BlockStatus::kDone;
+        restOffset = 0;
+    }
+};
 
-    void insertAll(MasterIndex& index) {
-        size_t span = 0;
-        for (uint64_t hash : hashes_) {
-            const std::string_view key = view(spans_[span++]);
-            for (size_t v = 0; v < valueCount_; ++v) views_[v] = view(spans_[span++]);
-            index.insertMasterRecord(key, views_, hash);
+static_assert(RecordReader::kMaxRecordBytes <= UINT16_MAX, "record sizes are kept in 16 bits");
+
+struct LoadContext {
+    const std::vector<int32_t>& keyColumns;
+    const std::vector<size_t>& valueColumns;
+    size_t splitLimit;
+};
+
+// Parses the records of one block: splits each up to the highest master
+// column needed, builds and hashes its key and packs it with its values.
+// Runs on a worker thread and never throws: when memory runs out, the block
+// ends after the last record packed whole (kNoMemory).
+void parseBlock(std::string_view bytes, bool final, const LoadContext& ctx, BlockRecords* r) {
+    RecordReader reader(bytes, final);
+    try {
+        r->values.resize(ctx.valueColumns.size());
+        for (;;) {
+            std::string_view record;
+            const RecordReader::Result result = reader.readRecord(&record);
+            switch (result) {
+                case RecordReader::Result::kRecord:
+                    break;
+                case RecordReader::Result::kEndOfInput:
+                    r->status = BlockStatus::kDone;
+                    return;
+                case RecordReader::Result::kNeedMore:
+                    r->status = reader.recordStart() < bytes.size() ? BlockStatus::kNeedMore : BlockStatus::kDone;
+                    r->restOffset = reader.recordStart();
+                    return;
+                case RecordReader::Result::kNotCsv:
+                case RecordReader::Result::kReadError:  // not in memory mode
+                    r->status = BlockStatus::kNotCsv;
+                    return;
+            }
+            r->fields.splitRecord(record, ctx.splitLimit);
+            const std::string_view key = buildKey(ctx.keyColumns, r->fields, r->keyScratch);
+            for (size_t i = 0; i < ctx.valueColumns.size(); ++i) {
+                const std::string_view* field = r->fields.fieldAt(ctx.valueColumns[i]);
+                r->values[i] = field != nullptr ? *field : std::string_view();
+            }
+            const size_t start = r->packed.size();
+            r->packed.resize(start + MasterIndex::packedSize(key, r->values));
+            MasterIndex::packRecord(r->packed.data() + start, key, r->values);
+            r->hashes.push_back(MasterIndex::keyHash(key));
+            // Last: once its size is noted, the record is whole.
+            r->sizes.push_back(static_cast<uint16_t>(std::min<size_t>(record.size(), UINT16_MAX)));
+            if (r->heldBytes() >= kMaxBlockRecordBytes && reader.readOffset() < bytes.size()) {
+                r->status = BlockStatus::kNeedMore;
+                r->restOffset = reader.readOffset();
+                return;
+            }
         }
-        bytes_.clear();
-        spans_.clear();
-        hashes_.clear();
+    } catch (const std::bad_alloc&) {
+        r->hashes.resize(r->records());  // shrinking allocates nothing
+        r->status = BlockStatus::kNoMemory;
+    }
+}
+
+// Inserts the records of one block into the index, in order, each insert's
+// table slot prefetched kInsertAhead inserts before it. Counts every record
+// and keeps the index's expectation of the final count up to date. Throws
+// std::bad_alloc as insertMasterRecord does.
+class Inserter {
+public:
+    Inserter(MasterIndex& index, size_t valueCount, uint64_t sizeHint, uint64_t* masterCount)
+        : index_(index), valueCount_(valueCount), sizeHint_(sizeHint), masterCount_(masterCount) {}
+
+    void insertBlock(const BlockRecords& r) {
+        const size_t n = r.records();
+        const uint64_t* hashes = r.hashes.data();
+        const uint16_t* sizes = r.sizes.data();
+        const char* packed = r.packed.data();
+        for (size_t i = 0; i < std::min(n, kInsertAhead); ++i) index_.prefetchInsert(hashes[i]);
+        for (size_t i = 0; i < n; ++i) {
+            if (i + kInsertAhead < n) index_.prefetchInsert(hashes[i + kInsertAhead]);
+            ++*masterCount_;
+            bytesRead_ += sizes[i];
+            if (*masterCount_ % kExpectationInterval == 0 && sizeHint_ > bytesRead_) {
+                const double perByte =
+                    static_cast<double>(index_.recordCount()) / static_cast<double>(bytesRead_);
+                index_.expectRecords(static_cast<size_t>(perByte * static_cast<double>(sizeHint_)));
+            }
+            index_.insertPackedRecord(packed, valueCount_, hashes[i], &packed);
+        }
     }
 
 private:
-    struct Span {
-        size_t offset;
-        size_t size;
-    };
-    std::string_view view(Span s) const { return std::string_view(bytes_).substr(s.offset, s.size); }
-
+    MasterIndex& index_;
     size_t valueCount_;
-    std::string bytes_;
-    std::vector<Span> spans_;
-    std::vector<uint64_t> hashes_;
-    std::vector<std::string_view> views_;
+    uint64_t sizeHint_;
+    uint64_t* masterCount_;
+    uint64_t bytesRead_ = 0;
 };
 
 }  // namespace
 
-int loadMaster(RecordReader& master, const JoinSpec& spec, MasterIndex& index, uint64_t* masterCount,
-               uint64_t sizeHint) {
+int loadMaster(int masterFd, const JoinSpec& spec, MasterIndex& index, uint64_t* masterCount, unsigned threads,
+               uint64_t sizeHint, size_t blockBytes) {
     *masterCount = 0;
+    threads = std::max(1u, threads);
+    Message failure = Message::kNoMemory;
     try {
-        const size_t splitLimit = highestColumn(spec.masterKeyColumns, spec.outputItemTable, 'M');
         // Each column once, however many M items name it.
         MasterColumns columns = masterColumns(spec.outputItemTable);
-        const std::vector<size_t>& valueColumns = columns.stored;
+        const std::vector<size_t> valueColumns = std::move(columns.stored);
         index.setItemValues(std::move(columns.valueOfItem));
-        FieldList fields;
-        std::string keyScratch;
-        std::vector<std::string_view> values(valueColumns.size());
-        InsertBatch batch(valueColumns.size());
-        std::string_view record;
-        uint64_t bytesRead = 0;
-        for (;;) {
-            const RecordReader::Result result = master.readRecord(&record);
-            if (result != RecordReader::Result::kRecord) {
-                // Records read before the end or a failure are loaded all the same.
-                batch.insertAll(index);
-                if (result == RecordReader::Result::kEndOfInput) {
-                    index.fitTable();
-                    return 0;
-                }
-                printMessage(result == RecordReader::Result::kNotCsv ? Message::kMasterNotCsv
-                                                                      : Message::kMasterReadFailed);
-                return -1;
+        const LoadContext ctx{spec.masterKeyColumns, valueColumns,
+                              highestColumn(spec.masterKeyColumns, spec.outputItemTable, 'M')};
+        Inserter inserter(index, valueColumns.size(), sizeHint, masterCount);
+        std::vector<BlockRecords> results(BlockPipeline::slots(threads));
+        auto work = [&](size_t slot, std::string_view bytes, bool final) {
+            BlockRecords& r = results[slot];
+            r.clear();
+            parseBlock(bytes, final, ctx, &r);
+        };
+        auto consume = [&](size_t slot) {
+            const BlockRecords& r = results[slot];
+            // The records parsed before a failure are loaded all the same.
+            inserter.insertBlock(r);
+            BlockPipeline::Verdict verdict;
+            verdict.stop = true;
+            if (r.status == BlockStatus::kNotCsv) {
+                failure = Message::kMasterNotCsv;
+            } else if (r.status == BlockStatus::kNoMemory) {
+                failure = Message::kNoMemory;
+            } else {
+                verdict.stop = false;
+                verdict.needMore = r.status == BlockStatus::kNeedMore;
+                verdict.restOffset = r.restOffset;
             }
-            ++*masterCount;
-            bytesRead += record.size();
-            if (*masterCount % kExpectationInterval == 0 && sizeHint > bytesRead) {
-                batch.insertAll(index);
-                const double perByte = static_cast<double>(index.recordCount()) / static_cast<double>(bytesRead);
-                index.expectRecords(static_cast<size_t>(perByte * static_cast<double>(sizeHint)));
-            }
-            fields.splitRecord(record, splitLimit);
-            const std::string_view key = buildKey(spec.masterKeyColumns, fields, keyScratch);
-            for (size_t i = 0; i < valueColumns.size(); ++i) {
-                const std::string_view* field = fields.fieldAt(valueColumns[i]);
-                values[i] = field != nullptr ? *field : std::string_view();
-            }
-            batch.add(index, key, values);
-            if (batch.full()) batch.insertAll(index);
-            fields.freeFieldList();
+            return verdict;
+        };
+        switch (BlockPipeline::run(masterFd, blockBytes, threads, work, consume)) {
+            case BlockPipeline::End::kEnd:
+                index.fitTable();
+                return 0;
+            case BlockPipeline::End::kStopped:
+                break;
+            case BlockPipeline::End::kReadError:
+                failure = Message::kMasterReadFailed;
+                break;
         }
     } catch (const std::bad_alloc&) {
-        printMessage(Message::kNoMemory);
-        return -1;
+        failure = Message::kNoMemory;
     }
+    printMessage(failure);
+    return -1;
 }
 
 }  // namespace tabweld

@@ -15,7 +15,6 @@
 #include "messages.h"
 #include "output_writer.h"
 #include "platform.h"
-#include "record_reader.h"
 
 namespace tabweld {
 namespace {
@@ -54,7 +53,7 @@ bool isLeftJoinOption(const char* text) {
     return text[0] == '-' && std::toupper(static_cast<unsigned char>(text[1])) == 'L' && text[2] == '\0';
 }
 
-// Threads for the join pass: one per core, at most eight.
+// Threads for the master load and the join pass: one per core, at most eight.
 unsigned joinThreads() { return std::clamp(std::thread::hardware_concurrency(), 1u, 8u); }
 
 int fail(Message m) {
@@ -109,10 +108,7 @@ int runJoin(int argc, char** argv) {
     uint64_t masterCount = 0;
     uint64_t outputCount = 0;
     int status = 0;
-    {
-        RecordReader masterReader(master.fd());
-        status = loadMaster(masterReader, spec, masterIndex, &masterCount, master.sizeHint());
-    }
+    status = loadMaster(master.fd(), spec, masterIndex, &masterCount, joinThreads(), master.sizeHint());
     if (status == 0) {
         status = joinPass(base.fd(), spec, masterIndex, leftJoin, output, &inputCount, &outputCount,
                           joinThreads());

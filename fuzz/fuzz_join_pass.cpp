@@ -1,14 +1,14 @@
-// Fuzz target: the master load and the block-parallel join pass, with tiny
+// Fuzz target: the block-parallel master load and join pass, with tiny
 // blocks and several threads, so that records straddle block boundaries and
 // blocks finish out of order.
 //
-// Input: byte 0: bit 0 the left join, bits 1-2 the number of join threads
+// Input: byte 0: bit 0 the left join, bits 1-2 the number of threads
 // (1 to 4), bits 3-5 the block size; the rest as for the run target: join keys
 // text, output items text, master file and base file separated by "|||" (the
 // files expanded, input_expander.h). Inputs whose texts are rejected are
 // passed over.
 //
-// The master is read from memory, the base from a memory file. The output,
+// The master and the base are read from memory files. The output,
 // the counts, the pass's result and its message are compared with the plain
 // model (tests/support/join_model.h).
 #include <sys/mman.h>
@@ -73,10 +73,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tabweld::MasterIndex index;
     uint64_t masterCount = 0;
     std::string console;
-    tabweld::RecordReader masterReader(in.master, true);
+    const int masterFd = memoryFile("master", in.master);
+    // The master load runs with the same threads and blocks as the pass.
+    const size_t masterBlockBytes = std::max(kBlockSizes[(data[0] >> 3) & 7], in.master.size() / 256 + 1);
     const int loaded = tabweld::testing::captureStdout(
-        [&] { return tabweld::loadMaster(masterReader, spec, index, &masterCount, in.master.size()); },
+        [&] {
+            return tabweld::loadMaster(masterFd, spec, index, &masterCount, threads, in.master.size(),
+                                       masterBlockBytes);
+        },
         &console);
+    ::close(masterFd);
     check(masterCount == e.masterCount);
     const bool masterNotCsv = e.message == tabweld::messageBytes(tabweld::Message::kMasterNotCsv);
     check((loaded != 0) == masterNotCsv);

@@ -1,7 +1,8 @@
 // The master load and the join pass against the plain model of a run
 // (join_model.h) on random inputs full of the bytes that matter (comma,
-// quote, CR, LF, NUL): with one to three threads and tiny blocks, the pass
-// must write the model's bytes, count its records and print its message.
+// quote, CR, LF, NUL): with one to three threads and tiny blocks, the load
+// must count the model's master records and the pass write its bytes, count
+// its records and print its message.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -43,6 +44,7 @@ std::string randomCsv(std::mt19937& rng, size_t records, bool clean) {
 
 TEST(JoinPassModelTest, MatchesModelOnRandomInputs) {
     std::mt19937 rng(20261215);
+    std::mt19937 loadRng(20261216);  // threads and blocks of the master load
     const std::string keys = "(1)(1)";
     const std::string items = "[B1,M1,B2,M3]";
     JoinSpec spec;
@@ -60,8 +62,14 @@ TEST(JoinPassModelTest, MatchesModelOnRandomInputs) {
         uint64_t masterCount = 0;
         std::string console;
         const MemoryFile masterFile(master);
-        RecordReader masterReader(masterFile.fd());
-        const int loaded = captureStdout([&] { return loadMaster(masterReader, spec, index, &masterCount); }, &console);
+        const unsigned loadThreads = 1 + loadRng() % 3;
+        const size_t loadBlockBytes = 1 + loadRng() % 64;
+        const int loaded = captureStdout(
+            [&] {
+                return loadMaster(masterFile.fd(), spec, index, &masterCount, loadThreads, master.size(),
+                                  loadBlockBytes);
+            },
+            &console);
         ASSERT_EQ(masterCount, e.masterCount) << "round " << round;
         if (e.message == messageBytes(Message::kMasterNotCsv)) {
             EXPECT_EQ(loaded, -1) << "round " << round;

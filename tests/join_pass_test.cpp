@@ -57,8 +57,12 @@ JoinResult join(const std::string& base, const std::string& master, const std::s
     const MemoryFile outputFile;
     JoinResult r;
     MasterIndex index;
-    RecordReader masterReader(masterFile.fd());
-    r.status = captureStdout([&] { return loadMaster(masterReader, spec, index, &r.masterCount); }, &r.console);
+    r.status = captureStdout(
+        [&] {
+            return loadMaster(masterFile.fd(), spec, index, &r.masterCount, config.threads, master.size(),
+                              config.blockBytes);
+        },
+        &r.console);
     if (r.status != 0) return r;
     OutputWriter writer(outputFile.dupFd());
     r.status = captureStdout(

@@ -49,6 +49,39 @@ TEST(MasterIndexTest, ValuesComeBackInOrderWithEmptyAndLongTexts) {
     EXPECT_EQ(valuesOf(index, "k", 4), (std::vector<std::string>{"", "p", longValue, "\x82\xa0"}));
 }
 
+// Records packed apart from their insertion (as the master load's workers
+// pack them) are stored and found as records inserted with their texts: the
+// first of a key wins, values come back in order, and a walk over packed
+// records one after the other lands on each record's start. Enough records
+// for the table to grow while they are inserted.
+TEST(MasterIndexTest, PackedRecordsStoredAsInsertedOnes) {
+    const std::string longValue(70000, 'v');
+    std::vector<std::string> keys;
+    for (int i = 0; i < 5000; ++i) keys.push_back(std::string(1, 'K').append(std::to_string(i % 3000)));
+    std::string packed;
+    MasterIndex direct;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const std::string number = std::to_string(i);
+        const std::vector<std::string_view> values = {number, "", i == 7 ? std::string_view(longValue) : "x"};
+        const size_t start = packed.size();
+        packed.resize(start + MasterIndex::packedSize(keys[i], values));
+        const char* end = MasterIndex::packRecord(packed.data() + start, keys[i], values);
+        EXPECT_EQ(end, packed.data() + packed.size());
+        direct.insertMasterRecord(keys[i], values);
+    }
+    MasterIndex index;
+    const char* p = packed.data();
+    size_t stored = 0;
+    for (const std::string& k : keys) stored += index.insertPackedRecord(p, 3, MasterIndex::keyHash(k), &p) ? 1 : 0;
+    EXPECT_EQ(p, packed.data() + packed.size());
+    EXPECT_EQ(stored, 3000u);
+    EXPECT_EQ(index.recordCount(), 3000u);
+    EXPECT_EQ(index.storedBytes(), direct.storedBytes());
+    EXPECT_EQ(valuesOf(index, "K7", 3), (std::vector<std::string>{"7", "", longValue}));
+    EXPECT_EQ(valuesOf(index, "K2999", 3), (std::vector<std::string>{"2999", "", "x"}));
+    EXPECT_EQ(valuesOf(index, "K3000", 3), std::vector<std::string>{"<none>"});
+}
+
 TEST(MasterIndexTest, ManyKeysThatLookAlikeAllFound) {
     MasterIndex index;
     std::vector<std::string> keys;

@@ -1,17 +1,23 @@
-// The master load's memory: the table that it leaves follows the records
-// stored, whatever the file's size promised; and a master column that many M
-// items name is stored once, each item still taking its column's value.
+// The master load: what it stores, counts and prints, run with one and with
+// three threads and with blocks of 1 MiB and of a few bytes, so that records
+// straddle blocks and blocks finish out of order; the table that it leaves
+// follows the records stored, whatever the file's size promised; and a
+// master column that many M items name is stored once, each item still
+// taking its column's value.
 #include "master_load.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "console_capture.h"
 #include "memory_file.h"
+#include "messages.h"
 #include "output_record.h"
 
 namespace tabweld {
@@ -20,22 +26,151 @@ namespace {
 using testing::captureStdout;
 using testing::MemoryFile;
 
+// How the load is run: threads and block size.
+struct LoadConfig {
+    const char* name;
+    unsigned threads;
+    size_t blockBytes;
+};
+
+constexpr LoadConfig kConfigs[] = {
+    {"OneThread", 1, size_t{1} << 20},
+    {"ThreeThreads", 3, size_t{1} << 20},
+    {"OneThreadTinyBlocks", 1, 3},
+    {"ThreeThreadsTinyBlocks", 3, 2},
+};
+
+void PrintTo(const LoadConfig& c, std::ostream* os) { *os << c.name; }
+
 struct Loaded {
     int status = 0;
     uint64_t masterCount = 0;
     std::string console;
 };
 
-Loaded load(const std::string& master, const std::string& items, uint64_t sizeHint, MasterIndex& index,
-            JoinSpec& spec) {
-    EXPECT_EQ(parseJoinKeys("(1)(1)", &spec), 0);
+Loaded load(const std::string& master, const std::string& keys, const std::string& items, uint64_t sizeHint,
+            MasterIndex& index, JoinSpec& spec, const LoadConfig& config = kConfigs[0]) {
+    EXPECT_EQ(parseJoinKeys(keys, &spec), 0);
     EXPECT_EQ(parseOutputItems(items, &spec), 0);
     const MemoryFile file(master);
-    RecordReader reader(file.fd());
     Loaded r;
-    r.status = captureStdout([&] { return loadMaster(reader, spec, index, &r.masterCount, sizeHint); }, &r.console);
+    r.status = captureStdout(
+        [&] {
+            return loadMaster(file.fd(), spec, index, &r.masterCount, config.threads, sizeHint, config.blockBytes);
+        },
+        &r.console);
     return r;
 }
+
+Loaded load(const std::string& master, const std::string& items, uint64_t sizeHint, MasterIndex& index,
+            JoinSpec& spec, const LoadConfig& config = kConfigs[0]) {
+    return load(master, "(1)(1)", items, sizeHint, index, spec, config);
+}
+
+// A lookup after the load: the key, and the values of the M items in item
+// order joined by "|", or none when no record has the key.
+struct Lookup {
+    std::string key;
+    std::optional<std::string> values;
+};
+
+struct LoadCase {
+    const char* name;
+    std::string master;
+    const char* keys;
+    std::string items;
+    std::optional<Message> failure;  // none: the load succeeds
+    uint64_t masterCount;
+    size_t stored;  // records in the index: the first of each key
+    std::vector<Lookup> lookups;
+};
+
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+
+using namespace std::string_literals;
+
+// `count` records "K<i>,<i>", i from 0, and one more with the key K0000.
+std::string numbered(size_t count) {
+    std::string text;
+    char line[32];
+    for (size_t i = 0; i < count; ++i) {
+        std::snprintf(line, sizeof line, "K%04zu,%zu\r\n", i, i);
+        text += line;
+    }
+    return text + "K0000,again\r\n";
+}
+
+// "[M2,M3,...,M<last>]"
+std::string columnsUpTo(size_t last) {
+    std::string text = "[";
+    for (size_t c = 2; c <= last; ++c) text += (c == 2 ? "M" : ",M") + std::to_string(c);
+    return text + "]";
+}
+
+const LoadCase kLoadCases[] = {
+    {"WorkedExample", "id,code,price,maker\r\n1,A01,120,K1\r\n2,B02\r\n3,A01,150,K3\r\n", "(1)(2)",
+     "[B1,B2,M3,B3]", std::nullopt, 4, 3,
+     {{"code", "price"}, {"A01", "120"}, {"B02", ""}, {"1", std::nullopt}}},
+    {"EmptyFile", "", "(1)(1)", "[M2]", std::nullopt, 0, 0, {{"", std::nullopt}}},
+    // Records longer than a tiny block, and records of several lines.
+    {"RecordsSpanningBlocksAndLines", "a key longer than a block,1\r\na\nb,2\r\nc\n\nd,3\r\n", "(1)(1)", "[M2]",
+     std::nullopt, 3, 3, {{"a key longer than a block", "1"}, {"a\nb", "2"}, {"c\n\nd", "3"}, {"a", std::nullopt}}},
+    // The NUL drops the rest of its line, CR LF included: the reader
+    // assembles "a\nb,V" outside the block's bytes.
+    {"NulJoinedRecordIsAssembled", "a\n\0x\r\nb,V\r\nc,W\r\n"s, "(1)(1)", "[M2]", std::nullopt, 2, 2,
+     {{"a\nb", "V"}, {"c", "W"}, {"a", std::nullopt}}},
+    {"NulJoinedRecordWithTwoColumnKey", "p,q\n\0x\r\nr,V\r\ns,t,W\r\n"s, "(1,2)(1,2)", "[M3,M1]", std::nullopt, 2,
+     2, {{"pq\nr", "V|p"}, {"st", "W|s"}, {"p", std::nullopt}}},
+    {"DuplicatesAcrossBlocksFirstWins", "A,1\r\nB,2\r\nA,3\r\nB,4\r\n,5\r\n,6\r\nA,7\r\n", "(1)(1)", "[M2]",
+     std::nullopt, 7, 3, {{"A", "1"}, {"B", "2"}, {"", "5"}}},
+    {"BlankLinesAndMissingColumns", "\r\n\r\nk\r\n", "(1)(1)", "[M2,M3]", std::nullopt, 3, 2,
+     {{"", "|"}, {"k", "|"}}},
+    // A NUL in a record's first line: no CSV file. The records before it, in
+    // earlier blocks, stay loaded and counted.
+    {"NotCsvKeepsTheRecordsBefore", "k1,a\r\nk2,b\r\nk1,z\r\nx\0y\r\nk3,c\r\n"s, "(1)(1)", "[M2]",
+     Message::kMasterNotCsv, 3, 2, {{"k1", "a"}, {"k2", "b"}, {"k3", std::nullopt}, {"x", std::nullopt}}},
+    {"LastLineWithoutLineEnd", "k1,a\r\nk2,b", "(1)(1)", "[M2]", Message::kMasterNotCsv, 1, 1,
+     {{"k1", "a"}, {"k2", std::nullopt}}},
+    // 799 stored columns of short records: a block's parsed records (over two
+    // megabytes for 30 KB of records) outgrow what a block may hold at once,
+    // and the block hands the rest back.
+    {"ShortRecordsWithManyColumns", numbered(3000), "(1)(1)", columnsUpTo(800), std::nullopt, 3001, 3000,
+     {{"K0000", "0" + std::string(798, '|')}, {"K2999", "2999" + std::string(798, '|')}}},
+};
+
+class MasterLoadTest : public ::testing::TestWithParam<std::tuple<LoadCase, LoadConfig>> {};
+
+TEST_P(MasterLoadTest, StoresCountsAndFailsAsRecordByRecord) {
+    const auto& [c, config] = GetParam();
+    MasterIndex index;
+    JoinSpec spec;
+    const Loaded r = load(c.master, c.keys, c.items, c.master.size(), index, spec, config);
+    EXPECT_EQ(r.status, c.failure ? -1 : 0);
+    EXPECT_EQ(r.console, c.failure ? std::string(messageBytes(*c.failure)) : std::string());
+    EXPECT_EQ(r.masterCount, c.masterCount);
+    EXPECT_EQ(index.recordCount(), c.stored);
+    size_t mItems = 0;
+    for (const OutputItem& item : spec.outputItemTable) mItems += item.tag == 'M' ? 1 : 0;
+    for (const Lookup& lookup : c.lookups) {
+        MasterValues values(nullptr);
+        const bool found = index.findMasterRecord(lookup.key, &values);
+        ASSERT_EQ(found, lookup.values.has_value()) << ::testing::PrintToString(lookup.key);
+        if (!found) continue;
+        std::string text;
+        for (size_t i = 0; i < mItems; ++i) {
+            if (i > 0) text += '|';
+            text += values.next();
+        }
+        EXPECT_EQ(text, *lookup.values) << ::testing::PrintToString(lookup.key);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MasterLoadTest,
+                         ::testing::Combine(::testing::ValuesIn(kLoadCases), ::testing::ValuesIn(kConfigs)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
 
 // `count` records "K<i>,<value>" from `first` on, each `bytes` long with its
 // CR LF (the value pads it).
@@ -80,14 +215,21 @@ const SizingCase kSizingCases[] = {
     {"EvenRecords", records(0, 200000, 20), 0, 200000},
 };
 
-class MasterSizingTest : public ::testing::TestWithParam<SizingCase> {};
+// The expectation of the final count follows the records in file order,
+// however the file is cut into blocks.
+constexpr LoadConfig kSizingConfigs[] = {
+    {"OneThread", 1, size_t{1} << 20},
+    {"ThreeThreadsSmallBlocks", 3, 4096},
+};
+
+class MasterSizingTest : public ::testing::TestWithParam<std::tuple<SizingCase, LoadConfig>> {};
 
 TEST_P(MasterSizingTest, TableFollowsTheRecordsStored) {
-    const SizingCase& c = GetParam();
+    const auto& [c, config] = GetParam();
     MasterIndex index;
     JoinSpec spec;
     const uint64_t hint = c.sizeHint != 0 ? c.sizeHint : c.master.size();
-    const Loaded r = load(c.master, "[B1,M2]", hint, index, spec);
+    const Loaded r = load(c.master, "[B1,M2]", hint, index, spec, config);
     ASSERT_EQ(r.status, 0) << r.console;
     EXPECT_EQ(index.recordCount(), c.stored);
     // At least a load of 0.4 once the load is done: room for no more than
@@ -103,8 +245,12 @@ TEST_P(MasterSizingTest, TableFollowsTheRecordsStored) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, MasterSizingTest, ::testing::ValuesIn(kSizingCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, MasterSizingTest,
+                         ::testing::Combine(::testing::ValuesIn(kSizingCases), ::testing::ValuesIn(kSizingConfigs)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
 
 // "M2,M2,...": the items text of `count` items naming `group` in turn.
 std::string repeated(const std::string& group, size_t count) {
