@@ -12,7 +12,7 @@
 #include "block_source.h"
 #include "messages.h"
 #include "output_record.h"
-#include "plain_record.h"
+#include "record_cursor.h"
 #include "record_reader.h"
 
 namespace tabweld {
@@ -62,67 +62,21 @@ struct JoinContext {
     size_t splitLimit;
 };
 
-// Takes the records of a block one by one: a plain record (plain_record.h)
-// found and split in one scan, any other by a RecordReader over the rest of
-// the block, which knows every case.
-class BlockRecords {
-public:
-    BlockRecords(std::string_view bytes, bool final, size_t splitLimit)
-        : bytes_(bytes), final_(final), splitLimit_(splitLimit) {}
-
-    // Reads the next record into p (its fields split up to the limit).
-    RecordReader::Result next(Pending& p) {
-        recordStart_ = offset_;
-        const std::string_view rest = bytes_.substr(offset_);
-        bool needsSplit = false;
-        const size_t length = scanPlainRecord(rest, splitLimit_, &p.fields, &needsSplit);
-        if (length != 0) {
-            if (needsSplit) p.fields.splitRecord(rest.substr(0, length), splitLimit_);
-            offset_ += length;
-            return RecordReader::Result::kRecord;
-        }
-        if (rest.empty() && !final_) return RecordReader::Result::kNeedMore;
-        RecordReader reader(rest, final_);
-        std::string_view record;
-        const RecordReader::Result r = reader.readRecord(&record);
-        if (r != RecordReader::Result::kRecord) return r;
-        if (!reader.recordInPlace()) {
-            // The copy, like a block, is followed by readable bytes
-            // (composeOutputRecord reads fields in words).
-            p.recordCopy.reserve(record.size() + BlockOutput::kReadPadding);
-            p.recordCopy.assign(record);
-            record = p.recordCopy;
-        }
-        p.fields.splitRecord(record, splitLimit_);
-        offset_ += reader.readOffset();
-        return r;
-    }
-
-    // The offset of the first byte not yet read (after a record: where the
-    // next one starts), and of the record last started.
-    size_t readOffset() const { return offset_; }
-    size_t recordStart() const { return recordStart_; }
-
-private:
-    std::string_view bytes_;
-    bool final_;
-    size_t splitLimit_;
-    size_t offset_ = 0;
-    size_t recordStart_ = 0;
-};
-
 // Reads up to a batch of records from the block, hashing each key and
 // prefetching its first slot. Returns the reader's last result: kRecord
 // when the batch is full. A failed allocation (a record assembled or split
 // into more fields than before) ends the batch early with *outOfMemory set.
-RecordReader::Result readBatch(BlockRecords& records, const JoinContext& ctx, Batch& batch,
+RecordReader::Result readBatch(RecordCursor& records, const JoinContext& ctx, Batch& batch,
                                BlockResult* result, bool* outOfMemory) {
     batch.size = 0;
     RecordReader::Result r = RecordReader::Result::kRecord;
     try {
         while (batch.size < kBatch) {
             Pending& p = batch.records[batch.size];
-            r = records.next(p);
+            std::string_view record;
+            // A copied record keeps readable bytes after it, as the block's
+            // do (composeOutputRecord reads fields in words).
+            r = records.next(p.fields, p.recordCopy, BlockOutput::kReadPadding, &record);
             if (r != RecordReader::Result::kRecord) break;
             p.key = buildKey(ctx.spec.baseKeyColumns, p.fields, p.keyScratch);
             p.probe = ctx.index.startProbe(p.key);
@@ -181,7 +135,7 @@ void joinBlock(std::string_view bytes, bool final, const JoinContext& ctx, Block
         result->status = BlockStatus::kNoMemory;
         return;
     }
-    BlockRecords records(bytes, final, ctx.splitLimit);
+    RecordCursor records(bytes, final, ctx.splitLimit);
     std::vector<std::string_view>& masterValues = result->masterValues;
     bool outOfMemory = false;
     Batch* current = &result->batches[0];

@@ -1,5 +1,6 @@
-// Master load: blocks of master records parsed and keyed on worker threads,
-// their records inserted into the index in file order on the calling thread.
+// Master load: blocks of master records parsed (RecordCursor) and keyed on
+// worker threads, their records inserted into the index in file order on the
+// calling thread.
 #include "master_load.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "field_list.h"
 #include "messages.h"
 #include "output_record.h"
+#include "record_cursor.h"
 #include "record_reader.h"
 
 namespace tabweld {
@@ -59,6 +61,7 @@ struct alignas(64) BlockRecords {
 
     // Used by the worker only, kept so that a block costs no allocation.
     FieldList fields;
+    std::string recordCopy;  // a record assembled outside the block
     std::string keyScratch;
     std::vector<std::string_view> values;
 
@@ -88,12 +91,12 @@ struct LoadContext {
 // Runs on a worker thread and never throws: when memory runs out, the block
 // ends after the last record packed whole (kNoMemory).
 void parseBlock(std::string_view bytes, bool final, const LoadContext& ctx, BlockRecords* r) {
-    RecordReader reader(bytes, final);
+    RecordCursor cursor(bytes, final, ctx.splitLimit);
     try {
         r->values.resize(ctx.valueColumns.size());
         for (;;) {
             std::string_view record;
-            const RecordReader::Result result = reader.readRecord(&record);
+            const RecordReader::Result result = cursor.next(r->fields, r->recordCopy, 0, &record);
             switch (result) {
                 case RecordReader::Result::kRecord:
                     break;
@@ -101,15 +104,14 @@ void parseBlock(std::string_view bytes, bool final, const LoadContext& ctx, Bloc
                     r->status = BlockStatus::kDone;
                     return;
                 case RecordReader::Result::kNeedMore:
-                    r->status = reader.recordStart() < bytes.size() ? BlockStatus::kNeedMore : BlockStatus::kDone;
-                    r->restOffset = reader.recordStart();
+                    r->status = cursor.recordStart() < bytes.size() ? BlockStatus::kNeedMore : BlockStatus::kDone;
+                    r->restOffset = cursor.recordStart();
                     return;
                 case RecordReader::Result::kNotCsv:
                 case RecordReader::Result::kReadError:  // not in memory mode
                     r->status = BlockStatus::kNotCsv;
                     return;
             }
-            r->fields.splitRecord(record, ctx.splitLimit);
             const std::string_view key = buildKey(ctx.keyColumns, r->fields, r->keyScratch);
             for (size_t i = 0; i < ctx.valueColumns.size(); ++i) {
                 const std::string_view* field = r->fields.fieldAt(ctx.valueColumns[i]);
@@ -121,9 +123,9 @@ void parseBlock(std::string_view bytes, bool final, const LoadContext& ctx, Bloc
             r->hashes.push_back(MasterIndex::keyHash(key));
             // Last: once its size is noted, the record is whole.
             r->sizes.push_back(static_cast<uint16_t>(std::min<size_t>(record.size(), UINT16_MAX)));
-            if (r->heldBytes() >= kMaxBlockRecordBytes && reader.readOffset() < bytes.size()) {
+            if (r->heldBytes() >= kMaxBlockRecordBytes && cursor.readOffset() < bytes.size()) {
                 r->status = BlockStatus::kNeedMore;
-                r->restOffset = reader.readOffset();
+                r->restOffset = cursor.readOffset();
                 return;
             }
         }
