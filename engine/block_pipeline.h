@@ -37,6 +37,19 @@ public:
         bool needMore = false;  // the block's records from ...
         size_t restOffset = 0;  // ... here on were not done: read them again with what follows
     };
+
+    // How the work on a block ended, in the passes that run the pipeline:
+    // every record done, the records from restOffset on not done (an
+    // unfinished record, or the work stopped early), or a failure.
+    enum class BlockStatus { kDone, kNeedMore, kNotCsv, kNoMemory };
+    // The verdict on such a block: a failure stops the pipeline.
+    static Verdict verdictOn(BlockStatus status, size_t restOffset) {
+        Verdict v;
+        v.stop = status == BlockStatus::kNotCsv || status == BlockStatus::kNoMemory;
+        v.needMore = status == BlockStatus::kNeedMore;
+        v.restOffset = restOffset;
+        return v;
+    }
     enum class End { kEnd, kStopped, kReadError };
 
     using Work = std::function<void(size_t slot, std::string_view bytes, bool final)>;

@@ -42,7 +42,7 @@ struct Batch {
     size_t size = 0;
 };
 
-enum class BlockStatus { kDone, kNeedMore, kNotCsv, kNoMemory };
+using BlockStatus = BlockPipeline::BlockStatus;
 
 struct BlockResult {
     BlockOutput output;
@@ -212,18 +212,11 @@ int joinPass(int baseFd, const JoinSpec& spec, const MasterIndex& index, bool le
             output.append(r.output.view());
             *inputCount += r.inputCount;
             *outputCount += r.outputCount;
-            BlockPipeline::Verdict verdict;
-            verdict.stop = true;
+            BlockPipeline::Verdict verdict = BlockPipeline::verdictOn(r.status, r.restOffset);
+            failure = r.status == BlockStatus::kNotCsv ? Message::kBaseNotCsv : Message::kNoMemory;
             if (output.failed()) {
                 failure = Message::kOutputWriteFailed;
-            } else if (r.status == BlockStatus::kNotCsv) {
-                failure = Message::kBaseNotCsv;
-            } else if (r.status == BlockStatus::kNoMemory) {
-                failure = Message::kNoMemory;
-            } else {
-                verdict.stop = false;
-                verdict.needMore = r.status == BlockStatus::kNeedMore;
-                verdict.restOffset = r.restOffset;
+                verdict.stop = true;
             }
             return verdict;
         };

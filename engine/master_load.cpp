@@ -39,7 +39,7 @@ constexpr size_t kInsertAhead = 16;
 // then stay within bounded memory; ordinary ones never reach it.
 constexpr size_t kMaxBlockRecordBytes = size_t{1} << 20;
 
-enum class BlockStatus { kDone, kNeedMore, kNotCsv, kNoMemory };
+using BlockStatus = BlockPipeline::BlockStatus;
 
 // The master records of one block, parsed, keyed and packed (MasterIndex::
 // packRecord), waiting to be inserted. The packed records hold copies of
@@ -196,18 +196,8 @@ int loadMaster(int masterFd, const JoinSpec& spec, MasterIndex& index, uint64_t*
             const BlockRecords& r = results[slot];
             // The records parsed before a failure are loaded all the same.
             inserter.insertBlock(r);
-            BlockPipeline::Verdict verdict;
-            verdict.stop = true;
-            if (r.status == BlockStatus::kNotCsv) {
-                failure = Message::kMasterNotCsv;
-            } else if (r.status == BlockStatus::kNoMemory) {
-                failure = Message::kNoMemory;
-            } else {
-                verdict.stop = false;
-                verdict.needMore = r.status == BlockStatus::kNeedMore;
-                verdict.restOffset = r.restOffset;
-            }
-            return verdict;
+            failure = r.status == BlockStatus::kNotCsv ? Message::kMasterNotCsv : Message::kNoMemory;
+            return BlockPipeline::verdictOn(r.status, r.restOffset);
         };
         switch (BlockPipeline::run(masterFd, blockBytes, threads, work, consume)) {
             case BlockPipeline::End::kEnd:

@@ -7,21 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "fields_text.h"
 #include "next_field.h"
 
 namespace tabweld {
 namespace {
 
-// Fields shown as in the dialect's examples: each in brackets.
-std::string bracketed(const FieldList& fields) {
-    std::string out;
-    for (size_t i = 1; i <= fields.size(); ++i) {
-        out += '[';
-        out += *fields.fieldAt(i);
-        out += ']';
-    }
-    return out;
-}
+using testing::bracketed;
 
 struct SplitCase {
     std::string record;

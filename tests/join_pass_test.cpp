@@ -14,6 +14,7 @@
 #include "console_capture.h"
 #include "master_load.h"
 #include "memory_file.h"
+#include "pass_configs.h"
 #include "messages.h"
 
 namespace tabweld {
@@ -22,21 +23,8 @@ namespace {
 using testing::captureStdout;
 using testing::MemoryFile;
 
-// How the join pass is run: threads and block size.
-struct PassConfig {
-    const char* name;
-    unsigned threads;
-    size_t blockBytes;
-};
-
-constexpr PassConfig kConfigs[] = {
-    {"OneThread", 1, size_t{1} << 20},
-    {"ThreeThreads", 3, size_t{1} << 20},
-    {"OneThreadTinyBlocks", 1, 3},
-    {"ThreeThreadsTinyBlocks", 3, 2},
-};
-
-void PrintTo(const PassConfig& c, std::ostream* os) { *os << c.name; }
+using testing::PassConfig;
+constexpr const auto& kConfigs = testing::kPassConfigs;
 
 struct JoinResult {
     int status = 0;

@@ -17,6 +17,7 @@
 
 #include "console_capture.h"
 #include "memory_file.h"
+#include "pass_configs.h"
 #include "messages.h"
 #include "output_record.h"
 
@@ -26,21 +27,8 @@ namespace {
 using testing::captureStdout;
 using testing::MemoryFile;
 
-// How the load is run: threads and block size.
-struct LoadConfig {
-    const char* name;
-    unsigned threads;
-    size_t blockBytes;
-};
-
-constexpr LoadConfig kConfigs[] = {
-    {"OneThread", 1, size_t{1} << 20},
-    {"ThreeThreads", 3, size_t{1} << 20},
-    {"OneThreadTinyBlocks", 1, 3},
-    {"ThreeThreadsTinyBlocks", 3, 2},
-};
-
-void PrintTo(const LoadConfig& c, std::ostream* os) { *os << c.name; }
+using testing::PassConfig;
+constexpr const auto& kConfigs = testing::kPassConfigs;
 
 struct Loaded {
     int status = 0;
@@ -49,7 +37,7 @@ struct Loaded {
 };
 
 Loaded load(const std::string& master, const std::string& keys, const std::string& items, uint64_t sizeHint,
-            MasterIndex& index, JoinSpec& spec, const LoadConfig& config = kConfigs[0]) {
+            MasterIndex& index, JoinSpec& spec, const PassConfig& config = kConfigs[0]) {
     EXPECT_EQ(parseJoinKeys(keys, &spec), 0);
     EXPECT_EQ(parseOutputItems(items, &spec), 0);
     const MemoryFile file(master);
@@ -63,7 +51,7 @@ Loaded load(const std::string& master, const std::string& keys, const std::strin
 }
 
 Loaded load(const std::string& master, const std::string& items, uint64_t sizeHint, MasterIndex& index,
-            JoinSpec& spec, const LoadConfig& config = kConfigs[0]) {
+            JoinSpec& spec, const PassConfig& config = kConfigs[0]) {
     return load(master, "(1)(1)", items, sizeHint, index, spec, config);
 }
 
@@ -138,7 +126,7 @@ const LoadCase kLoadCases[] = {
      {{"K0000", "0" + std::string(798, '|')}, {"K2999", "2999" + std::string(798, '|')}}},
 };
 
-class MasterLoadTest : public ::testing::TestWithParam<std::tuple<LoadCase, LoadConfig>> {};
+class MasterLoadTest : public ::testing::TestWithParam<std::tuple<LoadCase, PassConfig>> {};
 
 TEST_P(MasterLoadTest, StoresCountsAndFailsAsRecordByRecord) {
     const auto& [c, config] = GetParam();
@@ -217,12 +205,12 @@ const SizingCase kSizingCases[] = {
 
 // The expectation of the final count follows the records in file order,
 // however the file is cut into blocks.
-constexpr LoadConfig kSizingConfigs[] = {
+constexpr PassConfig kSizingConfigs[] = {
     {"OneThread", 1, size_t{1} << 20},
     {"ThreeThreadsSmallBlocks", 3, 4096},
 };
 
-class MasterSizingTest : public ::testing::TestWithParam<std::tuple<SizingCase, LoadConfig>> {};
+class MasterSizingTest : public ::testing::TestWithParam<std::tuple<SizingCase, PassConfig>> {};
 
 TEST_P(MasterSizingTest, TableFollowsTheRecordsStored) {
     const auto& [c, config] = GetParam();

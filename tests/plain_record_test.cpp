@@ -10,20 +10,13 @@
 #include <vector>
 
 #include "field_list.h"
+#include "fields_text.h"
 #include "record_reader.h"
 
 namespace tabweld {
 namespace {
 
-std::string bracketed(const FieldList& fields) {
-    std::string out;
-    for (size_t i = 1; i <= fields.size(); ++i) {
-        out += '[';
-        out += *fields.fieldAt(i);
-        out += ']';
-    }
-    return out;
-}
+using testing::bracketed;
 
 // What the scan must agree with: the record the reader takes off `bytes`
 // (a final piece) and its fields split up to maxFields.
