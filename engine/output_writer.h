@@ -34,6 +34,9 @@ public:
     static constexpr size_t kDirectBytes = size_t{64} << 10;
 
     void append(std::string_view bytes) {
+        // An empty piece (a block without output) may have no data at all,
+        // which memcpy must not be given.
+        if (bytes.empty()) return;
         if (bytes.size() <= static_cast<size_t>(end_ - pos_) && bytes.size() < kDirectBytes) {
             std::memcpy(pos_, bytes.data(), bytes.size());
             pos_ += bytes.size();
