@@ -40,6 +40,7 @@ struct Pending {
 struct Batch {
     std::vector<Pending> records;
     size_t size = 0;
+    size_t start = 0;  // the block offset of its first record
 };
 
 using BlockStatus = BlockPipeline::BlockStatus;
@@ -69,6 +70,7 @@ struct JoinContext {
 RecordReader::Result readBatch(RecordCursor& records, const JoinContext& ctx, Batch& batch,
                                BlockResult* result, bool* outOfMemory) {
     batch.size = 0;
+    batch.start = records.readOffset();
     RecordReader::Result r = RecordReader::Result::kRecord;
     try {
         while (batch.size < kBatch) {
@@ -154,15 +156,12 @@ void joinBlock(std::string_view bytes, bool final, const JoinContext& ctx, Block
         findCandidates(ctx, *next);
         std::swap(current, next);
         if (more && r == RecordReader::Result::kRecord && !outOfMemory) {
-            // A block whose output has grown large hands the rest back
-            // once the records read are joined.
+            // A block whose output has grown large hands back the records
+            // from the batch read but not yet joined on.
             if (result->output.size() < kMaxBlockOutput || records.readOffset() >= bytes.size()) continue;
-            if (!composeBatch(ctx, *current, masterValues, result)) {
-                result->status = BlockStatus::kNoMemory;
-                return;
-            }
+            result->inputCount -= current->size;
             result->status = BlockStatus::kNeedMore;
-            result->restOffset = records.readOffset();
+            result->restOffset = current->start;
             return;
         }
         if (more) continue;  // the last batch read is still to be joined
