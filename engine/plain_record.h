@@ -1,5 +1,6 @@
-// scanPlainRecord: the join's fast path over one record, finding where the
-// record ends and splitting its fields in a single pass over its bytes.
+// scanPlainRecord: the fast path of both passes over one record, finding
+// where the record ends and splitting its fields in a single pass over its
+// bytes.
 //
 // Almost every record of a real file is plain: its first line ends in CR LF
 // (so it is the whole record) within kMaxRecordBytes bytes and holds no NUL.

@@ -1,4 +1,4 @@
-// The join's one-pass scan of plain records, checked against RecordReader
+// The one-pass scan of plain records, checked against RecordReader
 // followed by FieldList::splitRecord: same length, same fields, for every
 // limit of columns; and every record that is not plain left to the reader.
 #include "plain_record.h"
