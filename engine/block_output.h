@@ -17,6 +17,8 @@
 #include <memory>
 #include <string_view>
 
+#include "platform.h"
+
 namespace tabweld {
 
 class BlockOutput {
@@ -50,9 +52,16 @@ public:
     void cutTo(size_t size) { size_ = std::min(size_, size); }
 
 private:
+    // Up to this capacity, a grown buffer's pages are had at once (a block's
+    // output mostly fills it); a larger one, of joins whose output records
+    // are many times longer than their base records, gets its pages as it
+    // fills, so that its memory follows the bytes it holds.
+    static constexpr size_t kPrefaultedCapacity = size_t{1} << 20;
+
     void grow(size_t more) {
         const size_t capacity = std::max({capacity_ * 2, size_ + more, size_t{64} << 10});
         auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
+        if (capacity <= kPrefaultedCapacity) platform::prefault(bytes.get(), capacity);
         if (size_ > 0) std::memcpy(bytes.get(), bytes_.get(), size_);
         bytes_ = std::move(bytes);
         capacity_ = capacity;

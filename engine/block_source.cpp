@@ -33,6 +33,8 @@ BlockSource::Status BlockSource::next(Block* block) {
         const size_t wanted = std::max(capacity, blockBytes_ + 2 * kMaxRecordBytes) + kReadPadding;
         block->bytes = std::make_unique_for_overwrite<char[]>(wanted);
         block->capacity = wanted;
+        // Reads fill it block after block: its pages are had at once.
+        platform::prefault(block->bytes.get(), wanted);
     }
     char* bytes = block->bytes.get();
     size_t size = carrySize_;

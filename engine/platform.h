@@ -50,6 +50,10 @@ bool closeFile(int fd);
 // (huge pages where the system gives them); null when none can be had.
 void* allocateZeroed(size_t bytes);
 void releaseZeroed(void* memory, size_t bytes);
+// Backs the whole pages within these bytes with memory now, in one call,
+// instead of one page fault per page as they are first written: for buffers
+// about to be filled whole. A hint that may do nothing.
+void prefault(void* memory, size_t bytes);
 // The size mappings are rounded up to.
 constexpr size_t kMappingGranule = size_t{2} << 20;
 

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <clocale>
+#include <cstdint>
 #include <strings.h>
 
 namespace tabweld::platform {
@@ -81,6 +82,21 @@ void* allocateZeroed(size_t bytes) {
 }
 
 void releaseZeroed(void* memory, size_t bytes) { ::munmap(memory, bytes); }
+
+void prefault(void* memory, size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+    static const size_t pageSize = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<uintptr_t>(memory);
+    const uintptr_t first = (start + pageSize - 1) & ~(pageSize - 1);
+    const uintptr_t end = (start + bytes) & ~(pageSize - 1);
+    // A kernel without it (before Linux 5.14) answers EINVAL: the pages then
+    // come one fault at a time, as they would have.
+    if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+#else
+    (void)memory;
+    (void)bytes;
+#endif
+}
 
 // ---- Console and time ----
 

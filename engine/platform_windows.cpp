@@ -97,6 +97,9 @@ void* allocateZeroed(size_t bytes) {
 
 void releaseZeroed(void* memory, size_t) { VirtualFree(memory, 0, MEM_RELEASE); }
 
+// Not done on Windows: pages come as they are first touched.
+void prefault(void*, size_t) {}
+
 // ---- Console and time ----
 
 bool holdStandardStreams() {
