@@ -1,7 +1,8 @@
-// BlockOutput: the output records of one block of the join, gathered in
-// memory until the block's turn to be written comes.
+// BlockOutput: what a worker makes of one block, gathered in memory until
+// the block's turn comes: the output records of a block of the join, the
+// packed records of a block of the master load.
 //
-// A growable byte buffer whose appends are inlined into the composer.
+// A growable byte buffer whose appends are inlined into their callers.
 // appendPadded copies a text of up to 16 bytes as one 16-byte word, without a
 // call or a branch on its length, for texts that are followed by readable
 // bytes: fields in a block's storage and values in the master index's arena
@@ -43,6 +44,15 @@ public:
     void append(char c) {
         if (size_ == capacity_) grow(1);
         bytes_[size_++] = c;
+    }
+
+    // Appends n bytes that the caller then writes, all of them, at the
+    // place returned (nothing is filled in for it beforehand).
+    char* extend(size_t n) {
+        if (capacity_ - size_ < n) grow(n);
+        char* at = bytes_.get() + size_;
+        size_ += n;
+        return at;
     }
 
     std::string_view view() const { return {bytes_.get(), size_}; }

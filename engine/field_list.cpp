@@ -13,7 +13,8 @@ void FieldList::splitRecord(std::string_view record, size_t maxFields) {
     while (fields_.size() < maxFields && nextField(rest, field)) {
         // Only the field that runs to the end of the record can end in the
         // record's CR LF.
-        fields_.push_back(rest.empty() ? cutRecordEnd(field) : field);
+        fields_.emplace_back();
+        storeView(&fields_.back(), rest.empty() ? cutRecordEnd(field) : field);
     }
 }
 

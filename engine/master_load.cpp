@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "block_output.h"
 #include "block_pipeline.h"
 #include "field_list.h"
 #include "messages.h"
@@ -55,7 +56,7 @@ struct alignas(64) BlockRecords {
     // Per record: its size, CR LF included, for the expectation of the final
     // count. A record holds at most RecordReader::kMaxRecordBytes bytes.
     std::vector<uint16_t> sizes;
-    std::string packed;  // the packed records, one after the other
+    BlockOutput packed;  // the packed records, one after the other
     BlockStatus status = BlockStatus::kDone;
     size_t restOffset = 0;  // kNeedMore: where the records not parsed start
 
@@ -117,9 +118,7 @@ void parseBlock(std::string_view bytes, bool final, const LoadContext& ctx, Bloc
                 const std::string_view* field = r->fields.fieldAt(ctx.valueColumns[i]);
                 r->values[i] = field != nullptr ? *field : std::string_view();
             }
-            const size_t start = r->packed.size();
-            r->packed.resize(start + MasterIndex::packedSize(key, r->values));
-            MasterIndex::packRecord(r->packed.data() + start, key, r->values);
+            MasterIndex::packRecord(r->packed.extend(MasterIndex::packedSize(key, r->values)), key, r->values);
             r->hashes.push_back(MasterIndex::keyHash(key));
             // Last: once its size is noted, the record is whole.
             r->sizes.push_back(static_cast<uint16_t>(std::min<size_t>(record.size(), UINT16_MAX)));
@@ -148,7 +147,7 @@ public:
         const size_t n = r.records();
         const uint64_t* hashes = r.hashes.data();
         const uint16_t* sizes = r.sizes.data();
-        const char* packed = r.packed.data();
+        const char* packed = r.packed.view().data();
         for (size_t i = 0; i < std::min(n, kInsertAhead); ++i) index_.prefetchInsert(hashes[i]);
         for (size_t i = 0; i < n; ++i) {
             if (i + kInsertAhead < n) index_.prefetchInsert(hashes[i + kInsertAhead]);
