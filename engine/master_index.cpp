@@ -310,7 +310,10 @@ void MasterIndex::candidate(Probe* probe) const {
     const uint64_t slot = slots_[probe->position];
     if (slot != 0) {
         probe->record = recordAt(slot);
+        // Its first 64 bytes, which span two cache lines unless the record
+        // starts a line: the key and the values of most records.
         __builtin_prefetch(probe->record);
+        __builtin_prefetch(probe->record + 63);
     }
 }
 
