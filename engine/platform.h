@@ -80,11 +80,14 @@ std::tm localNow();
 // A stop signal ignored at start stays ignored. A write beyond the file size
 // limit (SIGXFSZ) fails like any other write.
 void installStopHandling();
-// Creates or truncates the output file for writing and registers it for
+// Creates or opens the output file for writing and registers it for
 // removal on a stop request when it is a regular file, with stop requests
 // held back meanwhile: a stop can never leave a file this run created.
-// Returns the descriptor, or -1.
-int createOutput(const char* path);
+// Returns the descriptor, or -1. An existing file with bytes in it is either
+// emptied here or, where *emptyLater is set, left for the caller to empty
+// (truncateFile to 0) before its first write: emptying a large file takes
+// the file system a while, which the caller can spend on other work.
+int createOutput(const char* path, bool* emptyLater);
 // The output is finished (complete, or kept after a failure the run
 // reports): a stop request no longer removes it.
 void keepOutput();

@@ -180,13 +180,16 @@ void installStopHandling() {
     ::sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
-int createOutput(const char* path) {
+int createOutput(const char* path, bool* emptyLater) {
+    *emptyLater = false;
     sigset_t stops;
     sigemptyset(&stops);
     for (int s : kStopSignals) sigaddset(&stops, s);
     sigset_t previous;
     ::pthread_sigmask(SIG_BLOCK, &stops, &previous);
-    const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // Without O_TRUNC: the caller empties a regular file (emptyLater), and
+    // devices and FIFOs have nothing to empty.
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     struct stat st {};
     if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
         // Devices and FIFOs are never removed.
@@ -194,6 +197,7 @@ int createOutput(const char* path) {
         outputDev = st.st_dev;
         outputIno = st.st_ino;
         outputArmed = 1;
+        *emptyLater = st.st_size > 0;
     }
     ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     return fd;

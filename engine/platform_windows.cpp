@@ -172,7 +172,8 @@ void installStopHandling() {
     SetConsoleCtrlHandler(onStop, TRUE);
 }
 
-int createOutput(const char* path) {
+int createOutput(const char* path, bool* emptyLater) {
+    *emptyLater = false;  // CREATE_ALWAYS empties an existing file
     const std::wstring wide = widePath(path);
     if (wide.empty()) return -1;
     AcquireSRWLockExclusive(&outputLock);

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdint>
 #include <new>
+#include <optional>
 #include <thread>
 
 #include "console.h"
@@ -13,6 +14,7 @@
 #include "master_index.h"
 #include "master_load.h"
 #include "messages.h"
+#include "output_emptying.h"
 #include "output_writer.h"
 #include "platform.h"
 
@@ -94,13 +96,17 @@ int runJoin(int argc, char** argv) {
         master.close();
         return fail(Message::kOutputSameAsInput);
     }
-    const int outputFd = platform::createOutput(argv[3]);
+    bool emptyLater = false;
+    const int outputFd = platform::createOutput(argv[3], &emptyLater);
     if (outputFd < 0) {
         base.close();
         master.close();
         return fail(Message::kOutputOpenFailed);
     }
     OutputWriter output(outputFd);
+    // An existing output is emptied while the master loads.
+    std::optional<OutputEmptying> emptying;
+    if (emptyLater) emptying.emplace(outputFd);
 
     logLine("START");
 
@@ -109,6 +115,12 @@ int runJoin(int argc, char** argv) {
     uint64_t outputCount = 0;
     int status = 0;
     status = loadMaster(master.fd(), spec, masterIndex, &masterCount, joinThreads(), master.sizeHint());
+    // The output is empty before its first byte is written, however the
+    // master load ended.
+    if (emptying.has_value() && !emptying->finish() && status == 0) {
+        printMessage(Message::kOutputWriteFailed);
+        status = kFailure;
+    }
     if (status == 0) {
         status = joinPass(base.fd(), spec, masterIndex, leftJoin, output, &inputCount, &outputCount,
                           joinThreads());

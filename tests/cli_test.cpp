@@ -66,7 +66,16 @@ struct CompletedCase {
     unsigned long long masterCount = 0;
     unsigned long long outputCount = 0;
     std::string written;
+    // An older file of the output's name, there before the run.
+    std::optional<std::string> older = std::nullopt;
 };
+
+// An older output far longer than the new one: none of it may be left over.
+const std::string kOlderOutput = [] {
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += "an older result\r\n";
+    return text;
+}();
 
 void PrintTo(const CompletedCase& c, std::ostream* os) { *os << c.name; }
 
@@ -76,6 +85,7 @@ TEST_P(CliCompletedRunTest, PrintsCountsAndWritesOutput) {
     const CompletedCase& c = GetParam();
     std::vector<std::string> args = {resolve(c.base), resolve("MAST.CSV"), resolve("OUT.CSV"), kKeys, c.items};
     args.insert(args.end(), c.option.begin(), c.option.end());
+    if (c.older) writeFile(resolve("OUT.CSV"), *c.older);
 
     const EngineRun r = run(args);
 
@@ -95,6 +105,10 @@ INSTANTIATE_TEST_SUITE_P(
                       .inputCount = 5, .masterCount = 4, .outputCount = 5, .written = kLeftJoinOutput},
         CompletedCase{.name = "EmptyBaseFileCompletes", .base = "EMPTY.CSV", .items = "[B1]",
                       .inputCount = 0, .masterCount = 4, .outputCount = 0, .written = ""},
+        CompletedCase{.name = "OlderOutputReplacedWhole", .inputCount = 5, .masterCount = 4, .outputCount = 4,
+                      .written = kInnerJoinOutput, .older = kOlderOutput},
+        CompletedCase{.name = "OlderOutputEmptiedWhenNothingJoins", .base = "EMPTY.CSV", .items = "[B1]",
+                      .inputCount = 0, .masterCount = 4, .outputCount = 0, .written = "", .older = kOlderOutput},
         CompletedCase{.name = "FieldOver4095BytesWrittenWhole", .base = "WIDE.CSV", .items = "[B2,M3]",
                       .inputCount = 1, .masterCount = 4, .outputCount = 1, .written = kWideField + ",120\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -112,6 +126,8 @@ struct FailureCase {
     bool afterStart = false;
     // The output file afterwards; none: the run creates none.
     std::optional<std::string> written = std::nullopt;
+    // An older file of the output's name, there before the run.
+    std::optional<std::string> older = std::nullopt;
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -121,6 +137,7 @@ class CliFailureTest : public CliTest, public ::testing::WithParamInterface<Fail
 TEST_P(CliFailureTest, PrintsOneMessageAndExits255) {
     const FailureCase& c = GetParam();
     const std::string output = resolve(c.output);
+    if (c.older) writeFile(output, *c.older);
     const bool outputWasThere = exists(output);
 
     const EngineRun r = run({resolve(c.base), resolve(c.master), output, c.keys, c.items});
@@ -155,6 +172,12 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{.name = "OutputIsDirectory", .output = "DIR", .message = "出力ファイルのオープンに失敗しました。"},
         FailureCase{.name = "MasterNotCsvLeavesOutputEmpty", .master = "NOTCSV.CSV",
                     .message = "マスタファイルがＣＳＶファイルではありません", .afterStart = true, .written = ""},
+        FailureCase{.name = "MasterNotCsvEmptiesAnOlderOutput", .master = "NOTCSV.CSV",
+                    .message = "マスタファイルがＣＳＶファイルではありません", .afterStart = true, .written = "",
+                    .older = kOlderOutput},
+        FailureCase{.name = "BaseNotCsvReplacesAnOlderOutput", .base = "HALF.CSV", .items = "[B2,M3]",
+                    .message = "ベースファイルがＣＳＶファイルではありません", .afterStart = true,
+                    .written = "x,120\r\ny,\r\n", .older = kOlderOutput},
         FailureCase{.name = "BaseNotCsvKeepsRecordsWrittenBefore", .base = "HALF.CSV", .items = "[B2,M3]",
                     .message = "ベースファイルがＣＳＶファイルではありません", .afterStart = true,
                     .written = "x,120\r\ny,\r\n"},

@@ -8,7 +8,9 @@
 //   mappings, thread stacks);
 // - a read error part-way through a file: reads from the file opened by the
 //   path TABWELD_FAIL_READ_PATH give its first TABWELD_FAIL_READ_AFTER bytes,
-//   then fail with EIO.
+//   then fail with EIO;
+// - a file that cannot be emptied: with TABWELD_FAIL_TRUNCATE set, every
+//   ftruncate fails with EIO.
 #include <fcntl.h>
 #include <stdarg.h>
 #include <sys/mman.h>
@@ -132,5 +134,16 @@ ssize_t read(int fd, void* buffer, size_t size) {
     }
     return ::syscall(SYS_read, fd, buffer, size);
 }
+
+int ftruncate(int fd, off_t length) {
+    if (std::getenv("TABWELD_FAIL_TRUNCATE") != nullptr) {
+        errno = EIO;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_ftruncate, fd, length));
+}
+
+// The same function under its large-file name.
+int ftruncate64(int fd, off_t length) __attribute__((alias("ftruncate")));
 
 }  // extern "C"

@@ -2,7 +2,8 @@
 // small file system that fills up part-way through the output. The run must
 // end with the write failure message and exit status 255, print no counts,
 // leave the inputs untouched and what was written a true prefix of the
-// output.
+// output. An older output that cannot be emptied fails the same way, before
+// a byte is written.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 
@@ -103,6 +104,33 @@ TEST_F(SmallFileSystemTest, FillsUpPartWayAndKeepsATruePrefix) {
     EXPECT_EQ(written, fullOutput.substr(0, written.size())) << "the written part is not a prefix";
     EXPECT_EQ(readFile(dir_.path("base.csv")), base);
     EXPECT_EQ(readFile(dir_.path("master.csv")), kMaster);
+}
+
+// An older output file is emptied while the master loads; when that fails
+// (a preloaded library fails ftruncate), nothing is joined onto its old
+// bytes.
+TEST(OlderOutputTest, NotEmptiedIsTheWriteFailure) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' runtime must come first: no library can be preloaded";
+#else
+    ScratchDir dir;
+    writeFile(dir.path("base.csv"), kBase);
+    writeFile(dir.path("master.csv"), kMaster);
+    const std::string older = "an older result\r\n";
+    writeFile(dir.path("out.csv"), older);
+    EngineOptions options;
+    options.inChild = [] {
+        ::setenv("LD_PRELOAD", TABWELD_FAULT_SHIM, 1);
+        ::setenv("TABWELD_FAIL_TRUNCATE", "1", 1);
+        return true;
+    };
+    const EngineRun run =
+        runEngine({dir.path("base.csv"), dir.path("master.csv"), dir.path("out.csv"), kKeys, kItems}, options);
+    EXPECT_EQ(run.status, 255);
+    EXPECT_EQ(maskTimestamps(run.console), kStartLine + cp932(kWriteFailed));
+    EXPECT_EQ(readFile(dir.path("out.csv")), older);
+    EXPECT_EQ(readFile(dir.path("base.csv")), kBase);
+#endif
 }
 
 }  // namespace

@@ -1,0 +1,24 @@
+// Output emptying: the truncation on its own thread, or at once.
+#include "output_emptying.h"
+
+#include <exception>
+
+#include "platform.h"
+
+namespace tabweld {
+
+OutputEmptying::OutputEmptying(int fd) : fd_(fd) {
+    try {
+        thread_ = std::thread([this] { emptied_ = platform::truncateFile(fd_, 0); });
+    } catch (const std::exception&) {
+        // No thread (std::system_error), or no memory to start one.
+        emptied_ = platform::truncateFile(fd_, 0);
+    }
+}
+
+bool OutputEmptying::finish() {
+    if (thread_.joinable()) thread_.join();
+    return emptied_;
+}
+
+}  // namespace tabweld

@@ -1,0 +1,34 @@
+// OutputEmptying: an existing output file emptied on a thread of its own
+// while the run goes on with other work (the master load), finished before
+// the first byte is written to it.
+//
+// Emptying a file takes the file system time in proportion to its size: a
+// run that replaces yesterday's output of a gigabyte would otherwise spend
+// that time before it reads a record.
+#pragma once
+
+#include <thread>
+
+namespace tabweld {
+
+class OutputEmptying {
+public:
+    // Starts emptying fd, which must stay open until finish() returns. Where
+    // no thread can be started, the file is emptied at once.
+    explicit OutputEmptying(int fd);
+    // Waits for the emptying to end.
+    ~OutputEmptying() { finish(); }
+    OutputEmptying(const OutputEmptying&) = delete;
+    OutputEmptying& operator=(const OutputEmptying&) = delete;
+
+    // Waits for the emptying to end. Returns false when it failed (the file
+    // then still holds its old bytes).
+    bool finish();
+
+private:
+    int fd_;
+    bool emptied_ = false;
+    std::thread thread_;
+};
+
+}  // namespace tabweld
