@@ -33,8 +33,10 @@ BlockSource::Status BlockSource::next(Block* block) {
         const size_t wanted = std::max(capacity, blockBytes_ + 2 * kMaxRecordBytes) + kReadPadding;
         block->bytes = std::make_unique_for_overwrite<char[]>(wanted);
         block->capacity = wanted;
-        // Reads fill it block after block: its pages are had at once.
-        platform::prefault(block->bytes.get(), wanted);
+        // Reads fill it block after block: its pages are had at once, once
+        // the input has shown that it fills blocks (a short one leaves most
+        // of them untouched).
+        if (longInput_) platform::prefault(block->bytes.get(), wanted);
     }
     char* bytes = block->bytes.get();
     size_t size = carrySize_;
@@ -54,6 +56,7 @@ BlockSource::Status BlockSource::next(Block* block) {
         }
     }
     if (size == 0) return eof_ ? Status::kEnd : Status::kReadError;
+    if (size == capacity) longInput_ = true;
 
     block->final = eof_;
     block->wholeRecords = eof_;

@@ -61,6 +61,9 @@ private:
     size_t carryCapacity_ = 0;
     bool eof_ = false;
     bool failed_ = false;
+    // A whole block has been read: the input is long enough to fill the
+    // storage of every block in flight.
+    bool longInput_ = false;
 };
 
 }  // namespace tabweld
