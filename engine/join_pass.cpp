@@ -63,8 +63,8 @@ struct JoinContext {
     size_t splitLimit;
 };
 
-// Reads up to a batch of records from the block, hashing each key and
-// prefetching its first slot. Returns the reader's last result: kRecord
+// Reads up to a batch of records from the block, then hashes each key and
+// prefetches its first slot. Returns the reader's last result: kRecord
 // when the batch is full. A failed allocation (a record assembled or split
 // into more fields than before) ends the batch early with *outOfMemory set.
 RecordReader::Result readBatch(RecordCursor& records, const JoinContext& ctx, Batch& batch,
@@ -81,13 +81,16 @@ RecordReader::Result readBatch(RecordCursor& records, const JoinContext& ctx, Ba
             r = records.next(p.fields, p.recordCopy, BlockOutput::kReadPadding, &record);
             if (r != RecordReader::Result::kRecord) break;
             p.key = buildKey(ctx.spec.baseKeyColumns, p.fields, p.keyScratch);
-            p.probe = ctx.index.startProbe(p.key);
             ++batch.size;
             ++result->inputCount;
         }
     } catch (const std::bad_alloc&) {
         *outOfMemory = true;
     }
+    // The keys are hashed once the whole batch is read: a key assembled from
+    // several fields has just been written, and the hash reads it in words
+    // that the processor cannot take from the stores still on their way.
+    for (size_t i = 0; i < batch.size; ++i) batch.records[i].probe = ctx.index.startProbe(batch.records[i].key);
     return r;
 }
 
