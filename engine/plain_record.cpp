@@ -61,7 +61,8 @@ size_t scan(std::string_view bytes, size_t maxFields, FieldList* fields, bool* n
     const char* lineEnd = nullptr;  // the first LF or NUL
     while (Chunk::kBytes != 0 && end - p >= static_cast<std::ptrdiff_t>(Chunk::kBytes)) {
         // The block was read in on another core: its bytes are asked for a
-        // kilobyte ahead, which the processor's own prefetch does not reach.
+        // kilobyte ahead (measured: the scan then waits on them far less
+        // than with the processor's own prefetching alone).
         __builtin_prefetch(p + 1024);
         const Masks m = Chunk::masks(p, split.wanted != 0);
         if (split.wanted != 0) {
