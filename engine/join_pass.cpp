@@ -18,7 +18,7 @@
 namespace tabweld {
 namespace {
 
-constexpr size_t kBatch = 16;  // records per batch of lookups; two batches are in flight
+constexpr size_t kBatch = 16;  // records per batch of lookups; three batches are in flight
 
 // A block's output is held until it is written, one per block in flight:
 // once it reaches this size, the block stops after the batch and hands the
@@ -52,7 +52,7 @@ struct BlockResult {
     BlockStatus status = BlockStatus::kDone;
     size_t restOffset = 0;  // kNeedMore: where the records not joined start
     // The join's working storage, kept from block to block of this slot.
-    Batch batches[2];
+    Batch batches[3];
     std::vector<std::string_view> masterValues;  // reused by every record's cursor
 };
 
@@ -123,11 +123,12 @@ bool composeBatch(const JoinContext& ctx, Batch& batch, std::vector<std::string_
     return true;
 }
 
-// Joins the records of one block, in base order. Lookups go in two batches
-// that overlap: while one batch's records are being fetched from the index,
-// the next batch is read and its slots prefetched; then the first batch is
-// confirmed and composed, and the second one's records prefetched. Every
-// memory miss of a lookup thus has the time of a batch's work to arrive.
+// Joins the records of one block, in base order. Lookups go in three
+// batches that overlap, each a stage further on: while the newest batch is
+// read and its slots prefetched, the one read before finds its candidates in
+// the slots (prefetching their records), and the oldest is confirmed and
+// composed. Every memory miss of a lookup thus has the time of two stages of
+// work to arrive.
 //
 // When memory runs out, the block's output ends after the last whole record
 // before the one that failed, as a one-record-at-a-time join would have
@@ -143,31 +144,37 @@ void joinBlock(std::string_view bytes, bool final, const JoinContext& ctx, Block
     RecordCursor records(bytes, final, ctx.splitLimit);
     std::vector<std::string_view>& masterValues = result->masterValues;
     bool outOfMemory = false;
-    Batch* current = &result->batches[0];
-    Batch* next = &result->batches[1];
-    RecordReader::Result r = readBatch(records, ctx, *current, result, &outOfMemory);
-    findCandidates(ctx, *current);
+    Batch* oldest = &result->batches[0];  // to be composed
+    Batch* middle = &result->batches[1];  // to find its candidates
+    Batch* newest = &result->batches[2];  // to be read
+    auto reading = [&](RecordReader::Result r) { return r == RecordReader::Result::kRecord && !outOfMemory; };
+    RecordReader::Result r = readBatch(records, ctx, *oldest, result, &outOfMemory);
+    middle->size = 0;
+    if (reading(r)) r = readBatch(records, ctx, *middle, result, &outOfMemory);
+    findCandidates(ctx, *oldest);
     for (;;) {
-        // The batch read last is joined once the one before it is.
-        const bool more = r == RecordReader::Result::kRecord && !outOfMemory;
-        next->size = 0;
-        if (more) r = readBatch(records, ctx, *next, result, &outOfMemory);
-        if (!composeBatch(ctx, *current, masterValues, result)) {
+        const bool more = reading(r);
+        newest->size = 0;
+        if (more) r = readBatch(records, ctx, *newest, result, &outOfMemory);
+        findCandidates(ctx, *middle);
+        if (!composeBatch(ctx, *oldest, masterValues, result)) {
             result->status = BlockStatus::kNoMemory;
             return;
         }
-        findCandidates(ctx, *next);
-        std::swap(current, next);
-        if (more && r == RecordReader::Result::kRecord && !outOfMemory) {
+        Batch* joined = oldest;
+        oldest = middle;
+        middle = newest;
+        newest = joined;
+        if (more && reading(r)) {
             // A block whose output has grown large hands back the records
-            // from the batch read but not yet joined on.
+            // from the batches read but not yet joined on.
             if (result->output.size() < kMaxBlockOutput || records.readOffset() >= bytes.size()) continue;
-            result->inputCount -= current->size;
+            result->inputCount -= oldest->size + middle->size;
             result->status = BlockStatus::kNeedMore;
-            result->restOffset = current->start;
+            result->restOffset = oldest->start;
             return;
         }
-        if (more) continue;  // the last batch read is still to be joined
+        if (oldest->size != 0 || middle->size != 0) continue;  // batches read are still to be joined
         if (outOfMemory) {
             result->status = BlockStatus::kNoMemory;
             return;
