@@ -7,13 +7,22 @@
 
 namespace tabweld {
 
-OutputEmptying::OutputEmptying(int fd) : fd_(fd) {
+OutputEmptying::OutputEmptying(int fd) : fd_(platform::duplicateFile(fd)) {
+    if (fd_ < 0) {
+        emptied_ = platform::truncateFile(fd, 0);
+        return;
+    }
     try {
         thread_ = std::thread([this] { emptied_ = platform::truncateFile(fd_, 0); });
     } catch (const std::exception&) {
         // No thread (std::system_error), or no memory to start one.
         emptied_ = platform::truncateFile(fd_, 0);
     }
+}
+
+OutputEmptying::~OutputEmptying() {
+    finish();
+    if (fd_ >= 0) platform::closeFile(fd_);
 }
 
 bool OutputEmptying::finish() {

@@ -13,11 +13,12 @@ namespace tabweld {
 
 class OutputEmptying {
 public:
-    // Starts emptying fd, which must stay open until finish() returns. Where
-    // no thread can be started, the file is emptied at once.
+    // Starts emptying the file open as fd, through a descriptor of its own:
+    // fd may be closed at any time. Where no thread (or no descriptor) can
+    // be had, the file is emptied at once.
     explicit OutputEmptying(int fd);
     // Waits for the emptying to end.
-    ~OutputEmptying() { finish(); }
+    ~OutputEmptying();
     OutputEmptying(const OutputEmptying&) = delete;
     OutputEmptying& operator=(const OutputEmptying&) = delete;
 
@@ -26,7 +27,7 @@ public:
     bool finish();
 
 private:
-    int fd_;
+    int fd_;  // its own descriptor, or -1
     bool emptied_ = false;
     std::thread thread_;
 };

@@ -43,6 +43,8 @@ long writeSome(int fd, const void* bytes, size_t size);
 bool truncateFile(int fd, uint64_t size);
 // False when closing reports a failure (a delayed write error).
 bool closeFile(int fd);
+// A second descriptor of the same open file, or -1.
+int duplicateFile(int fd);
 
 // ---- Memory ----
 

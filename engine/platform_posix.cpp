@@ -72,6 +72,8 @@ bool truncateFile(int fd, uint64_t size) { return ::ftruncate(fd, static_cast<of
 
 bool closeFile(int fd) { return ::close(fd) == 0; }
 
+int duplicateFile(int fd) { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); }
+
 // ---- Memory ----
 
 void* allocateZeroed(size_t bytes) {

@@ -89,6 +89,8 @@ bool truncateFile(int fd, uint64_t size) { return _chsize_s(fd, static_cast<long
 
 bool closeFile(int fd) { return _close(fd) == 0; }
 
+int duplicateFile(int fd) { return _dup(fd); }
+
 // ---- Memory ----
 
 void* allocateZeroed(size_t bytes) {

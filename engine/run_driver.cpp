@@ -103,10 +103,11 @@ int runJoin(int argc, char** argv) {
         master.close();
         return fail(Message::kOutputOpenFailed);
     }
-    OutputWriter output(outputFd);
-    // An existing output is emptied while the master loads.
+    // An existing output is emptied while the master loads; started first,
+    // so that a run that fails from here on leaves it empty.
     std::optional<OutputEmptying> emptying;
     if (emptyLater) emptying.emplace(outputFd);
+    OutputWriter output(outputFd);
 
     logLine("START");
 
