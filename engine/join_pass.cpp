@@ -175,25 +175,8 @@ void joinBlock(std::string_view bytes, bool final, const JoinContext& ctx, Block
             return;
         }
         if (oldest->size != 0 || middle->size != 0) continue;  // batches read are still to be joined
-        if (outOfMemory) {
-            result->status = BlockStatus::kNoMemory;
-            return;
-        }
-        switch (r) {
-            case RecordReader::Result::kRecord:
-            case RecordReader::Result::kEndOfInput:
-                result->status = BlockStatus::kDone;
-                return;
-            case RecordReader::Result::kNeedMore:
-                result->status =
-                    records.recordStart() < bytes.size() ? BlockStatus::kNeedMore : BlockStatus::kDone;
-                result->restOffset = records.recordStart();
-                return;
-            case RecordReader::Result::kNotCsv:
-            case RecordReader::Result::kReadError:  // not in memory mode
-                result->status = BlockStatus::kNotCsv;
-                return;
-        }
+        result->status = outOfMemory ? BlockStatus::kNoMemory : records.blockEnd(r, &result->restOffset);
+        return;
     }
 }
 

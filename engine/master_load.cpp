@@ -98,20 +98,9 @@ void parseBlock(std::string_view bytes, bool final, const LoadContext& ctx, Bloc
         for (;;) {
             std::string_view record;
             const RecordReader::Result result = cursor.next(r->fields, r->recordCopy, 0, &record);
-            switch (result) {
-                case RecordReader::Result::kRecord:
-                    break;
-                case RecordReader::Result::kEndOfInput:
-                    r->status = BlockStatus::kDone;
-                    return;
-                case RecordReader::Result::kNeedMore:
-                    r->status = cursor.recordStart() < bytes.size() ? BlockStatus::kNeedMore : BlockStatus::kDone;
-                    r->restOffset = cursor.recordStart();
-                    return;
-                case RecordReader::Result::kNotCsv:
-                case RecordReader::Result::kReadError:  // not in memory mode
-                    r->status = BlockStatus::kNotCsv;
-                    return;
+            if (result != RecordReader::Result::kRecord) {
+                r->status = cursor.blockEnd(result, &r->restOffset);
+                return;
             }
             const std::string_view key = buildKey(ctx.keyColumns, r->fields, r->keyScratch);
             for (size_t i = 0; i < ctx.valueColumns.size(); ++i) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "block_pipeline.h"
 #include "field_list.h"
 #include "plain_record.h"
 #include "record_reader.h"
@@ -60,6 +61,25 @@ public:
     // next one starts), and of the record last started.
     size_t readOffset() const { return offset_; }
     size_t recordStart() const { return recordStart_; }
+
+    // How the work on the block ends once next() gave `last`: done, the
+    // records from *restOffset on to be read again with what follows (a
+    // record running past the block), or not a CSV file.
+    BlockPipeline::BlockStatus blockEnd(RecordReader::Result last, size_t* restOffset) const {
+        switch (last) {
+            case RecordReader::Result::kRecord:
+            case RecordReader::Result::kEndOfInput:
+                break;
+            case RecordReader::Result::kNeedMore:
+                *restOffset = recordStart_;
+                return recordStart_ < bytes_.size() ? BlockPipeline::BlockStatus::kNeedMore
+                                                    : BlockPipeline::BlockStatus::kDone;
+            case RecordReader::Result::kNotCsv:
+            case RecordReader::Result::kReadError:  // not in memory mode
+                return BlockPipeline::BlockStatus::kNotCsv;
+        }
+        return BlockPipeline::BlockStatus::kDone;
+    }
 
 private:
     std::string_view bytes_;
