@@ -143,6 +143,7 @@ void MasterIndex::grow() {
 void MasterIndex::fitTable() {
     // A table filled below about half its highest load gets the size it
     // would have had for its records with a 2 % margin.
+    spare_.discard();
     const size_t fitted = roundedSlots(slotsFor(size_ + size_ / 50));
     if (fitted < slots_.size() / 3 * 2) rebuild(fitted);
 }
@@ -241,8 +242,8 @@ char* MasterIndex::store(uint64_t hash, size_t pos, size_t bytes) {
     // a value may be read in words beyond its end.
     if (chunks_.empty() || chunks_.back().size - chunks_.back().used < bytes + kValuePadding) {
         Chunk chunk;
-        chunk.size = std::max(bytes + kValuePadding, size_t{1} << kChunkShift);
-        chunk.bytes = PageArray<char>(chunk.size);
+        chunk.size = std::max(bytes + kValuePadding, kChunkBytes);
+        chunk.bytes = chunk.size == kChunkBytes ? spare_.take(kChunkBytes) : PageArray<char>(chunk.size);
         chunks_.push_back(std::move(chunk));
     }
     Chunk& chunk = chunks_.back();
@@ -250,6 +251,9 @@ char* MasterIndex::store(uint64_t hash, size_t pos, size_t bytes) {
     const uint64_t slot =
         tagOf(hash) | ((static_cast<uint64_t>(chunks_.size() - 1) << kChunkShift) + chunk.used + 1);
     chunk.used += bytes;
+    // Once a chunk is half full, the next one is made ready elsewhere: an
+    // index that never fills half a chunk (a small master) costs no spare.
+    if (chunk.used > kChunkBytes / 2 && !spare_.pending()) spare_.prepare(kChunkBytes);
     if (grows) {
         placeSlot(slots_, hash, slot);
     } else {
@@ -347,6 +351,7 @@ size_t MasterIndex::storedBytes() const {
 void MasterIndex::clearMasterIndex() {
     PageArray<uint64_t>().swap(slots_);
     chunks_.clear();
+    spare_.discard();
     size_ = 0;
     valueCount_ = 0;
     expected_ = 0;

@@ -3,6 +3,8 @@
 // Of every master record only its key and its values are kept, packed one
 // after the other into an arena of large chunks:
 //   [key length][key][value length][value]...   (lengths as LEB128 varints)
+// Once a chunk is half full, the next is made ready on a thread of its own
+// (SpareChunk), so that the inserting thread does not wait on fresh pages.
 // A record holds one value per master column that the M items name, once
 // however many items name it; MasterValues hands them out per M item.
 // An open-addressing table (linear probing) of 8-byte slots finds a record:
@@ -45,6 +47,7 @@
 #include <vector>
 
 #include "page_array.h"
+#include "spare_chunk.h"
 
 namespace tabweld {
 
@@ -106,7 +109,8 @@ public:
     // no idea). Each growth of the table aims at it, within its bounds.
     void expectRecords(size_t records) { expected_ = records; }
     // Rebuilds the table smaller when it is much larger than its records
-    // need: once no more records are to come. Throws std::bad_alloc as
+    // need, and releases the arena chunk made ready ahead (SpareChunk): once
+    // no more records are to come. Throws std::bad_alloc as
     // insertMasterRecord does.
     void fitTable();
 
@@ -164,6 +168,7 @@ public:
 
 private:
     static constexpr int kChunkShift = 22;  // 4 MiB arena chunks
+    static constexpr size_t kChunkBytes = size_t{1} << kChunkShift;
     static constexpr uint64_t kOffsetMask = (uint64_t{1} << kChunkShift) - 1;
     static constexpr int kTagShift = 48;
     static constexpr uint64_t kRefMask = (uint64_t{1} << kTagShift) - 1;
@@ -214,6 +219,7 @@ private:
     size_t valueCount_ = 0;
     size_t expected_ = 0;
     std::vector<Chunk> chunks_;
+    SpareChunk spare_;  // the chunk after the last one, being made ready
     std::vector<uint32_t> valueOfItem_;
 };
 

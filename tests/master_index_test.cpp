@@ -95,6 +95,34 @@ TEST(MasterIndexTest, ManyKeysThatLookAlikeAllFound) {
     EXPECT_EQ(valuesOf(index, "99999", 1), std::vector<std::string>{"<none>"});
 }
 
+// Records over many arena chunks, each chunk after the first made ready
+// ahead on another thread, and between them a record larger than a chunk,
+// which gets a chunk of its own: every value comes back whole.
+TEST(MasterIndexTest, RecordsOverManyChunksAllFoundWhole) {
+    MasterIndex index;
+    const std::string huge(5u << 20, 'h');
+    auto valueOf = [&](int i) {
+        if (i == 150000) return huge;
+        std::string value = std::to_string(i * 7919);
+        value.append(" padded to a length of its own");
+        return value;
+    };
+    auto keyOf = [](int i) { return std::string("K").append(std::to_string(i)); };
+    size_t packed = 0;
+    for (int i = 0; i < 300000; ++i) {
+        const std::string key = keyOf(i);
+        const std::string value = valueOf(i);
+        const std::vector<std::string_view> v = {value};
+        ASSERT_TRUE(index.insertMasterRecord(key, v));
+        packed += MasterIndex::packedSize(key, v);
+    }
+    EXPECT_EQ(index.storedBytes(), packed);
+    EXPECT_GT(packed, 3 * (size_t{4} << 20));
+    for (int i = 0; i < 300000; ++i) ASSERT_EQ(valuesOf(index, keyOf(i), 1)[0], valueOf(i)) << i;
+    index.fitTable();
+    EXPECT_EQ(valuesOf(index, "K299999", 1)[0], valueOf(299999));
+}
+
 TEST(MasterIndexTest, ItemsSharingColumnsTakeTheirStoredValue) {
     MasterIndex index;
     // Stored: a, b and the empty text; the five M items take b, a, b, "", b.
