@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <future>
+#include <system_error>
 
 namespace tabweld {
 namespace {
@@ -21,6 +23,8 @@ constexpr double kMaxLoad = 0.8;
 constexpr double kRoomyLoad = 0.5;
 constexpr size_t kRoomySlots = size_t{1} << 20;
 constexpr size_t kMinSlots = 1024;
+// Tables of this size and more are populated on two threads (populateTable).
+constexpr size_t kParallelPopulateBytes = size_t{8} << 20;
 // Slots of one huge page: a large table takes every slot its mapping holds,
 // which lowers its load at no cost in memory.
 constexpr size_t kSlotsPerPage = PageArray<uint64_t>::kHugePage / sizeof(uint64_t);
@@ -163,7 +167,28 @@ void MasterIndex::rebuild(size_t capacity) {
         }
         throw;
     }
+    populateTable();
     placeAll();
+}
+
+void MasterIndex::populateTable() {
+    // Placing records into fresh pages would fault each page in on this
+    // thread, zeroing it there. A large table is populated first instead,
+    // half of it on a thread of its own: the threads that parse the master
+    // wait for this one during a rebuild, so a core is free for it.
+    const size_t bytes = slots_.size() * sizeof(uint64_t);
+    if (bytes < kParallelPopulateBytes) return;
+    const size_t half = bytes / 2 / PageArray<uint64_t>::kHugePage * PageArray<uint64_t>::kHugePage;
+    char* const start = reinterpret_cast<char*>(slots_.get());
+    std::future<void> upper;
+    try {
+        upper = std::async(std::launch::async, [=] { platform::prefault(start + half, bytes - half); });
+    } catch (const std::system_error&) {
+        // No thread: the pages come as the records are placed.
+        return;
+    }
+    platform::prefault(start, half);
+    upper.wait();
 }
 
 void MasterIndex::placeAll() {

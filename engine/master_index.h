@@ -201,6 +201,8 @@ private:
     // Replaces the table by one of `capacity` slots holding every record.
     void rebuild(size_t capacity);
     void placeAll();
+    // Has the pages of a fresh large table mapped in before records are placed.
+    void populateTable();
     // The slot where a record with this key and hash goes, or false when a
     // record with the key is stored already.
     bool freeSlotFor(std::string_view key, uint64_t hash, size_t* pos) const;

@@ -193,6 +193,20 @@ TEST(MasterIndexTest, FittedTableStillFindsEveryRecord) {
     EXPECT_EQ(valuesOf(index, "50000", 0), std::vector<std::string>{"<none>"});
 }
 
+// A table of many megabytes, whose fresh pages are mapped in on two threads
+// before its records are placed: every record is found after each rebuild.
+TEST(MasterIndexTest, LargeTableFindsEveryRecord) {
+    MasterIndex index;
+    constexpr int kRecords = 1500000;
+    index.expectRecords(kRecords);
+    for (int i = 0; i < kRecords; ++i) {
+        ASSERT_TRUE(index.insertMasterRecord(std::to_string(i), std::vector<std::string_view>{}));
+    }
+    EXPECT_GE(index.slotCount() * sizeof(uint64_t), size_t{8} << 20);
+    for (int i = 0; i < kRecords; ++i) ASSERT_EQ(valuesOf(index, std::to_string(i), 0).size(), 0u) << i;
+    EXPECT_EQ(valuesOf(index, std::to_string(kRecords), 0), std::vector<std::string>{"<none>"});
+}
+
 TEST(MasterIndexTest, ClearEmptiesTheIndex) {
     MasterIndex index;
     const std::vector<std::string_view> none;
