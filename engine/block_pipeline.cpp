@@ -23,9 +23,11 @@ struct Job {
 };
 
 // Worker threads that process queued jobs; on destruction they finish the
-// queue and are joined. Where no thread can be started (a tight address-space
-// limit has no room for a thread's stack), jobs run on the calling thread as
-// they are submitted: slower, but the same result.
+// queue and are joined. The calling thread, while it waits for a job, takes
+// queued jobs itself (wait), so that it works instead of idling. Where no
+// thread can be started (a tight address-space limit has no room for a
+// thread's stack), jobs run on the calling thread as they are submitted:
+// slower, but the same result.
 class WorkerPool {
 public:
     WorkerPool(unsigned threads, const BlockPipeline::Work& work) : work_(work) {
@@ -65,9 +67,23 @@ public:
         work_ready_.notify_one();
     }
 
+    // Waits until the job is done, processing the jobs still queued (the
+    // oldest first) meanwhile.
     void wait(Job* job) {
         std::unique_lock<std::mutex> lock(mutex_);
-        finished_.wait(lock, [job] { return job->done; });
+        while (!job->done) {
+            if (queue_.empty()) {
+                finished_.wait(lock);
+                continue;
+            }
+            Job* queued = queue_.front();
+            queue_.pop_front();
+            lock.unlock();
+            work_(queued->slot, queued->block.view(), queued->block.final);
+            lock.lock();
+            queued->done = true;
+            finished_.notify_all();
+        }
     }
 
 private:
@@ -115,7 +131,11 @@ BlockPipeline::End BlockPipeline::run(int fd, size_t blockBytes, unsigned thread
     bool exhausted = false;    // the source has nothing more to give
     bool readFailed = false;
     bool holdReading = false;  // a block without record boundary is in flight
-    WorkerPool pool(threads, work);
+    // The calling thread processes blocks too, whenever it would wait: one
+    // worker fewer keeps as many threads busy as asked, none of them
+    // pre-empting another on its core. One worker at least, so that blocks
+    // are read while one is processed.
+    WorkerPool pool(std::max(1u, threads - 1), work);
 
     for (;;) {
         while (!exhausted && !holdReading && inFlight < ring.size()) {

@@ -1,13 +1,15 @@
 // BlockPipeline: an input read in blocks of whole records (BlockSource),
-// each block processed on a pool of worker threads, the results taken in
+// each block processed on one of a number of threads, the results taken in
 // input order on the calling thread.
 //
-// The calling thread reads ahead while the workers process; at most one block
-// per worker and one more are in flight, so memory stays flat for an input of
-// any size. The caller keeps one result per ring slot (slots(threads) of
-// them): `work` fills the slot's result from the block's bytes on a worker
-// thread and must not throw; `consume` reads it on the calling thread, in
-// input order, and says how to go on. A block views bytes owned by the
+// The calling thread reads ahead while worker threads process; whenever it
+// would wait for the oldest block's result, it processes a queued block
+// itself, so it is one of the threads asked for (with one worker at least).
+// At most one block per thread and one more are in flight, so memory stays
+// flat for an input of any size. The caller keeps one result per ring slot
+// (slots(threads) of them): `work` fills the slot's result from the block's
+// bytes, on any of the threads, and must not throw; `consume` reads it on the
+// calling thread, in input order, and says how to go on. A block views bytes owned by the
 // pipeline, valid until its slot's consume returns.
 //
 // The hand-back of an unfinished record: a block is cut after a CR LF that
@@ -23,6 +25,7 @@
 // whose work stopped early of its own accord (its output grew too large).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <string_view>
@@ -55,10 +58,10 @@ public:
     using Work = std::function<void(size_t slot, std::string_view bytes, bool final)>;
     using Consume = std::function<Verdict(size_t slot)>;
 
-    static size_t slots(unsigned threads) { return threads + 1; }
+    static size_t slots(unsigned threads) { return std::max(threads, 2u) + 1; }
 
     // Runs fd, which it does not own, through the pipeline in blocks of about
-    // blockBytes on `threads` workers (at least one). Returns kEnd once every
+    // blockBytes on `threads` threads, the calling one among them. Returns kEnd once every
     // block was consumed, kStopped when a consumer stopped, and kReadError
     // when reading failed (after every block read before was consumed).
     // Throws std::bad_alloc, and passes on what consume throws, once every

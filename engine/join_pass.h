@@ -4,8 +4,8 @@
 // in a left join every other one too.
 //
 // The base file is read in blocks of whole records (BlockPipeline); blocks
-// are joined on several threads while the calling thread reads the next ones
-// and writes finished output in order. Output bytes, counts and messages are
+// are joined on several threads while the calling thread reads the next ones,
+// writes finished output in order and, rather than wait, joins blocks too. Output bytes, counts and messages are
 // those of joining one record at a time, whatever the threads and block
 // size. Memory stays flat: at most one block per thread and one more are in
 // flight. The pass prints its own failure message (code page 932).
@@ -20,8 +20,8 @@
 
 namespace tabweld {
 
-// Joins the base file read from baseFd against the index on `threads` worker
-// threads. Counts the base records read and the output records written in
+// Joins the base file read from baseFd against the index on `threads`
+// threads, the calling one among them. Counts the base records read and the output records written in
 // *inputCount and *outputCount, also when the pass fails part-way.
 // blockBytes sets the size of the blocks read (tests use tiny ones). Returns
 // 0, or -1 after printing the failure's message.

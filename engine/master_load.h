@@ -9,10 +9,11 @@
 //
 // The master file is read in blocks of whole records (BlockPipeline): worker
 // threads split the blocks' records and build and hash their keys, while the
-// calling thread inserts the records of finished blocks in file order. Index,
-// counts and messages are those of loading one record at a time, whatever
-// the threads and block size. At most one block per thread and one more are
-// in flight, so the load takes little memory beyond the index itself.
+// calling thread inserts the records of finished blocks in file order (and
+// parses blocks too whenever it has nothing to insert). Index, counts and
+// messages are those of loading one record at a time, whatever the threads
+// and block size. At most one block per thread and one more are in flight,
+// so the load takes little memory beyond the index itself.
 #pragma once
 
 #include <cstddef>
@@ -24,14 +25,14 @@
 namespace tabweld {
 
 // Loads every record of the master file read from masterFd (which it does
-// not own) on `threads` worker threads. Returns 0 with *masterCount set to
-// the records read, or -1 (with *masterCount the records read before the
-// failure). sizeHint, the master file's size when known, lets the index be
-// sized early instead of growing step by step. blockBytes sets the size of
-// the blocks read (tests use tiny ones). The default of 256 KiB keeps a
-// block and its parsed records within a core's cache while they pass from
-// one thread to the other, and keeps the blocks in flight from adding to the
-// peak of a large index.
+// not own) on `threads` threads, the calling one among them. Returns 0 with
+// *masterCount set to the records read, or -1 (with *masterCount the records
+// read before the failure). sizeHint, the master file's size when known, lets
+// the index be sized early instead of growing step by step. blockBytes sets
+// the size of the blocks read (tests use tiny ones). The default of 256 KiB
+// keeps a block and its parsed records within a core's cache while they pass
+// from one thread to the other, and keeps the blocks in flight from adding to
+// the peak of a large index.
 int loadMaster(int masterFd, const JoinSpec& spec, MasterIndex& index, uint64_t* masterCount, unsigned threads,
                uint64_t sizeHint = 0, size_t blockBytes = size_t{256} << 10);
 
