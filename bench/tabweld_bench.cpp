@@ -3,10 +3,12 @@
 // Miller) on the same files in the same run, and prints median wall time,
 // CPU time over wall time (how busy the cores were), peak memory, MB/s and
 // each row's ratio to `wc -l` of the base: a user-space scan of the same
-// bytes, the floor a join that reads every base byte can approach. Then the memory shapes: masters whose first records mislead a
-// guess from the file's size, one key throughout, a hole, 40,000 M items,
-// each run's peak set against 1.3 x the master bytes kept + 32 MiB. Figures
-// only; nothing here passes or fails.
+// bytes, the floor a join that reads every base byte can approach. The runs
+// of the engine, `wc -l` and cat alternate, so that the ratios hold on a
+// machine whose speed drifts. Then the memory shapes: masters whose first
+// records mislead a guess from the file's size, one key throughout, a hole,
+// 40,000 M items, each run's peak set against 1.3 x the master bytes kept +
+// 32 MiB. Figures only; nothing here passes or fails.
 //
 //   tabweld_bench ENGINE [--runs N] [--peer-runs N] [--dir DIR] [--quick] [--windows TABWELD.exe]
 //                [--only TEXT]
@@ -94,6 +96,25 @@ Measure median(const std::string& command, int runs, int expectedStatus = 0) {
     Measure m = all[all.size() / 2];
     for (const Measure& x : all) m.ok = m.ok && x.ok;
     return m;
+}
+
+// The medians of several commands whose runs alternate (one run of each in
+// turn): a machine whose speed drifts from minute to minute then weighs on
+// all of them alike, and their ratios hold.
+std::vector<Measure> interleavedMedians(const std::vector<std::string>& commands, int runs) {
+    std::vector<std::vector<Measure>> all(commands.size());
+    for (int i = 0; i < runs; ++i) {
+        for (size_t c = 0; c < commands.size(); ++c) all[c].push_back(runOnce(commands[c], 0));
+    }
+    std::vector<Measure> medians;
+    for (std::vector<Measure>& runsOfOne : all) {
+        std::sort(runsOfOne.begin(), runsOfOne.end(),
+                  [](const Measure& a, const Measure& b) { return a.seconds < b.seconds; });
+        Measure m = runsOfOne[runsOfOne.size() / 2];
+        for (const Measure& x : runsOfOne) m.ok = m.ok && x.ok;
+        medians.push_back(m);
+    }
+    return medians;
 }
 
 bool have(const char* program) {
@@ -195,7 +216,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     const std::string engine = fs::absolute(argv[1]).string();
-    int runs = 5;
+    int runs = 7;
     int peerRuns = 3;
     // The Windows engine, timed under Wine on the typical case.
     std::string windowsEngine;
@@ -290,7 +311,7 @@ int main(int argc, char** argv) {
         {kTwoKey, &twoKey, "(1,2)(2,3)", "[B1,B2,M4,B3]", false, false, kept(twoKey, {4})},
     };
 
-    std::printf("Runs: median of %d (engine, cat), %d (peers). Inputs in %s.\n\n", runs, peerRuns,
+    std::printf("Runs: median of %d (engine, wc -l and cat, in turn), %d (peers). Inputs in %s.\n\n", runs, peerRuns,
                 dir.c_str());
     std::printf("| %-26s | %-16s | %8s | %8s | %9s | %7s | %7s |\n", "case", "command", "wall s", "cpu/wall",
                 "peak MiB", "MB/s", "x wc -l");
@@ -306,12 +327,16 @@ int main(int argc, char** argv) {
         const Files& f = *c.files;
         const double inputBytes = static_cast<double>(f.baseStats.bytes + f.masterStats.bytes);
         const double inputMiB = inputBytes / 1e6;
-        const Measure cat = median(std::string("cat ") + quote(f.base) + " " + quote(f.master) + " >/dev/null", runs);
-        const Measure wc = median(std::string("LC_ALL=C wc -l ") + quote(f.base) + " >/dev/null", runs);
         const std::string engineCommand = quote(engine) + " " + quote(f.base) + " " + quote(f.master) + " " +
                                           quote(out) + " '" + c.keys + "' '" + c.items + "'" +
                                           (c.left ? " -L" : "") + " >/dev/null";
-        const Measure tabweld = median(engineCommand, runs);
+        const std::vector<Measure> measured =
+            interleavedMedians({engineCommand, std::string("LC_ALL=C wc -l ") + quote(f.base) + " >/dev/null",
+                                std::string("cat ") + quote(f.base) + " " + quote(f.master) + " >/dev/null"},
+                               runs);
+        const Measure& tabweld = measured[0];
+        const Measure& wc = measured[1];
+        const Measure& cat = measured[2];
         printRow(c.name, "TABWELD", tabweld, inputMiB, wc.seconds);
         printRow("", "wc -l (base)", wc, static_cast<double>(f.baseStats.bytes) / 1e6, wc.seconds);
         printRow("", "cat", cat, inputMiB, wc.seconds);
