@@ -320,7 +320,7 @@ int main(int argc, char** argv) {
                 std::string(9, '-').c_str(), std::string(9, '-').c_str());
 
     const fs::path out = dir / "out.csv";
-    double typicalPerByte = 0;
+    double typicalSecondsPerByte = 0;
     std::vector<std::string> notes;
     for (const Case& c : cases) {
         if (!wanted(c.name)) continue;
@@ -341,19 +341,15 @@ int main(int argc, char** argv) {
         printRow("", "wc -l (base)", wc, static_cast<double>(f.baseStats.bytes) / 1e6, wc.seconds);
         printRow("", "cat", cat, inputMiB, wc.seconds);
 
-        // Time per input byte, in units of the time `wc -l` took per base
-        // byte in the same turns: cases measured minutes apart compare even
-        // when the machine's speed drifted in between.
-        const double perByte =
-            tabweld.seconds / inputBytes / (wc.seconds / static_cast<double>(f.baseStats.bytes));
-        if (c.name == kTypicalInner) typicalPerByte = perByte;
+        const double perByte = tabweld.seconds / inputBytes;
+        if (c.name == kTypicalInner) typicalSecondsPerByte = perByte;
         const double limitMiB = 1.3 * static_cast<double>(c.keptMasterBytes) / 1048576.0 + 32.0;
         char note[256];
         std::snprintf(note, sizeof note,
-                      "%s: %.2f x wc -l of the base; CPU time / wall time %.2f on %u cores; time per input byte %.2f x typical (each against its own wc -l); "
+                      "%s: %.2f x wc -l of the base; CPU time / wall time %.2f on %u cores; time per input byte %.2f x typical; "
                       "peak %.1f MiB against 1.3 x kept master bytes + 32 MiB = %.1f MiB",
                       c.name.c_str(), tabweld.seconds / wc.seconds, tabweld.cpuSeconds / tabweld.seconds,
-                      std::thread::hardware_concurrency(), typicalPerByte > 0 ? perByte / typicalPerByte : 0.0, tabweld.peakMiB, limitMiB);
+                      std::thread::hardware_concurrency(), typicalSecondsPerByte > 0 ? perByte / typicalSecondsPerByte : 0.0, tabweld.peakMiB, limitMiB);
         notes.emplace_back(note);
 
         if (!c.peers) continue;
