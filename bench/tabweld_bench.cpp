@@ -4,8 +4,9 @@
 // CPU time over wall time (how busy the cores were), peak memory, MB/s and
 // each row's ratio to `wc -l` of the base: a user-space scan of the same
 // bytes, the floor a join that reads every base byte can approach. The runs
-// of the engine, `wc -l` and cat alternate, so that the ratios hold on a
-// machine whose speed drifts. Then the memory shapes: masters whose first
+// of the engine, `wc -l` and cat (and, for every case after the typical one,
+// the typical join, for the time per input byte) alternate, so that the
+// ratios hold on a machine whose speed drifts. Then the memory shapes: masters whose first
 // records mislead a guess from the file's size, one key throughout, a hole,
 // 40,000 M items, each run's peak set against 1.3 x the master bytes kept +
 // 32 MiB. Figures only; nothing here passes or fails.
@@ -320,7 +321,10 @@ int main(int argc, char** argv) {
                 std::string(9, '-').c_str(), std::string(9, '-').c_str());
 
     const fs::path out = dir / "out.csv";
-    double typicalSecondsPerByte = 0;
+    // Each later case's runs alternate with runs of the typical case too, so
+    // that its time per input byte compares with typical's in the same turns.
+    std::string typicalCommand;
+    double typicalBytes = 0;
     std::vector<std::string> notes;
     for (const Case& c : cases) {
         if (!wanted(c.name)) continue;
@@ -330,10 +334,11 @@ int main(int argc, char** argv) {
         const std::string engineCommand = quote(engine) + " " + quote(f.base) + " " + quote(f.master) + " " +
                                           quote(out) + " '" + c.keys + "' '" + c.items + "'" +
                                           (c.left ? " -L" : "") + " >/dev/null";
-        const std::vector<Measure> measured =
-            interleavedMedians({engineCommand, std::string("LC_ALL=C wc -l ") + quote(f.base) + " >/dev/null",
-                                std::string("cat ") + quote(f.base) + " " + quote(f.master) + " >/dev/null"},
-                               runs);
+        std::vector<std::string> commands = {engineCommand,
+                                             std::string("LC_ALL=C wc -l ") + quote(f.base) + " >/dev/null",
+                                             std::string("cat ") + quote(f.base) + " " + quote(f.master) + " >/dev/null"};
+        if (!typicalCommand.empty()) commands.push_back(typicalCommand);
+        const std::vector<Measure> measured = interleavedMedians(commands, runs);
         const Measure& tabweld = measured[0];
         const Measure& wc = measured[1];
         const Measure& cat = measured[2];
@@ -341,15 +346,25 @@ int main(int argc, char** argv) {
         printRow("", "wc -l (base)", wc, static_cast<double>(f.baseStats.bytes) / 1e6, wc.seconds);
         printRow("", "cat", cat, inputMiB, wc.seconds);
 
-        const double perByte = tabweld.seconds / inputBytes;
-        if (c.name == kTypicalInner) typicalSecondsPerByte = perByte;
+        double perByteAgainstTypical = 0;  // unknown when typical was not run
+        if (c.name == kTypicalInner) {
+            typicalCommand = engineCommand;
+            typicalBytes = inputBytes;
+            perByteAgainstTypical = 1;
+        } else if (!typicalCommand.empty()) {
+            perByteAgainstTypical = (tabweld.seconds / inputBytes) / (measured[3].seconds / typicalBytes);
+        }
         const double limitMiB = 1.3 * static_cast<double>(c.keptMasterBytes) / 1048576.0 + 32.0;
-        char note[256];
+        char perByte[64] = "time per input byte against typical not measured";
+        if (perByteAgainstTypical > 0) {
+            std::snprintf(perByte, sizeof perByte, "time per input byte %.2f x typical", perByteAgainstTypical);
+        }
+        char note[320];
         std::snprintf(note, sizeof note,
-                      "%s: %.2f x wc -l of the base; CPU time / wall time %.2f on %u cores; time per input byte %.2f x typical; "
+                      "%s: %.2f x wc -l of the base; CPU time / wall time %.2f on %u cores; %s; "
                       "peak %.1f MiB against 1.3 x kept master bytes + 32 MiB = %.1f MiB",
                       c.name.c_str(), tabweld.seconds / wc.seconds, tabweld.cpuSeconds / tabweld.seconds,
-                      std::thread::hardware_concurrency(), typicalSecondsPerByte > 0 ? perByte / typicalSecondsPerByte : 0.0, tabweld.peakMiB, limitMiB);
+                      std::thread::hardware_concurrency(), perByte, tabweld.peakMiB, limitMiB);
         notes.emplace_back(note);
 
         if (!c.peers) continue;
