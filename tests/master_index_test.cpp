@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -103,7 +104,7 @@ TEST(MasterIndexTest, RecordsOverManyChunksAllFoundWhole) {
     const std::string huge(5u << 20, 'h');
     auto valueOf = [&](int i) {
         if (i == 150000) return huge;
-        std::string value = std::to_string(i * 7919);
+        std::string value = std::to_string(static_cast<uint64_t>(i) * 7919);
         value.append(" padded to a length of its own");
         return value;
     };
