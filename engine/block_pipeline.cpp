@@ -74,36 +74,31 @@ public:
         while (!job->done) {
             if (queue_.empty()) {
                 finished_.wait(lock);
-                continue;
+            } else {
+                processOldest(lock);
             }
-            Job* queued = queue_.front();
-            queue_.pop_front();
-            lock.unlock();
-            work_(queued->slot, queued->block.view(), queued->block.final);
-            lock.lock();
-            queued->done = true;
-            finished_.notify_all();
         }
     }
 
 private:
     void run() {
+        std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
-            Job* job = nullptr;
-            {
-                std::unique_lock<std::mutex> lock(mutex_);
-                work_ready_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-                if (queue_.empty()) return;
-                job = queue_.front();
-                queue_.pop_front();
-            }
-            work_(job->slot, job->block.view(), job->block.final);
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                job->done = true;
-            }
-            finished_.notify_all();
+            work_ready_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty()) return;
+            processOldest(lock);
         }
+    }
+
+    // Takes the oldest queued job and processes it with the lock released.
+    void processOldest(std::unique_lock<std::mutex>& lock) {
+        Job* job = queue_.front();
+        queue_.pop_front();
+        lock.unlock();
+        work_(job->slot, job->block.view(), job->block.final);
+        lock.lock();
+        job->done = true;
+        finished_.notify_all();
     }
 
     const BlockPipeline::Work& work_;

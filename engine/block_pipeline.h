@@ -9,8 +9,8 @@
 // flat for an input of any size. The caller keeps one result per ring slot
 // (slots(threads) of them): `work` fills the slot's result from the block's
 // bytes, on any of the threads, and must not throw; `consume` reads it on the
-// calling thread, in input order, and says how to go on. A block views bytes owned by the
-// pipeline, valid until its slot's consume returns.
+// calling thread, in input order, and says how to go on. A block views bytes
+// owned by the pipeline, valid until its slot's consume returns.
 //
 // The hand-back of an unfinished record: a block is cut after a CR LF that
 // is usually, but not always, a record end (block_source.h), and a block
@@ -61,11 +61,11 @@ public:
     static size_t slots(unsigned threads) { return std::max(threads, 2u) + 1; }
 
     // Runs fd, which it does not own, through the pipeline in blocks of about
-    // blockBytes on `threads` threads, the calling one among them. Returns kEnd once every
-    // block was consumed, kStopped when a consumer stopped, and kReadError
-    // when reading failed (after every block read before was consumed).
-    // Throws std::bad_alloc, and passes on what consume throws, once every
-    // block in flight is done.
+    // blockBytes on `threads` threads, the calling one among them. Returns
+    // kEnd once every block was consumed, kStopped when a consumer stopped,
+    // and kReadError when reading failed (after every block read before was
+    // consumed). Throws std::bad_alloc, and passes on what consume throws,
+    // once every block in flight is done.
     static End run(int fd, size_t blockBytes, unsigned threads, const Work& work, const Consume& consume);
 };
 

@@ -5,10 +5,11 @@
 //
 // The base file is read in blocks of whole records (BlockPipeline); blocks
 // are joined on several threads while the calling thread reads the next ones,
-// writes finished output in order and, rather than wait, joins blocks too. Output bytes, counts and messages are
-// those of joining one record at a time, whatever the threads and block
-// size. Memory stays flat: at most one block per thread and one more are in
-// flight. The pass prints its own failure message (code page 932).
+// writes finished output in order and, rather than wait, joins blocks too.
+// Output bytes, counts and messages are those of joining one record at a
+// time, whatever the threads and block size. Memory stays flat: at most one
+// block per thread and one more are in flight. The pass prints its own
+// failure message (code page 932).
 #pragma once
 
 #include <cstddef>
@@ -21,10 +22,10 @@
 namespace tabweld {
 
 // Joins the base file read from baseFd against the index on `threads`
-// threads, the calling one among them. Counts the base records read and the output records written in
-// *inputCount and *outputCount, also when the pass fails part-way.
-// blockBytes sets the size of the blocks read (tests use tiny ones). Returns
-// 0, or -1 after printing the failure's message.
+// threads, the calling one among them. Counts the base records read and the
+// output records written in *inputCount and *outputCount, also when the pass
+// fails part-way. blockBytes sets the size of the blocks read (tests use tiny
+// ones). Returns 0, or -1 after printing the failure's message.
 int joinPass(int baseFd, const JoinSpec& spec, const MasterIndex& index, bool leftJoin, OutputWriter& output,
              uint64_t* inputCount, uint64_t* outputCount, unsigned threads, size_t blockBytes = size_t{1} << 20);
 
