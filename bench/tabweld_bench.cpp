@@ -234,6 +234,9 @@ int main(int argc, char** argv) {
         else if (a == "--quick") quick = true;
         else if (a == "--only" && i + 1 < argc) only = argv[++i];
     }
+    // A median needs a run at least.
+    runs = std::max(runs, 1);
+    peerRuns = std::max(peerRuns, 1);
     const bool ownDir = dir.empty();
     if (ownDir) {
         char templ[] = "/tmp/tabweld-bench-XXXXXX";
