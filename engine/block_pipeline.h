@@ -5,8 +5,11 @@
 // The calling thread reads ahead while worker threads process; whenever it
 // would wait for the oldest block's result, it processes a queued block
 // itself, so it is one of the threads asked for (with one worker at least).
-// At most one block per thread and one more are in flight, so memory stays
-// flat for an input of any size. The caller keeps one result per ring slot
+// At most one block per thread and two more are in flight, so memory stays
+// flat for an input of any size: the two spare blocks keep a worker that
+// finishes busy while the calling thread is still on a block of its own, or
+// reading, or taking results (with one spare, the worker on 2 cores waited a
+// third of the time). The caller keeps one result per ring slot
 // (slots(threads) of them): `work` fills the slot's result from the block's
 // bytes, on any of the threads, and must not throw; `consume` reads it on the
 // calling thread, in input order, and says how to go on. A block views bytes
@@ -58,7 +61,7 @@ public:
     using Work = std::function<void(size_t slot, std::string_view bytes, bool final)>;
     using Consume = std::function<Verdict(size_t slot)>;
 
-    static size_t slots(unsigned threads) { return std::max(threads, 2u) + 1; }
+    static size_t slots(unsigned threads) { return std::max(threads, 2u) + 2; }
 
     // Runs fd, which it does not own, through the pipeline in blocks of about
     // blockBytes on `threads` threads, the calling one among them. Returns

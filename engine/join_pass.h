@@ -8,7 +8,7 @@
 // writes finished output in order and, rather than wait, joins blocks too.
 // Output bytes, counts and messages are those of joining one record at a
 // time, whatever the threads and block size. Memory stays flat: at most one
-// block per thread and one more are in flight. The pass prints its own
+// block per thread and two more are in flight. The pass prints its own
 // failure message (code page 932).
 #pragma once
 
@@ -27,6 +27,6 @@ namespace tabweld {
 // fails part-way. blockBytes sets the size of the blocks read (tests use tiny
 // ones). Returns 0, or -1 after printing the failure's message.
 int joinPass(int baseFd, const JoinSpec& spec, const MasterIndex& index, bool leftJoin, OutputWriter& output,
-             uint64_t* inputCount, uint64_t* outputCount, unsigned threads, size_t blockBytes = size_t{1} << 20);
+             uint64_t* inputCount, uint64_t* outputCount, unsigned threads, size_t blockBytes = size_t{512} << 10);
 
 }  // namespace tabweld

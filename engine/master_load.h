@@ -12,8 +12,8 @@
 // calling thread inserts the records of finished blocks in file order (and
 // parses blocks too whenever it has nothing to insert). Index, counts and
 // messages are those of loading one record at a time, whatever the threads
-// and block size. At most one block per thread and one more are in flight,
-// so the load takes little memory beyond the index itself.
+// and block size. At most one block per thread and two more are in
+// flight, so the load takes little memory beyond the index itself.
 #pragma once
 
 #include <cstddef>
