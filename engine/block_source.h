@@ -61,8 +61,9 @@ private:
     size_t carryCapacity_ = 0;
     bool eof_ = false;
     bool failed_ = false;
-    // A whole block has been read: the input is long enough to fill the
-    // storage of every block in flight.
+    // The input is long enough to fill the storage of every block in flight:
+    // a regular file of a block or more, or any input once a whole block
+    // has been read from it.
     bool longInput_ = false;
 };
 
