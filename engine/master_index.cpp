@@ -276,9 +276,8 @@ char* MasterIndex::store(uint64_t hash, size_t pos, size_t bytes) {
     const uint64_t slot =
         tagOf(hash) | ((static_cast<uint64_t>(chunks_.size() - 1) << kChunkShift) + chunk.used + 1);
     chunk.used += bytes;
-    // Once a chunk is half full, the next one is made ready elsewhere: an
-    // index that never fills half a chunk (a small master) costs no spare.
-    if (chunk.used > kChunkBytes / 2 && !spare_.pending()) spare_.prepare(kChunkBytes);
+    packedBytes_ += bytes;
+    if (!spare_.pending() && spareWanted(chunk)) spare_.prepare(kChunkBytes);
     if (grows) {
         placeSlot(slots_, hash, slot);
     } else {
@@ -286,6 +285,22 @@ char* MasterIndex::store(uint64_t hash, size_t pos, size_t bytes) {
     }
     ++size_;
     return record;
+}
+
+bool MasterIndex::spareWanted(const Chunk& last) const {
+    // Once a chunk is half full, the next one is made ready elsewhere: an
+    // index that never fills half a chunk (a small master) costs no spare.
+    if (last.used <= kChunkBytes / 2) return false;
+    // Nor does one whose records still to come, as many as the caller
+    // expects at the bytes per record so far, fit in the chunk with a tenth
+    // to spare. Fresh memory is dear (on a virtual machine a populated 4 MiB
+    // chunk takes milliseconds of a core), and a typical master fills a
+    // little more than half of its one chunk. Should the expectation prove
+    // short, the chunk is made where it is needed, as without a spare.
+    if (expected_ == 0 || size_ == 0) return true;
+    const double toCome = expected_ > size_ ? static_cast<double>(expected_ - size_) : 0.0;
+    const double bytesToCome = toCome * static_cast<double>(packedBytes_) / static_cast<double>(size_);
+    return bytesToCome * 1.1 > static_cast<double>(last.size - last.used);
 }
 
 bool MasterIndex::insertMasterRecord(std::string_view key, std::span<const std::string_view> values) {
@@ -378,6 +393,7 @@ void MasterIndex::clearMasterIndex() {
     chunks_.clear();
     spare_.discard();
     size_ = 0;
+    packedBytes_ = 0;
     valueCount_ = 0;
     expected_ = 0;
     valueOfItem_.clear();

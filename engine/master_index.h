@@ -165,6 +165,8 @@ public:
     // The most records a table of this many slots holds before it grows.
     static double highestLoad(size_t slots);
     size_t storedBytes() const;
+    // Whether the arena chunk after the last one is being made ready.
+    bool spareChunkPending() const { return spare_.pending(); }
 
 private:
     static constexpr int kChunkShift = 22;  // 4 MiB arena chunks
@@ -216,10 +218,13 @@ private:
         size_t used = 0;
         size_t size = 0;
     };
+    // Whether a chunk after `last` is worth making ready (SpareChunk).
+    bool spareWanted(const Chunk& last) const;
     PageArray<uint64_t> slots_;  // 0: empty
     size_t size_ = 0;
     size_t valueCount_ = 0;
     size_t expected_ = 0;
+    size_t packedBytes_ = 0;  // the bytes of the stored records
     std::vector<Chunk> chunks_;
     SpareChunk spare_;  // the chunk after the last one, being made ready
     std::vector<uint32_t> valueOfItem_;

@@ -124,6 +124,55 @@ TEST(MasterIndexTest, RecordsOverManyChunksAllFoundWhole) {
     EXPECT_EQ(valuesOf(index, "K299999", 1)[0], valueOf(299999));
 }
 
+// When the next arena chunk is made ready ahead: once the last chunk is more
+// than half full, unless the records the caller expects still to come fit in
+// it. Whether or not one was made ready, the records that then overflow the
+// chunk are all found.
+struct SpareCase {
+    const char* name;
+    size_t expected;  // records, as told before the first one
+    bool spareMade;   // once the chunk is more than half full
+};
+
+void PrintTo(const SpareCase& c, std::ostream* os) { *os << c.name; }
+
+const SpareCase kSpareCases[] = {
+    {"NoExpectation", 0, true},
+    {"RestFitsInTheChunk", 90000, false},
+    {"RestOutgrowsTheChunk", 200000, true},
+    {"ExpectationAlreadyPassed", 50000, false},
+};
+
+class MasterIndexSpareTest : public ::testing::TestWithParam<SpareCase> {};
+
+TEST_P(MasterIndexSpareTest, SpareMadeOnlyWhenTheRecordsToComeNeedIt) {
+    const SpareCase& c = GetParam();
+    MasterIndex index;
+    index.expectRecords(c.expected);
+    // About 36 bytes a record: 80,000 fill more than half of a 4 MiB chunk,
+    // and 90,000 fit in it; 140,000 do not.
+    auto keyOf = [](size_t i) { return std::string("K").append(std::to_string(1000000 + i)); };
+    const std::string value = "a value of twenty-five b";
+    auto insertUpTo = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            ASSERT_TRUE(index.insertMasterRecord(keyOf(i), std::vector<std::string_view>{value}));
+        }
+    };
+    insertUpTo(0, 50000);
+    EXPECT_FALSE(index.spareChunkPending()) << "before half of the chunk";
+    insertUpTo(50000, 80000);
+    ASSERT_GT(index.storedBytes(), size_t{2} << 20);
+    EXPECT_EQ(index.spareChunkPending(), c.spareMade);
+    insertUpTo(80000, 140000);
+    ASSERT_GT(index.storedBytes(), size_t{4} << 20);
+    index.fitTable();
+    EXPECT_FALSE(index.spareChunkPending());
+    for (size_t i = 0; i < 140000; ++i) ASSERT_EQ(valuesOf(index, keyOf(i), 1)[0], value) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Expectations, MasterIndexSpareTest, ::testing::ValuesIn(kSpareCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(MasterIndexTest, ItemsSharingColumnsTakeTheirStoredValue) {
     MasterIndex index;
     // Stored: a, b and the empty text; the five M items take b, a, b, "", b.
