@@ -12,12 +12,8 @@
 // Every run also has an address-space limit well above its bound, so that a
 // run that would take gigabytes fails early instead of filling the machine.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -210,37 +206,24 @@ struct MeasuredRun {
 };
 
 // Runs the program with stdout in a file and the address space limited, and
-// takes its peak resident set from wait4. (Unused where the sanitizers skip
+// takes its peak resident set from wait4, through peak_memory_runner: a
+// child forked from this process would count this process's pages too,
+// which grow with the tests run before. (Unused where the sanitizers skip
 // the test.)
-[[maybe_unused]] MeasuredRun runMeasured(std::vector<std::string> args, const std::string& consolePath, uint64_t addressSpace) {
-    std::vector<std::string> text = {enginePath()};
-    text.insert(text.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : text) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const rlimit limit{addressSpace, addressSpace};
-
-    const pid_t pid = ::fork();
-    if (pid < 0) throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        const int out = ::open(consolePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int in = ::open("/dev/null", O_RDONLY);
-        if (out < 0 || in < 0 || ::dup2(out, STDOUT_FILENO) < 0 || ::dup2(in, STDIN_FILENO) < 0 ||
-            ::setrlimit(RLIMIT_AS, &limit) != 0) {
-            ::_exit(126);
-        }
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int wstatus = 0;
-    rusage usage{};
-    while (::wait4(pid, &wstatus, 0, &usage) < 0) {
-        if (errno != EINTR) throw std::runtime_error("wait4 failed");
-    }
+[[maybe_unused]] MeasuredRun runMeasured(const std::vector<std::string>& args, const std::string& consolePath,
+                                         uint64_t addressSpace) {
+    std::vector<std::string> runnerArgs = {std::to_string(addressSpace), consolePath, enginePath()};
+    runnerArgs.insert(runnerArgs.end(), args.begin(), args.end());
+    EngineOptions options;
+    options.program = TABWELD_PEAK_MEMORY_RUNNER;
+    const EngineRun runner = runEngine(runnerArgs, options);
     MeasuredRun run;
-    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -WTERMSIG(wstatus);
+    long peakKiB = 0;
+    if (runner.status != 0 || std::sscanf(runner.console.c_str(), "%d %ld", &run.status, &peakKiB) != 2) {
+        throw std::runtime_error("peak_memory_runner failed: " + runner.console);
+    }
     run.console = readFile(consolePath);
-    run.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;  // KiB
+    run.peakMiB = static_cast<double>(peakKiB) / 1024.0;
     return run;
 }
 
@@ -268,8 +251,6 @@ TEST_P(MasterMemoryTest, PeakFollowsTheBytesKept) {
     const MeasuredRun run =
         runMeasured({dir.path("base.csv"), masterPath, dir.path("out.csv"), "(1)(1)", shape.items},
                     dir.path("console.txt"), addressSpace);
-    // Made only now: the child's peak counts the pages it shared with this
-    // process until it started the program.
     std::string expected;  // the output: every M item takes its own column's value
     for (size_t i = 0; i < shape.baseKeys; ++i) {
         if (!shape.oneKey || i == 0) expected += key(i) + "," + shape.mText + "\r\n";
