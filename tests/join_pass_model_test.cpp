@@ -5,6 +5,7 @@
 // its records and print its message.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -42,10 +43,23 @@ std::string randomCsv(std::mt19937& rng, size_t records, bool clean) {
     return out;
 }
 
-TEST(JoinPassModelTest, MatchesModelOnRandomInputs) {
+// A key of one column, and one of two columns taken in another order on each
+// side (its fields assembled into one key).
+struct ModelKeys {
+    const char* name;
+    const char* keys;
+};
+
+void PrintTo(const ModelKeys& k, std::ostream* os) { *os << k.name; }
+
+const ModelKeys kModelKeys[] = {{"OneColumn", "(1)(1)"}, {"TwoColumns", "(2,1)(1,3)"}};
+
+class JoinPassModelTest : public ::testing::TestWithParam<ModelKeys> {};
+
+TEST_P(JoinPassModelTest, MatchesModelOnRandomInputs) {
     std::mt19937 rng(20261215);
     std::mt19937 loadRng(20261216);  // threads and blocks of the master load
-    const std::string keys = "(1)(1)";
+    const std::string keys = GetParam().keys;
     const std::string items = "[B1,M1,B2,M3]";
     JoinSpec spec;
     ASSERT_EQ(parseJoinKeys(keys, &spec), 0);
@@ -113,6 +127,9 @@ TEST(JoinPassModelTest, MatchesModelOnRandomInputs) {
     EXPECT_GT(joined, 200);
     EXPECT_GT(recordsWritten, 2000u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, JoinPassModelTest, ::testing::ValuesIn(kModelKeys),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tabweld

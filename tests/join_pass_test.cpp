@@ -177,12 +177,29 @@ struct JoinCase {
 void PrintTo(const JoinCase& c, std::ostream* os) { *os << c.name; }
 
 const std::string kLong(5000, 'L');
+// Key fields of 16 and 17 bytes: a key of several fields is assembled in
+// 16-byte words while each field and the whole key are short enough.
+const std::string k16a(16, 'a');
+const std::string k16b(16, 'b');
+const std::string k17(17, 'c');
+const std::string k15(15, 'd');
 
 const JoinCase kJoinCases[] = {
     // Keys are plain concatenations of the key fields.
     JoinCase{"ConcatenatedKeysMatchAcrossSplits", "ab,c\r\n", "a,bc,X\r\n", "(1,2)(1,2)", "[B1,M3]",
              false, "ab,X\r\n"},
     JoinCase{"KeyListsOfDifferentLength", "A,01\r\n", "A01,X\r\n", "(1,2)(1)", "[M2]", false, "X\r\n"},
+    JoinCase{"KeyOfFourSixteenByteFields", k16a + "," + k16b + "," + k16a + "," + k16b + "\r\n" + k16b + ",z\r\n",
+             k16a + k16b + k16a + k16b + ",X\r\n" + k16b + "z,Y\r\n", "(1,2,3,4)(1)", "[M2]", true,
+             "X\r\nY\r\n"},
+    JoinCase{"KeyFieldOfSeventeenBytes", "x," + k17 + ",y\r\n", "x" + k17 + "y,X\r\nx" + k17 + ",W\r\n",
+             "(1,2,3)(1)", "[M2]", false, "X\r\n"},
+    JoinCase{"KeyLongerThanSixtyFourBytes",
+             k15 + "," + k15 + "," + k15 + "," + k15 + "," + k15 + "\r\n" + k15 + "," + k15 + "\r\n",
+             k15 + k15 + k15 + k15 + k15 + ",X\r\n" + k15 + k15 + ",Y\r\n", "(1,2,3,4,5)(1)", "[M2]", false,
+             "X\r\nY\r\n"},
+    JoinCase{"KeyFieldMissingBetweenOthers", "a,b\r\n", "ab,X\r\naxb,W\r\n", "(1,9,2)(1)", "[B1,M2]", false,
+             "a,X\r\n"},
     JoinCase{"QuotedKeyDiffersFromUnquoted", "\"A\",1\r\n", "A,X\r\n", "(1)(1)", "[B2,M2]", true,
              "1,\r\n"},
     JoinCase{"KeyColumnBeyondLastFieldGivesEmptyKey", "\r\n", "x\r\n", "(1)(5)", "[B1,M1]", false,
