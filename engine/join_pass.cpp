@@ -77,7 +77,7 @@ std::string_view buildKeyInWords(const std::vector<int32_t>& columns, const Fiel
     size_t size = 0;
     for (int32_t column : columns) {
         const std::string_view* field = fields.fieldAt(static_cast<size_t>(column));
-        if (field == nullptr) continue;
+        if (field == nullptr || field->empty()) continue;
         if (field->size() > kWord || size + kWord > sizeof p.keyWords) return buildKey(columns, fields, p.keyScratch);
         std::memcpy(p.keyWords + size, field->data(), kWord);
         size += field->size();
