@@ -382,12 +382,6 @@ bool MasterIndex::findMasterRecord(std::string_view key, MasterValues* values) c
     return true;
 }
 
-size_t MasterIndex::storedBytes() const {
-    size_t bytes = 0;
-    for (const Chunk& chunk : chunks_) bytes += chunk.used;
-    return bytes;
-}
-
 void MasterIndex::clearMasterIndex() {
     PageArray<uint64_t>().swap(slots_);
     chunks_.clear();

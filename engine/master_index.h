@@ -164,7 +164,7 @@ public:
     size_t slotCount() const { return slots_.size(); }
     // The most records a table of this many slots holds before it grows.
     static double highestLoad(size_t slots);
-    size_t storedBytes() const;
+    size_t storedBytes() const { return packedBytes_; }
     // Whether the arena chunk after the last one is being made ready.
     bool spareChunkPending() const { return spare_.pending(); }
 
