@@ -297,6 +297,10 @@ int main(int argc, char** argv) {
                                  masterSpec(200000, KeyKind::kAlphanumeric), {kWide});
     const Files twoKey = makeFiles("twokey", baseSpec(2000000, 8, 200000, KeyKind::kTwoColumn),
                                    masterSpec(200000, KeyKind::kTwoColumn), {kTwoKey});
+    // The generated files are written back to disk before anything is timed:
+    // otherwise the kernel writes them back (about a gigabyte) in the middle
+    // of the runs, on the same two cores, half a minute after they were made.
+    ::sync();
 
     auto kept = [](const Files& f, std::initializer_list<int> mColumns) {
         uint64_t bytes = f.masterStats.keyBytes;
