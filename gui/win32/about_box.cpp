@@ -1,6 +1,7 @@
 // The About box: everything it shows comes from its template.
 #include "about_box.h"
 
+#include "centered_window.h"
 #include "resource.h"
 
 namespace tabweld::gui::win32 {
@@ -10,6 +11,7 @@ namespace {
 INT_PTR CALLBACK aboutProcedure(HWND box, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
     case WM_INITDIALOG:
+        centerWindow(box);
         return TRUE;  // the focus goes to OK
     case WM_COMMAND:
         // OK and Escape (which Windows sends as IDCANCEL, as it does the

@@ -3,7 +3,9 @@
 #include "main_dialog.h"
 
 #include "about_box.h"
+#include "centered_window.h"
 #include "growing_layout.h"
+#include "radio_captions.h"
 #include "resource.h"
 
 #include <string>
@@ -107,7 +109,9 @@ INT_PTR MainDialog::onInitDialog() {
     SendMessageW(window_, WM_SETICON, ICON_SMALL,
                  reinterpret_cast<LPARAM>(loadIcon(instance_, SM_CXSMICON, SM_CYSMICON)));
 
+    fitRadioCaptions(window_);
     layout_ = std::make_unique<GrowingLayout>(window_);
+    centerWindow(window_);
     return TRUE;  // the focus goes to the first control, the base path
 }
 

@@ -19,6 +19,7 @@ struct AboutBoxSeen {
     bool okIsDefault = false;
     SIZE client{};
     SIZE expectedClient{};  // its template's 235 by 55 dialog units
+    POINT offCentre{};      // its centre less its owner's, in pixels
 };
 
 // Watches the thread for a dialog box owned by `owner` being activated:
@@ -76,6 +77,12 @@ private:
             }
         }
         s.client = clientSize(box);
+        RECT r;
+        RECT owner;
+        GetWindowRect(box, &r);
+        GetWindowRect(GetWindow(box, GW_OWNER), &owner);
+        s.offCentre = {((r.left + r.right) - (owner.left + owner.right)) / 2,
+                       ((r.top + r.bottom) - (owner.top + owner.bottom)) / 2};
         const RECT expected = dialogUnits(box, 0, 0, 235, 55);
         s.expectedClient = {expected.right, expected.bottom};
         return s;
@@ -135,6 +142,8 @@ TEST_F(MainDialogTest, AboutBoxShowsItsTemplate) {
     EXPECT_TRUE(box.okIsDefault);
     EXPECT_EQ(box.client.cx, box.expectedClient.cx);
     EXPECT_EQ(box.client.cy, box.expectedClient.cy);
+    EXPECT_EQ(box.offCentre.x, 0) << "centred over the main dialog";
+    EXPECT_EQ(box.offCentre.y, 0);
 }
 
 TEST_F(MainDialogTest, AboutBoxClosesByOkEscapeAndCloseBox) {

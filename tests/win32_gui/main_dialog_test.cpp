@@ -7,6 +7,7 @@
 #include "resource.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <iterator>
 #include <vector>
@@ -132,8 +133,14 @@ TEST_F(MainDialogTest, TemplateControlsInTabOrder) {
             EXPECT_EQ(control(expected.id), c);
         }
         EXPECT_EQ(windowText(c), expected.caption);
-        EXPECT_EQ(rectIn(c, dialog()),
-                  dialogUnits(dialog(), expected.x, expected.y, expected.width, expected.height));
+        const RECT place = dialogUnits(dialog(), expected.x, expected.y, expected.width, expected.height);
+        RECT actual = rectIn(c, dialog());
+        if (expected.kind == Kind::Radio) {
+            // May be wider, so that its caption is not cut.
+            EXPECT_GE(actual.right, place.right);
+            actual.right = place.right;
+        }
+        EXPECT_EQ(actual, place);
         EXPECT_TRUE(IsWindowVisible(c));
         expectKind(c, expected.kind);
     }
@@ -199,6 +206,42 @@ TEST_F(MainDialogTest, CaptionsHaveGlyphsInTheDialogFont) {
     }
     SelectObject(dc, old);
     ReleaseDC(dialog(), dc);
+}
+
+// Each radio button is wide enough for its round box and its caption in
+// the dialog's font, and stays inside the "オプション" group box.
+TEST_F(MainDialogTest, RadioCaptionsAreNotCut) {
+    HWND group = nullptr;
+    for (HWND c : children(dialog())) {
+        if (windowText(c) == L"オプション") group = c;
+    }
+    ASSERT_NE(group, nullptr);
+    const RECT frame = rectIn(group, dialog());
+    for (int id : {IDC_MATCHED_ONLY, IDC_ALL_BASE}) {
+        SCOPED_TRACE(id);
+        HWND radio = control(id);
+        const std::wstring caption = windowText(radio);
+        HDC dc = GetDC(radio);
+        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(radio, WM_GETFONT, 0, 0)));
+        SIZE text{};
+        GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &text);
+        SelectObject(dc, old);
+        ReleaseDC(radio, dc);
+        const RECT r = rectIn(radio, dialog());
+        EXPECT_GE(r.right - r.left, GetSystemMetrics(SM_CXMENUCHECK) + text.cx);
+        EXPECT_LT(r.right, frame.right);
+    }
+}
+
+TEST_F(MainDialogTest, OpensCentredInTheWorkArea) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(dialog(), MONITOR_DEFAULTTONEAREST), &monitor));
+    const RECT& area = monitor.rcWork;
+    RECT r;
+    GetWindowRect(dialog(), &r);
+    EXPECT_LE(std::abs((r.left + r.right) - (area.left + area.right)), 1);
+    EXPECT_LE(std::abs((r.top + r.bottom) - (area.top + area.bottom)), 1);
 }
 
 TEST_F(MainDialogTest, FocusStartsInTheBasePath) { EXPECT_EQ(GetFocus(), control(IDC_BASE_PATH)); }

@@ -3,8 +3,9 @@
 # Wine, on an X server and in a Wine prefix of its own, both made for this
 # run and removed after it, so that neither a display nor anything set up by
 # hand is needed. The X server (Debian's xvfb) picks a free display number
-# itself. The prefix is given a Japanese font: IPA Gothic (Debian's
-# fonts-ipafont-gothic) stands in for "MS UI Gothic", the dialog's font.
+# itself. The prefix is given a Japanese font: IPA P Gothic (Debian's
+# fonts-ipafont-gothic; proportional, as MS UI Gothic is) stands in for
+# "MS UI Gothic", the dialog's font.
 #   run_gui_under_wine.sh PROGRAM.exe [ARGUMENTS...]
 # The program's exit status is the script's. Programs that need the engine
 # learn Wine's launcher from TABWELD_TEST_RUNNER.
@@ -50,7 +51,7 @@ export DISPLAY=":$display"
 
 # The prefix's first start takes seconds: done once here, before the
 # program. Then the font: Wine's own replacement table and Windows'
-# substitutes both name IPA Gothic for MS UI Gothic. And the windows open
+# substitutes both name IPA P Gothic for MS UI Gothic. And the windows open
 # on a Wine desktop of their own, in one X window: with no window manager
 # on the X server, Wine would wait seconds for one at each window closed.
 "$wine" wineboot --init >/dev/null 2>&1
@@ -58,10 +59,10 @@ cat >"$work/settings.reg" <<'REG'
 REGEDIT4
 
 [HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
-"MS UI Gothic"="IPAGothic"
+"MS UI Gothic"="IPAPGothic"
 
 [HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]
-"MS UI Gothic"="IPAGothic"
+"MS UI Gothic"="IPAPGothic"
 
 [HKEY_CURRENT_USER\Software\Wine\Explorer]
 "Desktop"="Default"
