@@ -13,12 +13,12 @@ FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_CXX ?= clang++-14
 # `make windows`: the engine and the dialog program cross-built for 64-bit
-# Windows with MinGW-w64; the dialog's test program beside them for the
-# tests under Wine.
+# Windows with MinGW-w64; `make windows-tests` adds the test program that
+# is a Windows program itself, for the tests under Wine.
 WINDOWS_DIR ?= build-windows
 WINDOWS_ENGINE = $(CURDIR)/$(WINDOWS_DIR)/engine/TABWELD.exe
 WINDOWS_GUI = $(CURDIR)/$(WINDOWS_DIR)/gui/win32/TABWELDGUI.exe
-WINDOWS_GUI_TESTS = $(CURDIR)/$(WINDOWS_DIR)/tests/win32_gui/tabweldgui_win32_tests.exe
+WINDOWS_TESTS = $(CURDIR)/$(WINDOWS_DIR)/tests/win32/tabweld_win32_tests.exe
 
 .PHONY: deps build engine windows windows-tests windows-package demo test asan-test fuzz bench clean
 
@@ -30,7 +30,7 @@ deps:
 build: deps windows-tests
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release \
 	  -DTABWELD_BUILD_GUI=ON -DBUILD_TESTING=ON -DTABWELD_BUILD_BENCHMARKS=ON \
-	  -DTABWELD_WINDOWS_ENGINE=$(WINDOWS_ENGINE) -DTABWELD_WINDOWS_GUI_TESTS=$(WINDOWS_GUI_TESTS)
+	  -DTABWELD_WINDOWS_ENGINE=$(WINDOWS_ENGINE) -DTABWELD_WINDOWS_TESTS=$(WINDOWS_TESTS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 windows: deps
@@ -39,7 +39,7 @@ windows: deps
 	cmake --build $(WINDOWS_DIR) --target TABWELD TABWELDGUI -j $(JOBS)
 
 windows-tests: windows
-	cmake --build $(WINDOWS_DIR) --target tabweldgui_win32_tests -j $(JOBS)
+	cmake --build $(WINDOWS_DIR) --target tabweld_win32_tests -j $(JOBS)
 
 # A zip for Windows users: TABWELD.exe and TABWELDGUI.exe, the samples, a
 # README in Japanese and English and the manual.
