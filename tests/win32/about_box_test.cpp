@@ -147,16 +147,13 @@ TEST_F(MainDialogTest, AboutBoxShowsItsTemplate) {
 }
 
 TEST_F(MainDialogTest, AboutBoxClosesByOkEscapeAndCloseBox) {
-    const struct {
-        const char* route;
-        std::function<void(HWND box)> close;
-    } routes[] = {
+    const CloseRoute routes[] = {
         {"OK", [](HWND box) { PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0); }},
         {"Escape", [](HWND box) { PostMessageW(GetDlgItem(box, IDOK), WM_KEYDOWN, VK_ESCAPE, 1); }},
         {"close box", [](HWND box) { PostMessageW(box, WM_CLOSE, 0, 0); }},
     };
     for (const auto& route : routes) {
-        SCOPED_TRACE(route.route);
+        SCOPED_TRACE(route.name);
         AboutBoxWatch watch(dialog(), route.close);
         SendMessageW(dialog(), WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
         ASSERT_EQ(watch.seen.size(), 1u);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -84,6 +85,12 @@ inline void deliverQueued(HWND dialog) {
     MSG m;
     while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) deliverMessage(dialog, m);
 }
+
+// A way a user closes a dialog, as a message to the dialog's window.
+struct CloseRoute {
+    const char* name;
+    std::function<void(HWND dialog)> close;
+};
 
 class MainDialogTest : public ::testing::Test {
 protected:

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -62,50 +61,43 @@ constexpr TemplateControl mainTemplate[] = {
 
 bool hasAll(DWORD style, DWORD bits) { return (style & bits) == bits; }
 
-// Class and style of one control of the given kind.
+// The window class and style of each kind of control.
+struct KindStyle {
+    Kind kind;
+    const wchar_t* className;
+    DWORD typeMask, type;  // the style's type field, where the class has one
+    DWORD required, forbidden;
+    DWORD requiredEx;
+    bool bordered;
+};
+constexpr KindStyle kindStyles[] = {
+    {Kind::Edit, L"Edit", 0, 0, ES_AUTOHSCROLL | WS_TABSTOP, ES_MULTILINE, 0, true},
+    // Editable, and a plain Enter is the dialog's, not a line break.
+    {Kind::CommandLine, L"Edit", 0, 0, ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | WS_TABSTOP,
+     ES_READONLY | ES_WANTRETURN, WS_EX_LEFTSCROLLBAR, true},
+    // No push button is the default button.
+    {Kind::Button, L"Button", BS_TYPEMASK, BS_PUSHBUTTON, WS_TABSTOP, 0, 0, false},
+    // Several rows are selectable.
+    {Kind::List, WC_LISTVIEWW, LVS_TYPEMASK, LVS_REPORT,
+     LVS_SHOWSELALWAYS | LVS_ALIGNLEFT | LVS_OWNERDATA | WS_TABSTOP, LVS_SINGLESEL, 0, true},
+    // Neither a tab stop nor a group start.
+    {Kind::Radio, L"Button", BS_TYPEMASK, BS_AUTORADIOBUTTON, 0, WS_TABSTOP | WS_GROUP, 0, false},
+    {Kind::Group, L"Button", BS_TYPEMASK, BS_GROUPBOX, 0, WS_TABSTOP, 0, false},
+};
+
 void expectKind(HWND control, Kind kind) {
+    const KindStyle& k = *std::find_if(std::begin(kindStyles), std::end(kindStyles),
+                                       [kind](const KindStyle& s) { return s.kind == kind; });
     const DWORD style = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE));
     const DWORD exStyle = static_cast<DWORD>(GetWindowLongW(control, GWL_EXSTYLE));
+    EXPECT_TRUE(sameClass(control, k.className)) << className(control);
+    EXPECT_EQ(style & k.typeMask, k.type);
+    EXPECT_TRUE(hasAll(style, k.required)) << std::hex << style;
+    EXPECT_EQ(style & k.forbidden, 0u) << std::hex << style;
+    EXPECT_TRUE(hasAll(exStyle, k.requiredEx)) << std::hex << exStyle;
     // Dialogs may draw an edit's or list's border as a sunken client edge.
-    const bool bordered = (style & WS_BORDER) || (exStyle & WS_EX_CLIENTEDGE);
-    switch (kind) {
-    case Kind::Edit:
-        EXPECT_TRUE(sameClass(control, L"Edit"));
-        EXPECT_TRUE(hasAll(style, ES_AUTOHSCROLL | WS_TABSTOP));
-        EXPECT_FALSE(style & ES_MULTILINE);
-        EXPECT_TRUE(bordered);
-        break;
-    case Kind::CommandLine:
-        EXPECT_TRUE(sameClass(control, L"Edit"));
-        EXPECT_TRUE(hasAll(style, ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | WS_TABSTOP));
-        // Editable, and a plain Enter is the dialog's, not a line break.
-        EXPECT_FALSE(style & (ES_READONLY | ES_WANTRETURN));
-        EXPECT_TRUE(exStyle & WS_EX_LEFTSCROLLBAR);
-        EXPECT_TRUE(bordered);
-        break;
-    case Kind::Button:
-        EXPECT_TRUE(sameClass(control, L"Button"));
-        // No push button is the default button.
-        EXPECT_EQ(style & BS_TYPEMASK, static_cast<DWORD>(BS_PUSHBUTTON));
-        EXPECT_TRUE(style & WS_TABSTOP);
-        break;
-    case Kind::List:
-        EXPECT_TRUE(sameClass(control, WC_LISTVIEWW));
-        EXPECT_EQ(style & LVS_TYPEMASK, static_cast<DWORD>(LVS_REPORT));
-        EXPECT_TRUE(hasAll(style, LVS_SHOWSELALWAYS | LVS_ALIGNLEFT | LVS_OWNERDATA | WS_TABSTOP));
-        EXPECT_FALSE(style & LVS_SINGLESEL) << "several rows are selectable";
-        EXPECT_TRUE(bordered);
-        break;
-    case Kind::Radio:
-        EXPECT_TRUE(sameClass(control, L"Button"));
-        EXPECT_EQ(style & BS_TYPEMASK, static_cast<DWORD>(BS_AUTORADIOBUTTON));
-        EXPECT_FALSE(style & (WS_TABSTOP | WS_GROUP)) << "neither a tab stop nor a group start";
-        break;
-    case Kind::Group:
-        EXPECT_TRUE(sameClass(control, L"Button"));
-        EXPECT_EQ(style & BS_TYPEMASK, static_cast<DWORD>(BS_GROUPBOX));
-        EXPECT_FALSE(style & WS_TABSTOP);
-        break;
+    if (k.bordered) {
+        EXPECT_TRUE((style & WS_BORDER) || (exStyle & WS_EX_CLIENTEDGE));
     }
 }
 
@@ -385,16 +377,13 @@ TEST_F(MainDialogTest, EscapeDoesNotClose) {
 }
 
 TEST_F(MainDialogTest, ExitCloseBoxAndSystemMenuClose) {
-    const struct {
-        const char* route;
-        std::function<void(HWND dialog)> close;
-    } routes[] = {
+    const CloseRoute routes[] = {
         {"終了", [](HWND d) { SendMessageW(GetDlgItem(d, IDCANCEL), BM_CLICK, 0, 0); }},
         {"close box", [](HWND d) { SendMessageW(d, WM_CLOSE, 0, 0); }},
         {"Close on the system menu, Alt+F4", [](HWND d) { SendMessageW(d, WM_SYSCOMMAND, SC_CLOSE, 0); }},
     };
     for (const auto& route : routes) {
-        SCOPED_TRACE(route.route);
+        SCOPED_TRACE(route.name);
         ASSERT_NO_FATAL_FAILURE(reopen());
         HWND window = dialog();
         route.close(window);

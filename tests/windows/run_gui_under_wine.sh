@@ -1,5 +1,5 @@
 #!/bin/sh
-# Runs a Windows program that opens windows (the Win32 dialog's tests) under
+# Runs a Windows program that opens windows (the tests in tests/win32) under
 # Wine, on an X server and in a Wine prefix of its own, both made for this
 # run and removed after it, so that neither a display nor anything set up by
 # hand is needed. The X server (Debian's xvfb) picks a free display number
@@ -12,22 +12,17 @@
 set -u
 program=$1
 shift
-wine=${WINE:-/usr/lib/wine/wine64}
-wineserver=${WINESERVER:-/usr/lib/wine/wineserver}
-work=$(mktemp -d "${TMPDIR:-/tmp}/tabweld-wine-gui-XXXXXX")
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all
+. "$(dirname "$0")/wine_env.sh"
 # No Mono or Gecko: a fresh prefix would offer to download them in a window.
 export WINEDLLOVERRIDES="mscoree=;mshtml="
 xvfb=""
 
 finish() {
-    "$wineserver" -k >/dev/null 2>&1
-    "$wineserver" -w >/dev/null 2>&1
+    wine_finish
     if [ -n "$xvfb" ]; then
         kill "$xvfb" 2>/dev/null
         wait "$xvfb" 2>/dev/null
     fi
-    rm -rf "$work"
 }
 trap finish EXIT
 trap 'exit 129' HUP
@@ -37,14 +32,14 @@ trap 'exit 143' TERM
 # Xvfb writes the display number it took to the descriptor of -displayfd
 # once it accepts connections; read from a FIFO, that waits for exactly
 # that moment, and ends at once should the server fail to start.
-mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+mkfifo "$wine_work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$wine_work/display" 2>"$wine_work/xvfb.log" &
 xvfb=$!
 display=""
-read -r display <"$work/display"
+read -r display <"$wine_work/display"
 if [ -z "$display" ]; then
     echo "Xvfb did not start:" >&2
-    cat "$work/xvfb.log" >&2
+    cat "$wine_work/xvfb.log" >&2
     exit 1
 fi
 export DISPLAY=":$display"
@@ -55,7 +50,7 @@ export DISPLAY=":$display"
 # on a Wine desktop of their own, in one X window: with no window manager
 # on the X server, Wine would wait seconds for one at each window closed.
 "$wine" wineboot --init >/dev/null 2>&1
-cat >"$work/settings.reg" <<'REG'
+cat >"$wine_work/settings.reg" <<'REG'
 REGEDIT4
 
 [HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
@@ -70,7 +65,7 @@ REGEDIT4
 [HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]
 "Default"="1280x1024"
 REG
-"$wine" regedit /S "$work/settings.reg" >/dev/null 2>&1
+"$wine" regedit /S "$wine_work/settings.reg" >/dev/null 2>&1
 # The desktop is chosen when Wine starts: the settings take effect once
 # this Wine has ended.
 "$wineserver" -w >/dev/null 2>&1
