@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 
 #include "console_text.h"
@@ -147,8 +148,11 @@ TEST(StopSignalIgnoredTest, IgnoredHangUpLetsTheRunComplete) {
     options.inChild = [] { return ::signal(SIGHUP, SIG_IGN) != SIG_ERR; };
     options.input = [&](std::string& chunk) {
         if (fed == 1) {
-            // Once the run has opened its output, well past the start.
-            while (!exists(output)) ::usleep(1000);
+            // Once the run has opened its output, well past the start (a
+            // minute at most: a run that never opens it fails below).
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+            while (!exists(output) && std::chrono::steady_clock::now() < deadline) ::usleep(1000);
+            EXPECT_TRUE(exists(output));
             ::kill(child, SIGHUP);
         }
         if (fed == 3) return false;
