@@ -122,8 +122,9 @@ public:
     // output, in order, and OnEngineFinished once after the last, each from
     // its own event loop, never inside this call.
     virtual bool startEngine(const EngineLaunch& launch) = 0;
-    // Asks the running engine to end; ends it at once.
-    virtual void askEngineToEnd() = 0;
+    // Asks the running engine to end (false when it cannot be asked); ends
+    // it at once.
+    virtual bool askEngineToEnd() = 0;
     virtual void killEngine() = 0;
     // Calls DialogController::OnRunTimer(timer) once, `milliseconds` from
     // now, from the front end's event loop.

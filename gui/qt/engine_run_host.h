@@ -32,7 +32,7 @@ public:
 
     void setRunning(bool running);
     bool startEngine(const EngineLaunch& launch);
-    void askEngineToEnd();
+    bool askEngineToEnd();
     void killEngine();
     void startTimer(RunTimer timer, int milliseconds);
     void showProgress(bool shown);

@@ -68,6 +68,7 @@ public:
     bool startSucceeds = true;
     std::vector<EngineLaunch> launches;
     int askedToEnd = 0;
+    bool askSucceeds = true;  // whether the engine can be asked to end
     int killed = 0;
     std::vector<std::pair<RunTimer, int>> timers;  // started, in order
     bool progressShown = false;
@@ -178,7 +179,10 @@ public:
         launches.push_back(launch);
         return startSucceeds;
     }
-    void askEngineToEnd() override { ++askedToEnd; }
+    bool askEngineToEnd() override {
+        ++askedToEnd;
+        return askSucceeds;
+    }
     void killEngine() override { ++killed; }
     void startTimer(RunTimer timer, int milliseconds) override {
         timers.emplace_back(timer, milliseconds);
