@@ -3,6 +3,8 @@
 
 #include "wide_text.h"
 
+#include <algorithm>
+
 namespace tabweld::gui::win32 {
 
 namespace {
@@ -10,6 +12,8 @@ namespace {
 // Column widths in pixels at 96 dots per inch, by column.
 constexpr int columnWidths[] = {40, 40, 180};
 constexpr int contentColumn = 2;
+// Room around a cell's text, at 96 dots per inch.
+constexpr int cellPadding = 14;
 
 int dotsPerInch(HWND window) {
     HDC dc = GetDC(window);
@@ -17,6 +21,23 @@ int dotsPerInch(HWND window) {
     ReleaseDC(window, dc);
     return dpi;
 }
+
+// While it lives, the list paints nothing; then it paints itself whole.
+// A state set on every row (row -1) costs Wine's list view a repaint of
+// each row otherwise.
+class Unpainted {
+public:
+    explicit Unpainted(HWND list) : list_(list) { SendMessageW(list_, WM_SETREDRAW, FALSE, 0); }
+    ~Unpainted() {
+        SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(list_, nullptr, FALSE);
+    }
+    Unpainted(const Unpainted&) = delete;
+    Unpainted& operator=(const Unpainted&) = delete;
+
+private:
+    HWND list_;
+};
 
 void setState(HWND list, int row, UINT state, UINT mask) {
     LVITEMW item{};
@@ -41,40 +62,71 @@ VirtualListView::VirtualListView(HWND list, const std::vector<std::wstring>& tit
         column.pszText = title.data();
         column.iSubItem = static_cast<int>(i);
         SendMessageW(list_, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
+        if (i < 2) fitted_[i] = column.cx;
     }
 }
 
 void VirtualListView::add(const std::vector<ListRow>& rows) {
     rows_.reserve(rows_.size() + rows.size());
-    for (const ListRow& row : rows) rows_.push_back({wideText(row.mark), wideText(row.title)});
+    for (const ListRow& row : rows) {
+        rows_.push_back({wideText(row.mark), wideText(row.title)});
+        if (rows_.back().mark.size() > longestMark_.size()) longestMark_ = rows_.back().mark;
+    }
+}
+
+// The number and mark columns are as wide as the longest row number and
+// mark need, and never narrower than at first; a width the user gave a
+// column stays until the rows need another.
+void VirtualListView::fitNarrowColumns() {
+    const int dpi = dotsPerInch(list_);
+    const std::wstring texts[] = {std::to_wstring(rows_.size()), longestMark_};
+    for (int column = 0; column < 2; ++column) {
+        const int needed = static_cast<int>(SendMessageW(list_, LVM_GETSTRINGWIDTHW, 0,
+                                                         reinterpret_cast<LPARAM>(texts[column].c_str()))) +
+                           MulDiv(cellPadding, dpi, 96);
+        const int width = std::max(MulDiv(columnWidths[column], dpi, 96), needed);
+        if (width == fitted_[column]) continue;
+        fitted_[column] = width;
+        SendMessageW(list_, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), width);
+    }
 }
 
 // The list learns its new row count; no row stays selected or focused.
 void VirtualListView::setCount(bool keepScroll) {
+    const Unpainted quiet(list_);
     setState(list_, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
     SendMessageW(list_, LVM_SETITEMCOUNT, rows_.size(), keepScroll ? LVSICF_NOSCROLL : 0);
     SendMessageW(list_, LVM_SETSELECTIONMARK, 0, -1);
-    InvalidateRect(list_, nullptr, FALSE);
 }
 
 void VirtualListView::showRows(const std::vector<ListRow>& rows) {
     rows_.clear();
+    longestMark_.clear();
     add(rows);
     setCount(false);
+    fitNarrowColumns();
 }
 
 void VirtualListView::appendRows(const std::vector<ListRow>& rows) {
     add(rows);
     setCount(true);
+    fitNarrowColumns();
 }
 
+// Every row selected (select all) is known from the count alone; otherwise
+// the selected rows are looked for until all are found.
 std::vector<int> VirtualListView::selectedRows() const {
     std::vector<int> selected;
-    const auto count = static_cast<int>(SendMessageW(list_, LVM_GETSELECTEDCOUNT, 0, 0));
-    selected.reserve(static_cast<std::size_t>(count));
+    const auto count = static_cast<std::size_t>(SendMessageW(list_, LVM_GETSELECTEDCOUNT, 0, 0));
+    selected.reserve(count);
+    if (count == rows_.size()) {
+        for (std::size_t row = 0; row < count; ++row) selected.push_back(static_cast<int>(row));
+        return selected;
+    }
     int row = -1;
-    while ((row = static_cast<int>(SendMessageW(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(row),
-                                                 LVNI_SELECTED))) >= 0) {
+    while (selected.size() < count && (row = static_cast<int>(SendMessageW(list_, LVM_GETNEXTITEM,
+                                                                          static_cast<WPARAM>(row),
+                                                                          LVNI_SELECTED))) >= 0) {
         selected.push_back(row);
     }
     return selected;
@@ -82,6 +134,7 @@ std::vector<int> VirtualListView::selectedRows() const {
 
 void VirtualListView::selectAll() {
     if (rows_.empty()) return;
+    const Unpainted quiet(list_);
     setState(list_, -1, LVIS_SELECTED, LVIS_SELECTED);
     setState(list_, static_cast<int>(rows_.size()) - 1, LVIS_FOCUSED, LVIS_FOCUSED);
 }
@@ -91,6 +144,7 @@ void VirtualListView::deselectAll() {
     const bool focusedSelected =
         focused >= 0 && (SendMessageW(list_, LVM_GETITEMSTATE, static_cast<WPARAM>(focused), LVIS_SELECTED) &
                          LVIS_SELECTED);
+    const Unpainted quiet(list_);
     setState(list_, -1, 0, LVIS_SELECTED);
     if (focusedSelected) setState(list_, focused, 0, LVIS_FOCUSED);
 }

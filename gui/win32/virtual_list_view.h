@@ -2,9 +2,10 @@
 // LVS_OWNERDATA): it holds no rows of its own but asks for the text of the
 // rows it paints (LVN_GETDISPINFOW), which this class keeps, converted to
 // UTF-16 once, as they come. Row i shows the number i+1, its mark and its
-// title. Showing, appending, selecting all or none cost messages in number
-// independent of the rows, so a list of tens of thousands of rows is as
-// quick as a short one; listing the selected rows costs one message each.
+// title; the number and mark columns widen to show them whole. Showing,
+// appending, selecting all or none cost messages in number independent of
+// the rows, so a list of tens of thousands of rows is as quick as a short
+// one; listing the selected rows costs one message each.
 #pragma once
 
 #include "dialog_view.h"
@@ -52,10 +53,13 @@ private:
 
     void add(const std::vector<ListRow>& rows);
     void setCount(bool keepScroll);
+    void fitNarrowColumns();
 
     HWND list_;
     HWND tip_ = nullptr;
     std::vector<Row> rows_;
+    std::wstring longestMark_;
+    int fitted_[2] = {0, 0};  // the widths last given the number and mark columns
 };
 
 }  // namespace tabweld::gui::win32

@@ -221,6 +221,9 @@ TEST_F(DialogViewTest, WidestHeaderAndTheOutputItemsLimit) {
     loadFiles(std::string(63997, ',') + "\r\n");
     ASSERT_EQ(rowCount(IDC_BASE_COLUMNS), 63998);
     EXPECT_EQ(row(IDC_BASE_COLUMNS, 63997), (std::vector<std::wstring>{L"63998", blank, L""}));
+    EXPECT_GT(SendMessageW(control(IDC_BASE_COLUMNS), LVM_GETCOLUMNWIDTH, 0, 0),
+              SendMessageW(control(IDC_BASE_COLUMNS), LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(L"63998")))
+        << "the row numbers show whole";
     click(IDC_BASE_SELECT_ALL);
     EXPECT_EQ(selectedRows(IDC_BASE_COLUMNS).size(), 63998u);
     click(IDC_BASE_TO_OUTPUT);
