@@ -182,7 +182,7 @@ void MasterIndex::populateTable() {
     char* const start = reinterpret_cast<char*>(slots_.get());
     std::future<void> upper;
     try {
-        const platform::StopRequestsHeldBack heldBack;  // for the thread's whole life
+        const platform::StopRequestsHeldBack heldBack;  // the thread starts with them held back
         upper = std::async(std::launch::async, [=] { platform::prefault(start + half, bytes - half); });
     } catch (const std::system_error&) {
         // No thread: the pages come as the records are placed.
