@@ -9,7 +9,7 @@
 // Output bytes, counts and messages are those of joining one record at a
 // time, whatever the threads and block size. Memory stays flat: at most one
 // block per thread and two more are in flight. The pass prints its own
-// failure message (code page 932).
+// failure message (messages.h: code page 932, or UTF-8 on a UTF-8 terminal).
 #pragma once
 
 #include <cstddef>
