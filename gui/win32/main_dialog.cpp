@@ -9,6 +9,7 @@
 #include "resource.h"
 
 #include <string>
+#include <utility>
 
 namespace tabweld::gui::win32 {
 

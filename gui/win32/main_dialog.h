@@ -1,10 +1,10 @@
 // MainDialog: the main dialog window of TABWELDGUI.exe, created modeless from
 // its template IDD_MAIN_DIALOG, with the shell's own handling: the About
-// item of the system menu, the icon, the Enter and Escape keys (the latter
-// in the message loop's deliverMessage), closing,
-// the window's least size and the controls following its size. The
-// controls' own commands arrive in onCommand (and their notifications as
-// WM_NOTIFY in handle), where the dialog's view is to take them.
+// item of the system menu, the icon, the Enter and Escape keys (Escape in
+// the message loop's deliverMessage), closing, the window's least size and
+// the controls following its size. The controls' own commands arrive in
+// onCommand (and their notifications as WM_NOTIFY in handle), where the
+// dialog's view is to take them.
 #pragma once
 
 #include <windows.h>
