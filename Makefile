@@ -12,33 +12,40 @@ SANITIZE = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-fram
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_CXX ?= clang++-14
-# `make windows`: the engine cross-built for 64-bit Windows with MinGW-w64.
+# `make windows`: the engine and the dialog program cross-built for 64-bit
+# Windows with MinGW-w64; `make windows-tests` adds the test program that
+# is a Windows program itself, for the tests under Wine.
 WINDOWS_DIR ?= build-windows
 WINDOWS_ENGINE = $(CURDIR)/$(WINDOWS_DIR)/engine/TABWELD.exe
+WINDOWS_GUI = $(CURDIR)/$(WINDOWS_DIR)/gui/win32/TABWELDGUI.exe
+WINDOWS_TESTS = $(CURDIR)/$(WINDOWS_DIR)/tests/win32/tabweld_win32_tests.exe
 
-.PHONY: deps build engine windows windows-package demo test asan-test fuzz bench clean
+.PHONY: deps build engine windows windows-tests windows-package demo test asan-test fuzz bench clean
 
 deps:
 	./scripts/install-deps.sh
 
-# Everything, with the Windows engine beside it: its end-to-end tests run
-# under Wine as part of the tests.
-build: deps windows
+# Everything, with the Windows programs beside it: the engine's end-to-end
+# tests and the dialog's tests run under Wine as part of the tests.
+build: deps windows-tests
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release \
 	  -DTABWELD_BUILD_GUI=ON -DBUILD_TESTING=ON -DTABWELD_BUILD_BENCHMARKS=ON \
-	  -DTABWELD_WINDOWS_ENGINE=$(WINDOWS_ENGINE)
+	  -DTABWELD_WINDOWS_ENGINE=$(WINDOWS_ENGINE) -DTABWELD_WINDOWS_GUI=$(WINDOWS_GUI) \
+	  -DTABWELD_WINDOWS_TESTS=$(WINDOWS_TESTS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 windows: deps
 	cmake -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-	  -DCMAKE_BUILD_TYPE=Release -DTABWELD_BUILD_GUI=OFF -DBUILD_TESTING=OFF
-	cmake --build $(WINDOWS_DIR) --target TABWELD -j $(JOBS)
+	  -DCMAKE_BUILD_TYPE=Release -DTABWELD_BUILD_GUI=OFF -DBUILD_TESTING=ON
+	cmake --build $(WINDOWS_DIR) --target TABWELD TABWELDGUI -j $(JOBS)
 
-# A zip for Windows users: TABWELD.exe, the samples, a short README in
-# Japanese and English, the manual as text.
+windows-tests: windows
+	cmake --build $(WINDOWS_DIR) --target tabweld_win32_tests -j $(JOBS)
+
+# A zip for Windows users: TABWELD.exe and TABWELDGUI.exe, the samples, a
+# README in Japanese and English and the manual.
 windows-package: windows
-	./scripts/install-deps.sh zip groff-base bsdextrautils
-	./scripts/windows-package.sh $(WINDOWS_ENGINE) $(WINDOWS_DIR)/TABWELD-windows-x64.zip
+	./scripts/windows-package.sh $(WINDOWS_DIR)/TABWELD-windows-x64.zip $(WINDOWS_ENGINE) $(WINDOWS_GUI)
 
 # The engine alone: a compiler, CMake and xxHash.
 engine:

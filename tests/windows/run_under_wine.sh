@@ -8,15 +8,10 @@
 set -u
 engine=$1
 shift
-wine=${WINE:-/usr/lib/wine/wine64}
-wineserver=${WINESERVER:-/usr/lib/wine/wineserver}
-prefix=$(mktemp -d "${TMPDIR:-/tmp}/tabweld-wine-XXXXXX")
-export WINEPREFIX="$prefix" WINEDEBUG=-all
+. "$(dirname "$0")/wine_env.sh"
 # The prefix's first start takes seconds: done once here, before the tests.
 "$wine" wineboot --init >/dev/null 2>&1
 TABWELD_TEST_ENGINE="$engine" TABWELD_TEST_RUNNER="$wine" "$@"
 status=$?
-"$wineserver" -k >/dev/null 2>&1
-"$wineserver" -w >/dev/null 2>&1
-rm -rf "$prefix"
+wine_finish
 exit $status

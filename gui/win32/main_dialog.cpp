@@ -1,0 +1,170 @@
+// MainDialog: creation from the template, the dialog procedure and the
+// shell's handlers.
+#include "main_dialog.h"
+
+#include "about_box.h"
+#include "centered_window.h"
+#include "growing_layout.h"
+#include "radio_captions.h"
+#include "resource.h"
+
+#include <string>
+#include <utility>
+
+namespace tabweld::gui::win32 {
+
+namespace {
+
+// Posted on a DPI change, so that the layout is scaled after the system
+// has scaled the dialog's font and controls.
+constexpr UINT kRescaleLayout = WM_APP + 1;
+
+std::wstring loadString(HINSTANCE instance, UINT id) {
+    const wchar_t* text = nullptr;
+    // With no buffer, LoadStringW gives the resource's own text, which is
+    // not terminated, and its length.
+    const int length = LoadStringW(instance, id, reinterpret_cast<wchar_t*>(&text), 0);
+    return length > 0 ? std::wstring(text, static_cast<size_t>(length)) : std::wstring();
+}
+
+HICON loadIcon(HINSTANCE instance, int widthMetric, int heightMetric) {
+    return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_MAIN), IMAGE_ICON,
+                                          GetSystemMetrics(widthMetric),
+                                          GetSystemMetrics(heightMetric), LR_SHARED));
+}
+
+}  // namespace
+
+MainDialog::MainDialog(HINSTANCE instance, std::function<void()> closed)
+    : instance_(instance), closed_(std::move(closed)) {
+    // window_ is set by WM_INITDIALOG, inside this call.
+    CreateDialogParamW(instance, MAKEINTRESOURCEW(IDD_MAIN_DIALOG), nullptr, procedure,
+                       reinterpret_cast<LPARAM>(this));
+}
+
+MainDialog::~MainDialog() {
+    closed_ = nullptr;  // only a dialog closed by its user reports it
+    if (window_) DestroyWindow(window_);
+}
+
+INT_PTR CALLBACK MainDialog::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        auto* self = reinterpret_cast<MainDialog*>(lParam);
+        SetWindowLongPtrW(window, DWLP_USER, lParam);
+        self->window_ = window;
+        return self->handle(message, wParam, lParam);
+    }
+    // Messages before WM_INITDIALOG (the font, the first sizes) take the
+    // default handling.
+    auto* self = reinterpret_cast<MainDialog*>(GetWindowLongPtrW(window, DWLP_USER));
+    return self ? self->handle(message, wParam, lParam) : FALSE;
+}
+
+INT_PTR MainDialog::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        return onInitDialog();
+    case WM_SYSCOMMAND:
+        return onSysCommand(wParam);
+    case WM_COMMAND:
+        return onCommand(LOWORD(wParam), HIWORD(wParam));
+    case WM_GETMINMAXINFO: {
+        if (!layout_) return FALSE;
+        const SIZE least = layout_->minimumWindowSize();
+        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        info->ptMinTrackSize = {least.cx, least.cy};
+        return TRUE;
+    }
+    case WM_SIZE:
+        if (layout_ && wParam != SIZE_MINIMIZED) layout_->place();
+        return TRUE;
+    case WM_DPICHANGED:
+        PostMessageW(window_, kRescaleLayout, 0, 0);
+        return FALSE;  // the system moves, sizes and scales the dialog
+    case kRescaleLayout:
+        if (layout_) layout_->rescale();
+        return TRUE;
+    case WM_QUERYDRAGICON:
+        return reinterpret_cast<INT_PTR>(icon_);
+    case WM_NCDESTROY:
+        onDestroyed();
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
+
+INT_PTR MainDialog::onInitDialog() {
+    // The About item goes last on the system menu, after a separator.
+    if (HMENU menu = GetSystemMenu(window_, FALSE)) {
+        const std::wstring about = loadString(instance_, IDS_ABOUTBOX);
+        if (!about.empty()) {
+            AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+            AppendMenuW(menu, MF_STRING, IDM_ABOUTBOX, about.c_str());
+        }
+    }
+    // Both images come from the icon resource, each in its own size; shared
+    // icons, which Windows releases.
+    icon_ = loadIcon(instance_, SM_CXICON, SM_CYICON);
+    SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+    SendMessageW(window_, WM_SETICON, ICON_SMALL,
+                 reinterpret_cast<LPARAM>(loadIcon(instance_, SM_CXSMICON, SM_CYSMICON)));
+
+    fitRadioCaptions(window_);
+    layout_ = std::make_unique<GrowingLayout>(window_);
+    centerWindow(window_);
+    return TRUE;  // the focus goes to the first control, the base path
+}
+
+INT_PTR MainDialog::onSysCommand(WPARAM command) {
+    // Windows uses the low four bits itself: 0x0010 to 0x001F all open it.
+    if ((command & 0xFFF0) == IDM_ABOUTBOX) {
+        showAboutBox(window_);
+        return TRUE;
+    }
+    return FALSE;  // move, size, minimise, maximise, close
+}
+
+INT_PTR MainDialog::onCommand(int id, int) {
+    switch (id) {
+    case IDOK:
+        // Enter in any control: the template has no default button, so
+        // Windows sends IDOK, and nothing happens.
+        return TRUE;
+    case IDCANCEL:
+        // "終了", the close box, Close on the system menu and Alt+F4 close
+        // the dialog. (Escape never gets here: deliverMessage keeps it.)
+        DestroyWindow(window_);
+        return TRUE;
+    default:
+        return FALSE;  // the buttons of the panels, the lists, the command line
+    }
+}
+
+void MainDialog::onDestroyed() {
+    SetWindowLongPtrW(window_, DWLP_USER, 0);
+    window_ = nullptr;
+    layout_.reset();
+    if (closed_) closed_();
+}
+
+void deliverMessage(HWND dialog, MSG& message) {
+    // The Escape key goes neither to the dialog keyboard, which would send
+    // IDCANCEL, nor to the multi-line command line box, which would close
+    // its dialog with WM_CLOSE: Escape does not close the main dialog.
+    const bool escape = (message.message == WM_KEYDOWN || message.message == WM_KEYUP) &&
+                        message.wParam == VK_ESCAPE;
+    if (escape && dialog && (message.hwnd == dialog || IsChild(dialog, message.hwnd))) return;
+    if (!IsDialogMessageW(dialog, &message)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+int runMessageLoop(HWND dialog) {
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) deliverMessage(dialog, message);
+    return static_cast<int>(message.wParam);
+}
+
+}  // namespace tabweld::gui::win32

@@ -1,0 +1,45 @@
+// Resource IDs of TABWELDGUI.exe: the dialog templates, the string, the
+// icon, the system menu command and every control ID, as plain macros so
+// that the resource compiler and the C++ code read the same header. The
+// numbers are those of gui/control_ids.h, which the Qt front end uses.
+#pragma once
+
+#define IDD_ABOUTBOX 100
+#define IDS_ABOUTBOX 101
+#define IDD_MAIN_DIALOG 102
+#define IDI_MAIN 128
+// The About item of the system menu; Windows keeps the low four bits of a
+// system command for itself, so 0x0010 to 0x001F all mean this command.
+#define IDM_ABOUTBOX 0x0010
+
+#define IDC_BASE_PATH 1000
+#define IDC_MASTER_PATH 1001
+#define IDC_BASE_COLUMNS 1002
+#define IDC_MASTER_COLUMNS 1003
+#define IDC_OUTPUT_PATH 1004
+#define IDC_COMMAND_LINE 1005
+#define IDC_BASE_BROWSE 1006
+#define IDC_MASTER_BROWSE 1007
+#define IDC_OUTPUT_BROWSE 1008
+#define IDC_COPY 1009
+#define IDC_RUN 1010
+#define IDC_KEY_SET 1011
+#define IDC_OUTPUT_COLUMNS 1012
+#define IDC_KEY_CLEAR 1013
+#define IDC_BASE_TO_OUTPUT 1014
+#define IDC_MASTER_TO_OUTPUT 1015
+#define IDC_OUTPUT_DELETE 1016
+#define IDC_MATCHED_ONLY 1017
+#define IDC_ALL_BASE 1018
+#define IDC_CLEAR 1019
+#define IDC_BASE_SELECT_ALL 1020
+#define IDC_BASE_SELECT_NONE 1021
+#define IDC_MASTER_SELECT_ALL 1022
+#define IDC_MASTER_SELECT_NONE 1023
+#define IDC_OUTPUT_SELECT_ALL 1024
+#define IDC_OUTPUT_SELECT_NONE 1025
+
+// Group boxes, the About box's texts and icon: controls nobody looks up.
+#ifndef IDC_STATIC
+#define IDC_STATIC (-1)
+#endif
