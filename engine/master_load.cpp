@@ -24,10 +24,15 @@ namespace tabweld {
 namespace {
 
 // Every this many records the index is told how many records it will hold
-// in the end, judged from the records stored per byte read so far and the
-// file's size. The index steps towards that count, by no more than a few
-// times the records it holds, so a file whose later records differ, or that
-// ends in a hole, costs little more than growth by doubling.
+// in the end: those stored so far, and for the bytes of the file still to
+// come as many as were stored per byte over the last interval. The recent
+// rate, not the rate since the file's start, so that a file whose first
+// records are much longer (or shorter) than the rest is judged by the rest
+// once it comes: an expectation that falls short lets the table fill before
+// the end and grow by a step sized for far more records than come. The
+// index steps towards that count, by no more than a few times the records
+// it holds, so a file whose later records differ again, or that ends in a
+// hole, costs little more than growth by doubling.
 constexpr uint64_t kExpectationInterval = 4096;
 
 // Inserts whose table slot is prefetched before the insert that comes first:
@@ -146,20 +151,28 @@ public:
             if (i + kInsertAhead < n) index_.prefetchInsert(hashes[i + kInsertAhead]);
             ++*masterCount_;
             bytesRead_ += sizes[i];
-            if (*masterCount_ % kExpectationInterval == 0 && sizeHint_ > bytesRead_) {
-                const double perByte =
-                    static_cast<double>(index_.recordCount()) / static_cast<double>(bytesRead_);
-                index_.expectRecords(static_cast<size_t>(perByte * static_cast<double>(sizeHint_)));
-            }
+            if (*masterCount_ % kExpectationInterval == 0 && sizeHint_ > bytesRead_) expectFromRecentRate();
             index_.insertPackedRecord(packed, hashes[i], &packed);
         }
     }
 
 private:
+    void expectFromRecentRate() {
+        const size_t stored = index_.recordCount();
+        const double perByte = static_cast<double>(stored - intervalStored_) /
+                               static_cast<double>(bytesRead_ - intervalBytes_);
+        index_.expectRecords(stored + static_cast<size_t>(perByte * static_cast<double>(sizeHint_ - bytesRead_)));
+        intervalStored_ = stored;
+        intervalBytes_ = bytesRead_;
+    }
+
     MasterIndex& index_;
     uint64_t sizeHint_;
     uint64_t* masterCount_;
     uint64_t bytesRead_ = 0;
+    // Where the last interval started.
+    size_t intervalStored_ = 0;
+    uint64_t intervalBytes_ = 0;
 };
 
 }  // namespace
