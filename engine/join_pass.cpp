@@ -71,10 +71,10 @@ struct BlockResult {
     BlockStatus status = BlockStatus::kDone;
     size_t restOffset = 0;  // kNeedMore: where the records not joined start
     // The record after those in output when its output record alone would
-    // pass the block's limit: it is written straight to the output file
-    // (writeOversized) before the block's status is acted on, from its
-    // fields (in the block's bytes or its recordCopy) and its master values
-    // (in the index), or null values for a left join without a match.
+    // pass the block's limit: the consumer writes it straight to the output
+    // file before acting on the block's status, from its fields (in the
+    // block's bytes or its recordCopy) and its master values (in the index;
+    // null for a left join's record without a match).
     const Pending* oversized = nullptr;
     const char* oversizedValues = nullptr;
     // The join's working storage, kept from block to block of this slot.
