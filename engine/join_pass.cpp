@@ -13,6 +13,7 @@
 #include "block_pipeline.h"
 #include "block_source.h"
 #include "messages.h"
+#include "join_key.h"
 #include "output_record.h"
 #include "record_cursor.h"
 #include "record_reader.h"
@@ -103,8 +104,8 @@ struct WriterSink {
 // each field is copied as one 16-byte word, without a call, the next field
 // overwriting the bytes beyond it. A record's fields are followed by that
 // many readable bytes (a block's storage and a copied record both have the
-// padding). Measured on the two-column key bench case: 5 to 11 % less time
-// than appending the fields to a string.
+// padding). Keys of several short fields, the common case, are thus built
+// faster than by appending the fields to a string.
 std::string_view buildKeyInWords(const std::vector<int32_t>& columns, const FieldList& fields, Pending& p) {
     constexpr size_t kWord = BlockOutput::kReadPadding;
     size_t size = 0;

@@ -334,9 +334,9 @@ bool MasterIndex::insertMasterRecord(std::string_view key, std::span<const std::
 
 void MasterIndex::prefetchInsert(uint64_t hash) const {
     // For reading, though the insert then writes the slot: most inserts first
-    // read their slot (and, past a record of the same tag, the next ones).
-    // Measured on the load of a 2 M-record master: 1 to 7 % less time than a
-    // prefetch for writing, in four interleaved series.
+    // read their slot (and, past a record of the same tag, the next ones),
+    // and the load of a large master was no faster with a prefetch for
+    // writing.
     if (!slots_.empty()) __builtin_prefetch(&slots_[homeSlot(hash, slots_.size())]);
 }
 

@@ -16,6 +16,7 @@
 #include "block_pipeline.h"
 #include "field_list.h"
 #include "messages.h"
+#include "join_key.h"
 #include "output_record.h"
 #include "record_cursor.h"
 #include "record_reader.h"

@@ -1,10 +1,6 @@
-// The output record and the key of a record: what the master load and the
-// join pass build from a record's fields, and which master columns a master
-// record stores for the M items.
-//
-// A key is the texts of the fields named by a key column list, in list order,
-// concatenated with nothing between them; a column beyond the record's last
-// field adds nothing. Keys are compared byte for byte.
+// The output record: what the join pass builds from a base record's fields
+// and its master record's values, and which master columns a master record
+// stores for the M items. (The key of a record: join_key.h.)
 //
 // An output record is the output items joined by "," and ended by CR LF: a B
 // item gives the base field of its column, the k-th M item the k-th value
@@ -27,24 +23,6 @@
 #include "master_index.h"
 
 namespace tabweld {
-
-// Returns the key of the record in `fields`. A one-column key is the field
-// itself (a view into the record); a longer key is assembled in `scratch`.
-// The result is valid while both the record and `scratch` are unchanged.
-inline std::string_view buildKey(const std::vector<int32_t>& columns, const FieldList& fields,
-                                 std::string& scratch) {
-    if (columns.size() == 1) {
-        const std::string_view* field = fields.fieldAt(static_cast<size_t>(columns[0]));
-        return field != nullptr ? *field : std::string_view();
-    }
-    scratch.clear();
-    for (int32_t column : columns) {
-        if (const std::string_view* field = fields.fieldAt(static_cast<size_t>(column))) {
-            scratch.append(*field);
-        }
-    }
-    return scratch;
-}
 
 // The master columns that the M items of an output item table name: each
 // column once, in ascending order (what a master record stores: the columns
