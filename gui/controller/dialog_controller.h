@@ -52,6 +52,10 @@ public:
     // the desktop session): a run is stopped as "中止" stops it, then the
     // dialog closes without showing the run's output.
     void OnEndSession();
+    // The program ends now, with no event loop to come back to (its display
+    // is gone): a run still on is stopped as "中止" stops it, waiting here,
+    // and nothing more is shown.
+    void OnProgramEnding();
 
     // File panels and column lists. The path handlers take the box's text as
     // the user left it (UTF-8).

@@ -125,6 +125,12 @@ public:
     // Asks the running engine to end; ends it at once.
     virtual void askEngineToEnd() = 0;
     virtual void killEngine() = 0;
+    // For a program that ends now, with no event loop to come back to (its
+    // display is gone): asks the engine to end, waits up to `graceMs` for
+    // it, ends it at once if it is still there, and returns once it has
+    // ended, without calling back into the controller. True when it had to
+    // be ended at once.
+    virtual bool endEngineNow(int graceMs) = 0;
     // Calls DialogController::OnRunTimer(timer) once, `milliseconds` from
     // now, from the front end's event loop.
     virtual void startTimer(RunTimer timer, int milliseconds) = 0;

@@ -69,6 +69,8 @@ void EngineRunHost::killEngine() {
     if (process_) process_->kill();
 }
 
+bool EngineRunHost::endEngineNow(int graceMs) { return process_ && process_->endWithin(graceMs); }
+
 void EngineRunHost::startTimer(RunTimer timer, int milliseconds) {
     (timer == RunTimer::ShowProgress ? showProgressTimer_ : endEngineTimer_).start(milliseconds);
 }

@@ -34,6 +34,7 @@ public:
     bool startEngine(const EngineLaunch& launch);
     void askEngineToEnd();
     void killEngine();
+    bool endEngineNow(int graceMs);
     void startTimer(RunTimer timer, int milliseconds);
     void showProgress(bool shown);
 

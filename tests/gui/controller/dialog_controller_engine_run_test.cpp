@@ -367,5 +367,29 @@ TEST_F(DialogControllerRunTest, EndOfTheSessionStopsTheRunThenCloses) {
     EXPECT_FALSE(exists(out));
 }
 
+// A program that ends on the spot (its display gone) stops a run still on
+// as "中止" would, there and then: a killed engine's output is removed.
+TEST_F(DialogControllerRunTest, ProgramEndingStopsTheRunAtOnce) {
+    for (const bool kills : {false, true}) {
+        const std::string out = writeFile("out.csv", "old\r\n");
+        controller->OnChangeOutputPath(out);
+        view.answers = {MessageAnswer::Yes};
+        view.launches.clear();
+        controller->setRunTimings({100, 700});
+        run();
+        writeFile("out.csv", "partial, longer than before");
+        view.endingNowKills = kills;
+        view.prompts.clear();
+        controller->OnProgramEnding();
+        EXPECT_EQ(view.endedNow.back(), 700);
+        EXPECT_FALSE(controller->running());
+        EXPECT_TRUE(view.prompts.empty());
+        EXPECT_EQ(tabweld::testing::exists(out), !kills);
+    }
+    // Without a run there is nothing to end.
+    controller->OnProgramEnding();
+    EXPECT_EQ(view.endedNow.size(), 2u);
+}
+
 }  // namespace
 }  // namespace tabweld::gui::test

@@ -69,6 +69,10 @@ public:
     std::vector<EngineLaunch> launches;
     int askedToEnd = 0;
     int killed = 0;
+    // endEngineNow: how often, with which grace, and whether the engine
+    // "had to be ended at once".
+    std::vector<int> endedNow;
+    bool endingNowKills = false;
     std::vector<std::pair<RunTimer, int>> timers;  // started, in order
     bool progressShown = false;
     int progressShows = 0;
@@ -180,6 +184,10 @@ public:
     }
     void askEngineToEnd() override { ++askedToEnd; }
     void killEngine() override { ++killed; }
+    bool endEngineNow(int graceMs) override {
+        endedNow.push_back(graceMs);
+        return endingNowKills;
+    }
     void startTimer(RunTimer timer, int milliseconds) override {
         timers.emplace_back(timer, milliseconds);
     }

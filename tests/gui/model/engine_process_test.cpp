@@ -165,6 +165,27 @@ TEST_F(EngineProcessTest, AskToEndThenKill) {
     EXPECT_EQ(end->code, SIGKILL);
 }
 
+// A program that ends on the spot stops the engine there and then: asked to
+// end, then killed when it does not within the grace given.
+TEST_F(EngineProcessTest, EndWithinAsksThenKills) {
+    for (const bool obeys : {true, false}) {
+        Reports run;
+        EngineLaunch launch;
+        launch.program = script(std::string("trap '") + (obeys ? "exit 7" : "echo asked") +
+                                "' TERM\necho started\nwhile :; do sleep 0.1; done\n");
+        EngineProcess process;
+        ASSERT_TRUE(process.start(launch, run.output(), run.end()));
+        ASSERT_TRUE(run.waitForOutput("started\n"));
+        // The engine that obeys is given all the time it may need; the other
+        // is killed after a short grace, whatever the machine's speed.
+        EXPECT_EQ(process.endWithin(obeys ? 60000 : 200), !obeys);
+        const std::optional<ProcessEnd> end = run.waitForEnd();
+        ASSERT_TRUE(end.has_value());
+        EXPECT_EQ(end->signalled, !obeys);
+        EXPECT_EQ(end->code, obeys ? 7 : SIGKILL);
+    }
+}
+
 // The end is the engine's, not the pipe's: a process the engine left behind
 // with the pipe open does not hold the run up.
 TEST_F(EngineProcessTest, EndIsNoticedWhileAnotherProcessHoldsThePipe) {
