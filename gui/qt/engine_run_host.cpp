@@ -23,7 +23,7 @@ EngineRunHost::~EngineRunHost() = default;
 
 void EngineRunHost::setRunning(bool running) {
     if (running) {
-        blocker_ = std::make_unique<UserInputBlocker>();
+        blocker_ = std::make_unique<UserInputBlocker>(owner_);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         return;
     }
