@@ -152,6 +152,9 @@ private:
     void fillBaseList();
     void fillMasterList();
     void showColumnsSource(Panel which);
+    // Shows what a header load found worth saying about a file it took,
+    // once the dialog shows that file.
+    void showHeaderWarning();
     // Key pairing
     bool checkKeySelection(std::size_t& baseRow, std::size_t& masterRow);
     void refreshAfterKeyChange();
@@ -175,6 +178,7 @@ private:
     // the view was last told about it (empty: the box's own file).
     std::array<std::string, 2> columnsSource_;
     std::array<std::string, 2> otherFileShown_;
+    std::optional<DialogText> headerWarning_;
     // The command line as last composed: as the box shows it, and for the
     // clipboard (names that are not UTF-8 written as their bytes).
     std::string composedShown_;

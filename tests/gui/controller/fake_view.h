@@ -28,6 +28,9 @@ struct Prompt {
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
     bool running = false;  // shown while the view was in its running state
+    // What the dialog showed behind the prompt.
+    std::string commandLine;
+    std::array<std::string, 3> otherFile;
 };
 
 class FakeView final : public DialogView {
@@ -143,7 +146,7 @@ public:
     // Prompts are recorded in order and answered from the script.
     MessageAnswer showMessage(const std::string& text, const std::string& caption,
                               MessageIcon icon, MessageButtons buttons) override {
-        prompts.push_back({PromptKind::Message, text, caption, icon, buttons, running});
+        record(PromptKind::Message, text, caption, icon, buttons);
         if (buttons == MessageButtons::Ok) return MessageAnswer::Ok;
         if (answers.empty()) {
             ++unscripted;
@@ -154,13 +157,11 @@ public:
         return answer;
     }
     void showEngineOutput(const std::string& text, const std::string& caption) override {
-        prompts.push_back({PromptKind::EngineOutput, text, caption, MessageIcon::None,
-                           MessageButtons::Ok, running});
+        record(PromptKind::EngineOutput, text, caption);
     }
     std::optional<std::string> chooseFile(const std::string& filter,
                                           const std::string& startFolder) override {
-        prompts.push_back({PromptKind::FileDialog, filter, startFolder, MessageIcon::None,
-                           MessageButtons::Ok, running});
+        record(PromptKind::FileDialog, filter, startFolder);
         enabledDuringFileDialogs.push_back(pathEnabled);
         if (duringFileDialog) duringFileDialog();
         if (files.empty()) {
@@ -172,7 +173,7 @@ public:
         return file;
     }
     void showAbout() override {
-        prompts.push_back({PromptKind::About, "", "", MessageIcon::None, MessageButtons::Ok, running});
+        record(PromptKind::About, "", "");
     }
     void closeDialog() override { closed = true; }
 
@@ -197,6 +198,10 @@ public:
     }
 
 private:
+    void record(PromptKind kind, const std::string& text, const std::string& caption,
+                MessageIcon icon = MessageIcon::None, MessageButtons buttons = MessageButtons::Ok) {
+        prompts.push_back({kind, text, caption, icon, buttons, running, commandLineText, otherFile});
+    }
     static std::size_t at(PathBox box) { return static_cast<std::size_t>(box); }
     static std::size_t at(ColumnList list) { return static_cast<std::size_t>(list); }
 };
