@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 
 namespace tabweld::gui::test {
 namespace {
@@ -155,6 +156,20 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgumentsCase{"say \"hi\".csv", "it's.csv", true},
                       ArgumentsCase{"$HOME `id` ; echo x", "a|b&c>d*", false},
                       ArgumentsCase{"C:\\data\\ベース.csv", "\\\"", true}));
+
+// A relative output path counts from the current directory, for the
+// question as for the engine, which runs there.
+TEST_F(DialogControllerRunTest, RelativeOutputPathCountsFromTheCurrentDirectory) {
+    writeFile("rel.csv", "x\r\n");
+    const std::string before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    controller->OnChangeOutputPath("rel.csv");
+    view.answers = {MessageAnswer::No};
+    controller->OnRun();
+    std::filesystem::current_path(before);
+    EXPECT_EQ(view.takeTexts(), std::vector<std::string>{overwriteQuestion});
+    EXPECT_EQ(state().outputPath, "rel.csv");
+}
 
 // An engine that cannot be started gets its message, and nothing else: no
 // output box follows, since nothing ran.

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 
 namespace tabweld::gui {
@@ -91,6 +92,7 @@ TEST_F(EngineProcessTest, ArgumentsEnvironmentAndStreamsAreTheEngines) {
     ::setenv("TABWELD_TEST_INHERITED", "kept", 1);
     EngineLaunch launch;
     launch.program = script(
+        "printf '%s\\n' \"$(pwd -P)\"\n"
         "for a in \"$@\"; do printf '<%s>\\n' \"$a\"; done\n"
         "if read -r line; then echo \"stdin: $line\"; else echo 'stdin empty'; fi\n"
         "echo \"encoding $TABWELD_CONSOLE_ENCODING, $TABWELD_TEST_INHERITED\"\n"
@@ -106,8 +108,10 @@ TEST_F(EngineProcessTest, ArgumentsEnvironmentAndStreamsAreTheEngines) {
     ASSERT_TRUE(end.has_value());
     EXPECT_FALSE(end->signalled);
     EXPECT_EQ(end->code, 0);
+    // The engine runs in the dialog's current directory.
+    const std::string directory = std::filesystem::canonical(std::filesystem::current_path());
     EXPECT_EQ(reports.text(),
-              "<>\n<two  blanks>\n<$HOME `id` \"q\" 'x'>\n<\x83\x78\xFF>\n<-L>\n"
+              directory + "\n<>\n<two  blanks>\n<$HOME `id` \"q\" 'x'>\n<\x83\x78\xFF>\n<-L>\n"
               "stdin empty\nencoding CP932, kept\nto stderr\nlast line");
 }
 
