@@ -1,14 +1,17 @@
 // Benchmarks of the dialog program on wide files: every operation on the
 // column and output lists (load a header, select all and none, add to the
-// output items, delete, key set and release, compose the command line) at
-// 10,000, 30,000 and 100,000 columns, to show each is linear in the columns
-// involved. Runs the real main dialog offscreen with silent message boxes.
+// output items, add to a long output list, delete, key set and release,
+// compose the command line) at 10,000, 30,000 and 63,998 columns (the widest
+// header a file can hold) or items,
+// to show each is linear in the columns involved, and an addition linear in
+// what it adds. Runs the real main dialog offscreen with silent prompts.
 #include <benchmark/benchmark.h>
 
 #include "column_list_view.h"
 #include "control_ids.h"
 #include "header_reader.h"
 #include "prompt_service.h"
+#include "remembered_folder.h"
 #include "tabweldgui_dialog.h"
 
 #include <QApplication>
@@ -22,7 +25,7 @@
 namespace {
 
 using tabweld::gui::CTABWELDGUIDlg;
-using Panel = CTABWELDGUIDlg::Panel;
+using tabweld::gui::DialogController;
 
 class SilentPrompts final : public tabweld::gui::PromptService {
 public:
@@ -38,30 +41,48 @@ public:
     }
 };
 
-std::vector<std::string> titles(int64_t columns) {
-    std::vector<std::string> result;
-    result.reserve(static_cast<std::size_t>(columns));
-    for (int64_t c = 1; c <= columns; ++c) result.push_back("column " + std::to_string(c));
-    return result;
+class NoFolderStore final : public tabweld::gui::FolderStore {
+public:
+    std::string load() const override { return {}; }
+    void save(const std::string&) override {}
+};
+
+// A header file of `columns` columns named "c1", "c2" and so on, as far as
+// the longest line the dialog reads holds names (the rest are empty).
+std::string headerFile(const QTemporaryDir& dir, int64_t columns) {
+    std::string line;
+    for (int64_t c = 1; c <= columns; ++c) {
+        if (c > 1) line += ',';
+        if (line.size() + static_cast<std::size_t>(columns - c) + 16 < 63990)
+            line += 'c' + std::to_string(c);
+    }
+    line += "\r\n";
+    const QString path = dir.filePath(QStringLiteral("h%1.csv").arg(columns));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(line.data(), static_cast<qint64>(line.size()));
+    return QFile::encodeName(path).toStdString();
 }
 
 // A main dialog with `columns` base and master columns.
-std::unique_ptr<CTABWELDGUIDlg> wideDialog(SilentPrompts& prompts, int64_t columns) {
-    auto dialog = std::make_unique<CTABWELDGUIDlg>(prompts);
-    dialog->takeHeader(Panel::Base, titles(columns));
-    dialog->takeHeader(Panel::Master, titles(columns));
-    return dialog;
-}
+struct WideDialog {
+    WideDialog(int64_t columns) : dialog(prompts, folders) {
+        const std::string path = headerFile(dir, columns);
+        controller().OnChangeBasePath(path);
+        controller().OnChangeMasterPath(path);
+    }
+    DialogController& controller() { return dialog.controller(); }
+
+    QTemporaryDir dir;
+    SilentPrompts prompts;
+    NoFolderStore folders;
+    CTABWELDGUIDlg dialog;
+};
 
 void BM_LoadHeader(benchmark::State& state) {
-    SilentPrompts prompts;
-    CTABWELDGUIDlg dialog(prompts);
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::vector<std::string> header = titles(state.range(0));
-        state.ResumeTiming();
-        dialog.takeHeader(Panel::Base, std::move(header));
-    }
+    WideDialog wide(1);
+    const std::string path = headerFile(wide.dir, state.range(0));
+    for (auto _ : state) wide.controller().OnChangeBasePath(path);
     state.SetComplexityN(state.range(0));
 }
 
@@ -83,78 +104,91 @@ void BM_ReadWidestHeaderFile(benchmark::State& state) {
 }
 
 void BM_SelectAllAndNone(benchmark::State& state) {
-    SilentPrompts prompts;
-    auto dialog = wideDialog(prompts, state.range(0));
+    WideDialog wide(state.range(0));
     for (auto _ : state) {
-        dialog->OnBaseSelectAll();
-        dialog->OnBaseSelectNone();
+        wide.controller().OnBaseSelectAll();
+        wide.controller().OnBaseSelectNone();
     }
     state.SetComplexityN(state.range(0));
+}
+
+// Empties the output list.
+void deleteAllOutputItems(DialogController& controller) {
+    controller.OnOutputSelectAll();
+    controller.OnOutputDelete();
+}
+
+// Fills the output list up to `items` items, 999 at a time.
+void fillOutputList(WideDialog& wide, int64_t items) {
+    wide.controller().OnBaseSelectAll();
+    while (static_cast<int64_t>(wide.controller().state().outputColumns.size()) < items)
+        wide.controller().OnBaseToOutput();
 }
 
 // Every base column selected: 999 become output items, the rest are
 // reported as beyond what the engine takes.
 void BM_AddAllToOutput(benchmark::State& state) {
-    SilentPrompts prompts;
-    auto dialog = wideDialog(prompts, state.range(0));
+    WideDialog wide(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        dialog->state().outputColumns.clear();
-        dialog->OnBaseSelectAll();
+        deleteAllOutputItems(wide.controller());
+        wide.controller().OnBaseSelectAll();
         state.ResumeTiming();
-        dialog->OnBaseToOutput();
+        wide.controller().OnBaseToOutput();
     }
     state.SetComplexityN(state.range(0));
 }
 
+// 999 items added to an output list that already holds as many items as
+// the argument: the time stays that of the items added.
+void BM_AddToALongOutputList(benchmark::State& state) {
+    WideDialog wide(999);
+    fillOutputList(wide, state.range(0));
+    for (auto _ : state) wide.controller().OnBaseToOutput();
+    state.counters["items"] = static_cast<double>(wide.controller().state().outputColumns.size());
+}
+
 // An output list of as many items as columns, all selected and deleted.
 void BM_DeleteOutputItems(benchmark::State& state) {
-    SilentPrompts prompts;
-    auto dialog = wideDialog(prompts, 999);
+    WideDialog wide(999);
     for (auto _ : state) {
         state.PauseTiming();
-        dialog->OnBaseSelectAll();
-        while (static_cast<int64_t>(dialog->state().outputColumns.size()) < state.range(0))
-            dialog->OnBaseToOutput();
-        dialog->OnOutputSelectAll();
+        fillOutputList(wide, state.range(0));
+        wide.controller().OnOutputSelectAll();
         state.ResumeTiming();
-        dialog->OnOutputDelete();
+        wide.controller().OnOutputDelete();
     }
     state.SetComplexityN(state.range(0));
 }
 
 void BM_KeySetAndRelease(benchmark::State& state) {
-    SilentPrompts prompts;
-    auto dialog = wideDialog(prompts, state.range(0));
+    WideDialog wide(state.range(0));
     auto* base = qobject_cast<tabweld::gui::ColumnListView*>(
-        dialog->control(tabweld::gui::IDC_BASE_COLUMNS));
+        wide.dialog.control(tabweld::gui::IDC_BASE_COLUMNS));
     auto* master = qobject_cast<tabweld::gui::ColumnListView*>(
-        dialog->control(tabweld::gui::IDC_MASTER_COLUMNS));
+        wide.dialog.control(tabweld::gui::IDC_MASTER_COLUMNS));
     const int last = static_cast<int>(state.range(0)) - 1;
     for (auto _ : state) {
         base->setItemState(last, tabweld::gui::LVIS_SELECTED, tabweld::gui::LVIS_SELECTED);
         master->setItemState(last, tabweld::gui::LVIS_SELECTED, tabweld::gui::LVIS_SELECTED);
-        dialog->OnKeySet();
+        wide.controller().OnKeySet();
         base->setItemState(last, tabweld::gui::LVIS_SELECTED, tabweld::gui::LVIS_SELECTED);
         master->setItemState(last, tabweld::gui::LVIS_SELECTED, tabweld::gui::LVIS_SELECTED);
-        dialog->OnKeyClear();
+        wide.controller().OnKeyClear();
     }
     state.SetComplexityN(state.range(0));
 }
 
 // The command line with as many output items as columns.
 void BM_ComposeCommandLine(benchmark::State& state) {
-    SilentPrompts prompts;
-    auto dialog = wideDialog(prompts, 999);
-    dialog->OnBaseSelectAll();
-    while (static_cast<int64_t>(dialog->state().outputColumns.size()) < state.range(0))
-        dialog->OnBaseToOutput();
-    for (auto _ : state) dialog->OnAllBase();
+    WideDialog wide(999);
+    fillOutputList(wide, state.range(0));
+    for (auto _ : state) wide.controller().OnAllBase();
     state.SetComplexityN(state.range(0));
 }
 
 void wideArguments(benchmark::internal::Benchmark* b) {
-    b->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(
+    b->Arg(10000)->Arg(30000)->Arg(63998)->Unit(benchmark::kMillisecond)->Complexity(
         benchmark::oN);
 }
 
@@ -162,6 +196,7 @@ BENCHMARK(BM_LoadHeader)->Apply(wideArguments);
 BENCHMARK(BM_ReadWidestHeaderFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelectAllAndNone)->Apply(wideArguments);
 BENCHMARK(BM_AddAllToOutput)->Apply(wideArguments);
+BENCHMARK(BM_AddToALongOutputList)->Arg(0)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteOutputItems)->Apply(wideArguments)->Iterations(3);
 BENCHMARK(BM_KeySetAndRelease)->Apply(wideArguments);
 BENCHMARK(BM_ComposeCommandLine)->Apply(wideArguments);

@@ -11,7 +11,7 @@ build=${1:-build}
 image=${2:-docs/tabweldgui.png}
 wide_image=${3:-docs/tabweldgui-wide.png}
 cmake --build "$build" --target tabweldgui_screenshot
-QT_QPA_PLATFORM=offscreen "$build/tests/gui/tabweldgui_screenshot" \
+QT_QPA_PLATFORM=offscreen "$build/tests/gui/qt/tabweldgui_screenshot" \
     examples/BASE.CSV examples/MAST.CSV OUT.CSV "$image"
 echo "wrote $image"
 
@@ -24,7 +24,7 @@ i=1
     printf '\r\n'
 } > "$wide/WIDE.CSV"
 cp examples/MAST.CSV "$wide/"
-screenshot=$(cd "$build" && pwd)/tests/gui/tabweldgui_screenshot
+screenshot=$(cd "$build" && pwd)/tests/gui/qt/tabweldgui_screenshot
 target=$(cd "$(dirname "$wide_image")" && pwd)/$(basename "$wide_image")
 (cd "$wide" && QT_QPA_PLATFORM=offscreen "$screenshot" WIDE.CSV MAST.CSV OUT.CSV "$target" 900x640)
 echo "wrote $wide_image"

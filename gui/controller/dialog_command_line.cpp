@@ -1,0 +1,15 @@
+// DialogController, command line: the box shows the engine's command line
+// composed from the dialog's current texts after every change.
+#include "dialog_controller.h"
+
+#include "command_line.h"
+
+namespace tabweld::gui {
+
+void DialogController::composeCommandLine() {
+    composedShown_ = composeDisplayedCommandLine(state_.engineName, state_);
+    composedUtf8_ = composeUtf8CommandLine(state_.engineName, state_);
+    view_.setCommandLine(composedShown_);
+}
+
+}  // namespace tabweld::gui

@@ -1,0 +1,191 @@
+// DialogController: every rule of the main dialog, apart from any toolkit.
+// It owns the dialog's state and has one handler per user event (the names
+// are the dialog's message map's): what each button, path change, drop, key
+// and run does to the state, which message follows with which text and
+// icon, and what the lists and the command line box show then. It reaches
+// the screen only through a DialogView (dialog_view.h), which a front end
+// implements; the front end forwards its controls' events here.
+#pragma once
+
+#include "dialog_state.h"
+#include "dialog_texts.h"
+#include "dialog_view.h"
+#include "engine_output.h"
+#include "engine_report.h"
+#include "file_system.h"
+#include "remembered_folder.h"
+#include "run_policy.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tabweld::gui {
+
+// The keys the output list reacts to.
+enum class ListKey { Delete, Other };
+
+class DialogController {
+public:
+    // `programPath`: the running program's full file name (bytes); the
+    // engine is looked for in its directory. `folders` keeps the folder of
+    // the file last chosen between runs.
+    DialogController(DialogView& view, FolderStore& folders, std::string programPath);
+
+    const DialogState& state() const { return state_; }
+    DialogState& state() { return state_; }
+    // How soon a run shows its progress window, and how long a stopped
+    // engine has before it is killed.
+    void setRunTimings(const RunTimings& timings) { timings_ = timings; }
+    // True from Run until the run's output has been shown.
+    bool running() const { return run_.has_value(); }
+
+    // Shell. OnInitDialog runs once, after the front end has built the
+    // dialog's controls and before it shows them.
+    void OnInitDialog();
+    void OnSysCommand(int command);  // 0x0010 to 0x001F: the About box
+    void OnOkCommand();              // Enter: nothing
+    void OnCancelCommand();          // "終了", the close box: closes unless a run is on
+    // The program is asked to end from outside (SIGTERM, SIGHUP, the end of
+    // the desktop session): a run is stopped as "中止" stops it, then the
+    // dialog closes without showing the run's output.
+    void OnEndSession();
+    // The program ends now, with no event loop to come back to (its display
+    // is gone): a run still on is stopped as "中止" stops it, waiting here,
+    // and nothing more is shown.
+    void OnProgramEnding();
+
+    // File panels and column lists. The path handlers take the box's text as
+    // the user left it (UTF-8).
+    void OnBaseBrowse();
+    void OnMasterBrowse();
+    void OnOutputBrowse();
+    void OnChangeBasePath(const std::string& text);
+    void OnChangeMasterPath(const std::string& text);
+    void OnChangeOutputPath(const std::string& text);
+    void OnBaseSelectAll();
+    void OnBaseSelectNone();
+    void OnMasterSelectAll();
+    void OnMasterSelectNone();
+    // A drag from a file manager over or dropped on a panel (the front end
+    // finds the panel under the mouse); `uriList` is its text/uri-list.
+    // Whether the panel takes it; a drop taken sets the first file's path
+    // as typing it would.
+    bool acceptsDrop(PathBox box, std::string_view uriList) const;
+    bool OnDropFiles(PathBox box, std::string_view uriList);
+
+    // Join key pairing.
+    void OnKeySet();
+    void OnKeyClear();
+
+    // Output item list.
+    void OnBaseToOutput();
+    void OnMasterToOutput();
+    void OnDblclkBaseColumns();
+    void OnDblclkMasterColumns();
+    void OnOutputSelectAll();
+    void OnOutputSelectNone();
+    void OnOutputDelete();
+    void OnKeydownOutputColumns(ListKey key);
+
+    // Engine run: Run, and the events of the run the front end reports.
+    void OnRun();
+    void OnStopRun();  // "中止", or the progress window's close button
+    void OnEngineOutput(std::string_view bytes);
+    void OnEngineFinished(const ProcessEnd& end);
+    void OnRunTimer(RunTimer timer);
+
+    // Join option, clipboard and clear.
+    void OnMatchedOnly();
+    void OnAllBase();
+    void OnCopyCommandLine();
+    void OnClear();
+
+private:
+    enum class Panel { Base, Master };
+
+    // A path box's text and the bytes it stands for: as long as the box
+    // shows the text the controller set, it stands for exactly the bytes
+    // set; a text the user typed stands for the file it names.
+    struct PathText {
+        std::string text;       // what the box shows now
+        std::string setText;    // what the controller last showed in it
+        std::string setBytes;   // the bytes that text stands for
+    };
+
+    struct Run {
+        EngineOutputCapture output;
+        RunOutcome outcome;
+        FileStamp outputBefore;
+        bool progressShown = false;
+        bool finished = false;  // the engine has ended; its output is being shown
+    };
+
+    struct PanelParts {
+        PathBox box;
+        ColumnList list;
+        std::vector<ColumnEntry>& columns;
+        std::string& path;
+        DialogText openFailed;
+        DialogText notCsv;
+        DialogText lineFeedOnly;
+    };
+    PanelParts panel(Panel which);
+    static Panel panelOf(PathBox box) { return box == PathBox::Base ? Panel::Base : Panel::Master; }
+
+    MessageAnswer showMessage(const std::string& text, MessageIcon icon, MessageButtons buttons);
+    MessageAnswer showMessage(DialogText text, MessageIcon icon, MessageButtons buttons);
+
+    // Path boxes
+    std::string boxBytes(PathBox box) const;
+    void setPathBox(PathBox box, const std::string& bytes);
+    void pathChanged(PathBox box, const std::string& text);
+    // File panels
+    std::optional<std::string> chooseFile(PathBox box);
+    void browseColumnFile(Panel which);
+    void changeColumnPath(Panel which);
+    int loadHeader(Panel which, const std::string& path);
+    void takeHeader(Panel which, std::vector<std::string> titles);
+    void fillList(ColumnList list, const std::vector<ColumnEntry>& columns);
+    void fillBaseList();
+    void fillMasterList();
+    void showColumnsSource(Panel which);
+    // Shows what a header load found worth saying about a file it took,
+    // once the dialog shows that file.
+    void showHeaderWarning();
+    // Key pairing
+    bool checkKeySelection(std::size_t& baseRow, std::size_t& masterRow);
+    void refreshAfterKeyChange();
+    // Output items
+    void addToOutput(ColumnList source, const std::vector<ColumnEntry>& columns, char tag);
+    void fillOutputList();
+    // Command line
+    void composeCommandLine();
+    // Engine run
+    void finishRun();
+
+    DialogView& view_;
+    FolderStore& folders_;
+    std::string programPath_;
+    DialogState state_;
+    RunTimings timings_;
+
+    std::array<PathText, 3> pathTexts_;
+    std::array<bool, 3> pathEnabled_{true, true, true};
+    // The file the base and master columns were read from, and the path as
+    // the view was last told about it (empty: the box's own file).
+    std::array<std::string, 2> columnsSource_;
+    std::array<std::string, 2> otherFileShown_;
+    std::optional<DialogText> headerWarning_;
+    // The command line as last composed: as the box shows it, and for the
+    // clipboard (names that are not UTF-8 written as their bytes).
+    std::string composedShown_;
+    std::string composedUtf8_;
+
+    std::optional<Run> run_;
+    bool endRequested_ = false;
+};
+
+}  // namespace tabweld::gui

@@ -1,0 +1,106 @@
+// DialogController, running the engine: the checks before a run, starting
+// the engine next to the dialog program with the composed arguments,
+// following and stopping a lasting run, and showing what it printed. The
+// run goes on while the front end's event loop turns; the front end reports
+// its output, its end and its timers back here.
+#include "dialog_controller.h"
+
+#include "path_names.h"
+
+namespace tabweld::gui {
+
+void DialogController::OnRun() {
+    if (run_) return;
+    if (!pathExists(state_.enginePath)) {
+        showMessage(std::string(dialogText(DialogText::EngineMissing)) + '\n' +
+                        displayPath(state_.enginePath),
+                    MessageIcon::Error, MessageButtons::Ok);
+        return;
+    }
+    // Whatever is at the output path is asked about, readable or not. A
+    // relative output path counts from the current directory, as it does
+    // for the engine.
+    if (pathExists(state_.outputPath) &&
+        showMessage(DialogText::OutputExists, MessageIcon::Question, MessageButtons::YesNo) ==
+            MessageAnswer::No)
+        return;
+
+    composeCommandLine();
+    run_.emplace();
+    run_->outputBefore = fileStamp(state_.outputPath);
+    view_.setRunning(true);
+    if (!view_.startEngine(engineLaunch(state_))) {
+        // Nothing ran, so there is no output to show: the message is all.
+        showMessage(DialogText::EngineNotStarted, MessageIcon::Error, MessageButtons::Ok);
+        state_.engineOutput.clear();
+        run_.reset();
+        view_.setRunning(false);
+        return;
+    }
+    run_->outcome.started = true;
+    view_.startTimer(RunTimer::ShowProgress, timings_.progressAfterMs);
+}
+
+// Stopping: the engine is asked to end at once, and ended if it is still
+// there after the grace period.
+void DialogController::OnStopRun() {
+    if (!run_ || run_->finished || run_->outcome.stopped) return;
+    run_->outcome.stopped = true;
+    view_.askEngineToEnd();
+    view_.startTimer(RunTimer::EndEngine, timings_.graceMs);
+}
+
+void DialogController::OnProgramEnding() {
+    if (!run_ || run_->finished) return;
+    endRequested_ = true;
+    if (view_.endEngineNow(timings_.graceMs))
+        removeWrittenOutput(state_.outputPath, run_->outputBefore);
+    run_.reset();
+}
+
+void DialogController::OnRunTimer(RunTimer timer) {
+    if (!run_ || run_->finished) return;
+    switch (timer) {
+    case RunTimer::ShowProgress:
+        if (!run_->progressShown && !endRequested_) {
+            run_->progressShown = true;
+            view_.showProgress(true);
+        }
+        break;
+    case RunTimer::EndEngine:
+        if (run_->outcome.stopped && !run_->outcome.killed) {
+            run_->outcome.killed = true;
+            view_.killEngine();
+        }
+        break;
+    }
+}
+
+void DialogController::OnEngineOutput(std::string_view bytes) {
+    if (run_ && !run_->finished) run_->output.append(bytes);
+}
+
+void DialogController::OnEngineFinished(const ProcessEnd& end) {
+    if (!run_ || run_->finished) return;
+    run_->finished = true;
+    run_->outcome.end = end;
+    finishRun();
+}
+
+// The engine removes its partial output when asked to stop; one that had to
+// be killed cannot, so the dialog does. Then the output is shown, unless
+// the program is ending.
+void DialogController::finishRun() {
+    RunOutcome& outcome = run_->outcome;
+    const bool completed = !outcome.end.signalled && outcome.end.code == 0;
+    if (outcome.killed && !completed)
+        outcome.outputRemoved = removeWrittenOutput(state_.outputPath, run_->outputBefore);
+    const std::string text = engineReport(run_->output, outcome, state_.engineOutput);
+    if (run_->progressShown) view_.showProgress(false);
+    if (!endRequested_) view_.showEngineOutput(text, dialogText(DialogText::MainCaption));
+    run_.reset();
+    view_.setRunning(false);
+    if (endRequested_) view_.closeDialog();
+}
+
+}  // namespace tabweld::gui

@@ -1,0 +1,137 @@
+// The dialog program's texts, by name: every message box text, caption,
+// button label, group title, column title and filter, in one table, and the
+// filling in of their placeholders.
+#include "dialog_texts.h"
+
+#include <array>
+#include <utility>
+#include <vector>
+
+namespace tabweld::gui {
+
+namespace {
+
+using T = DialogText;
+
+#ifdef _WIN32
+constexpr const char* programFileName = "TABWELDGUI.exe";
+#else
+constexpr const char* programFileName = "TABWELDGUI";
+#endif
+
+constexpr std::array texts = {
+    std::pair{T::None, ""},
+    std::pair{T::MainCaption, "TABWELD"},
+    std::pair{T::EngineName, "TABWELD"},
+    std::pair{T::AboutCaption, "バージョン情報 TABWELDGUI"},
+    std::pair{T::AboutItem, "バージョン情報 TABWELDGUI(&A)..."},
+    std::pair{T::AboutVersion, "TABWELD Version 1.3"},
+    std::pair{T::AboutProgram, programFileName},
+    std::pair{T::Ok, "OK"},
+
+    std::pair{T::Browse, "参照"},
+    std::pair{T::SelectAll, "全選択"},
+    std::pair{T::SelectNone, "全解除"},
+    std::pair{T::ToOutput, "出力項目に設定"},
+    std::pair{T::KeySet, "キー設定"},
+    std::pair{T::KeyClear, "キー解除"},
+    std::pair{T::OutputDelete, "出力項目を削除"},
+    std::pair{T::MatchedOnly, "キーが一致するデータのみ出力"},
+    std::pair{T::AllBase, "すべてのベースファイルデータを出力"},
+    std::pair{T::Clear, "クリア"},
+    std::pair{T::Copy, "クリップボード"},
+    std::pair{T::Run, "実行"},
+    std::pair{T::Exit, "終了"},
+    std::pair{T::BaseGroup, "ベースファイル"},
+    std::pair{T::OutputGroup, "出力ファイル"},
+    std::pair{T::MasterGroup, "マスタファイル"},
+    std::pair{T::CommandLineGroup, "コマンドライン"},
+    std::pair{T::OptionsGroup, "オプション"},
+
+    std::pair{T::ItemColumn, "項目"},
+    std::pair{T::KeyColumn, "キー"},
+    std::pair{T::ShownColumn, "表示"},
+    std::pair{T::ContentColumn, "内容"},
+    std::pair{T::ContentColumnOf, "内容（%1）"},
+    std::pair{T::ColumnsOfOtherFile,
+              "この一覧は %1 の項目です。\n入力欄のファイルの項目ではありません。"},
+
+    std::pair{T::FileFilter, "すべてのファイル (*)"},
+    std::pair{T::FileDialogCaption, "ファイルを開く"},
+    std::pair{T::FolderLabel, "フォルダ:"},
+    std::pair{T::FolderUp, "上へ"},
+    std::pair{T::FileNameLabel, "ファイル名:"},
+    std::pair{T::FileTypeLabel, "ファイルの種類:"},
+
+    std::pair{T::BaseOpenFailed, "ベースファイルのオープンに失敗しました。"},
+    std::pair{T::MasterOpenFailed, "マスタファイルのオープンに失敗しました。"},
+    std::pair{T::BaseNotCsv, "ベースファイルがＣＳＶファイルではありません。"},
+    std::pair{T::MasterNotCsv, "マスタファイルがＣＳＶファイルではありません。"},
+    std::pair{T::BaseLineFeedOnly,
+              "ベースファイルの1行目はCR LFではなくLFだけで終わっています。\n"
+              "TABWELDはCR LFを行の区切りとして読むため、このファイルは全体が"
+              "1件のデータとして読まれます。"},
+    std::pair{T::MasterLineFeedOnly,
+              "マスタファイルの1行目はCR LFではなくLFだけで終わっています。\n"
+              "TABWELDはCR LFを行の区切りとして読むため、このファイルは全体が"
+              "1件のデータとして読まれます。"},
+    std::pair{T::NoMemory, "領域を取得できません。"},
+
+    std::pair{T::BaseNotSelected, "ベースファイルの項目が選択されていません。"},
+    std::pair{T::MasterNotSelected, "マスタファイルの項目が選択されていません。"},
+    std::pair{T::BaseKeyAlreadySet, "ベースファイルのキーは設定済みです。"},
+    std::pair{T::MasterKeyAlreadySet, "マスタファイルのキーは設定済みです。"},
+    std::pair{T::NotKey, "キー項目ではありません。"},
+    std::pair{T::KeysDoNotMatch, "選択した項目のキーが一致しません。"},
+
+    std::pair{T::NothingToDelete, "削除する項目が選択されていません。"},
+    std::pair{T::OutputColumnTooHigh,
+              "出力項目に設定できるのは項目番号1～999の項目だけです。\n"
+              "1000以降の項目は設定しませんでした。"},
+
+    std::pair{T::EngineMissing, "プログラムが存在しないため実行できません。"},
+    std::pair{T::OutputExists, "出力ファイルが存在します。\n\n上書きしますか？"},
+    std::pair{T::EngineNotStarted, "プログラムが存在しないか、引数に誤りがあるため実行できません。"},
+
+    std::pair{T::RunningText, "TABWELDを実行しています。"},
+    std::pair{T::ElapsedTime, "経過時間　%1:%2"},
+    std::pair{T::StopRun, "中止"},
+    std::pair{T::RunStopped, "TABWELDの実行を中止しました。"},
+    std::pair{T::PartialRemoved, "書きかけの出力ファイルを削除しました。"},
+    std::pair{T::EndedWithStatus, "TABWELDが異常終了しました（終了ステータス %1）。"},
+    std::pair{T::EndedBySignal, "TABWELDが異常終了しました（シグナル %1）。"},
+    std::pair{T::OutputOmitted, "（途中の %1 バイトを省略しました）"},
+
+    std::pair{T::Copied, "クリップボードにコピーしました。"},
+    std::pair{T::ClearQuestion, "クリアします。よろしいですか？"},
+};
+
+}  // namespace
+
+const char* dialogText(DialogText text) {
+    for (const auto& [name, value] : texts) {
+        if (name == text) return value;
+    }
+    return "";
+}
+
+std::string formatText(DialogText text, std::initializer_list<std::string_view> arguments) {
+    const std::vector<std::string_view> values(arguments);
+    const std::string_view pattern = dialogText(text);
+    std::string result;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' &&
+            pattern[i + 1] <= '9') {
+            const auto index = static_cast<std::size_t>(pattern[i + 1] - '1');
+            if (index < values.size()) {
+                result += values[index];
+                ++i;
+                continue;
+            }
+        }
+        result += pattern[i];
+    }
+    return result;
+}
+
+}  // namespace tabweld::gui

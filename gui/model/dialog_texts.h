@@ -1,0 +1,99 @@
+// The dialog program's texts: every message, caption and title a user sees,
+// by name, as UTF-8. The texts themselves are kept in one table
+// (dialog_texts.cpp); a text may hold the placeholders %1 to %9, which
+// formatText fills in.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace tabweld::gui {
+
+enum class DialogText {
+    None,  // the empty text: a control without a caption
+    // Windows and menus
+    MainCaption,        // title of the main dialog and of every message box
+    EngineName,         // the engine's name, first word of the command line
+    AboutCaption,       // title of the About box
+    AboutItem,          // the About item of the dialog's menu
+    AboutVersion,       // About box: product and version
+    AboutProgram,       // About box: the program's file name on this system
+    Ok,                 // About box: its button
+    // Controls of the main dialog
+    Browse,
+    SelectAll,
+    SelectNone,
+    ToOutput,
+    KeySet,
+    KeyClear,
+    OutputDelete,
+    MatchedOnly,
+    AllBase,
+    Clear,
+    Copy,
+    Run,
+    Exit,
+    BaseGroup,
+    OutputGroup,
+    MasterGroup,
+    CommandLineGroup,
+    OptionsGroup,
+    // Column titles of the three lists
+    ItemColumn,
+    KeyColumn,
+    ShownColumn,
+    ContentColumn,
+    ContentColumnOf,     // the content column of a list that shows another
+                         // file's columns: %1 that file's name
+    ColumnsOfOtherFile,  // why the list is greyed: %1 the file it shows
+    // File-open dialog
+    FileFilter,
+    FileDialogCaption,
+    FolderLabel,
+    FolderUp,
+    FileNameLabel,
+    FileTypeLabel,
+    // Messages of the file panels
+    BaseOpenFailed,
+    MasterOpenFailed,
+    BaseNotCsv,
+    MasterNotCsv,
+    BaseLineFeedOnly,    // the header line ends in a bare line feed
+    MasterLineFeedOnly,
+    NoMemory,
+    // Messages of the key pairing
+    BaseNotSelected,
+    MasterNotSelected,
+    BaseKeyAlreadySet,
+    MasterKeyAlreadySet,
+    NotKey,
+    KeysDoNotMatch,
+    // Messages of the output items
+    NothingToDelete,
+    OutputColumnTooHigh,  // a selected column beyond 999 was not added
+    // Messages of a run
+    EngineMissing,
+    OutputExists,
+    EngineNotStarted,
+    RunningText,      // progress window: the engine is running
+    ElapsedTime,      // progress window: %1 minutes, %2 seconds
+    StopRun,          // progress window: the stop button
+    RunStopped,       // after the output of a stopped run
+    PartialRemoved,   // after that, when a killed engine's output was removed
+    EndedWithStatus,  // after the output: the engine ended with status %1
+    EndedBySignal,    // after the output: the engine ended by signal %1
+    OutputOmitted,    // between the kept first and last part: %1 bytes left out
+    // Messages of the option, clipboard and clear
+    Copied,
+    ClearQuestion,
+};
+
+// The text as UTF-8, as kept in the table.
+const char* dialogText(DialogText text);
+
+// The text with %1 to %9 replaced by `arguments` in order (a placeholder
+// without an argument stays as it is). The arguments are UTF-8 too.
+std::string formatText(DialogText text, std::initializer_list<std::string_view> arguments);
+
+}  // namespace tabweld::gui

@@ -1,0 +1,62 @@
+// The text shown after a run of the engine.
+#include "engine_report.h"
+
+#include "code_page.h"
+#include "dialog_texts.h"
+#include "run_policy.h"
+
+namespace tabweld::gui {
+
+namespace {
+
+// Appends a line of its own to `text`.
+void appendLine(std::string& text, std::string_view line) {
+    if (!text.empty() && text.back() != '\n') text += '\n';
+    text += line;
+}
+
+// The whole output, or its first and last part cut at line ends with a line
+// saying how many bytes lie between them.
+std::string outputText(const EngineOutputCapture& output, std::string& shown) {
+    std::string_view head = output.head();
+    std::string_view tail = output.tail();
+    if (output.omitted() == 0) {
+        shown.assign(head).append(tail);
+        return codePage932ToUtf8(shown);
+    }
+    if (const std::size_t end = head.rfind('\n'); end != std::string_view::npos)
+        head = head.substr(0, end + 1);
+    if (const std::size_t end = tail.find('\n'); end + 1 < tail.size()) tail.remove_prefix(end + 1);
+    shown.assign(head).append(tail);
+    const std::uint64_t omitted = output.total() - shown.size();
+    std::string text = codePage932ToUtf8(head);
+    appendLine(text, formatText(DialogText::OutputOmitted, {std::to_string(omitted)}));
+    text += '\n';
+    return text + codePage932ToUtf8(tail);
+}
+
+std::string abnormalEnd(const ProcessEnd& end) {
+    if (!end.signalled) return formatText(DialogText::EndedWithStatus, {std::to_string(end.code)});
+    std::string signal = std::to_string(end.code);
+    if (!end.signalName.empty()) signal += ' ' + end.signalName;
+    return formatText(DialogText::EndedBySignal, {signal});
+}
+
+}  // namespace
+
+std::string engineReport(const EngineOutputCapture& output, const RunOutcome& outcome,
+                         std::string& shown) {
+    std::string text = outputText(output, shown);
+    const bool completed = !outcome.end.signalled && outcome.end.code == 0;
+    if (outcome.stopped && !completed) {
+        // The engine removes its partial output when asked to stop; one
+        // that had to be killed cannot, so the dialog does.
+        appendLine(text, dialogText(DialogText::RunStopped));
+        if (outcome.outputRemoved) appendLine(text, dialogText(DialogText::PartialRemoved));
+    } else if (outcome.started && endedAbnormally(outcome.end)) {
+        appendLine(text, abnormalEnd(outcome.end));
+    }
+    return text;
+}
+
+}  // namespace tabweld::gui

@@ -1,0 +1,94 @@
+// Dialog templates as data: each control with its ID, kind, caption and
+// rectangle in dialog units, and the builder that turns a template into
+// widgets sized by the dialog font's metrics.
+#pragma once
+
+#include "dialog_texts.h"
+
+#include <QFont>
+#include <QRect>
+
+#include <map>
+#include <span>
+
+class QDialog;
+class QIcon;
+class QWidget;
+
+namespace tabweld::gui {
+
+enum class ControlKind {
+    Edit,             // single line, scrolls horizontally
+    MultiLineEdit,    // the command line box
+    PushButton,       // never a default button
+    DefPushButton,    // the About box's OK
+    ListView,         // report view of three columns
+    AutoRadioButton,  // exclusive within the dialog; its handler sets the check states
+    GroupBox,
+    Static,           // a text without mnemonic processing
+    Icon,             // the application icon
+};
+
+// Style bits of a control.
+inline constexpr unsigned WS_TABSTOP = 0x1;
+
+// How a control follows a window grown beyond its template's size: the
+// shares of the extra width and height that move its left and top edges
+// and that widen and heighten it (0, 1/2 or 1).
+struct Growth {
+    float x = 0, y = 0, width = 0, height = 0;
+};
+
+struct ControlSpec {
+    int id;
+    ControlKind kind;
+    DialogText caption;
+    int x, y, width, height;  // dialog units
+    unsigned style;
+    Growth growth = {};
+};
+
+struct DialogTemplate {
+    int id;
+    DialogText caption;
+    int width, height;  // dialog units
+    std::span<const ControlSpec> controls;  // in tab order
+    // The template's size is the least; the window may grow beyond it.
+    bool resizable = false;
+};
+
+extern const DialogTemplate mainDialogTemplate;   // IDD_MAIN_DIALOG
+extern const DialogTemplate aboutDialogTemplate;  // IDD_ABOUTBOX
+
+// "MS UI Gothic" 9 pt where installed, else the first installed of the IPA
+// and other Japanese Gothic fonts, else the system's font at 9 pt. Families
+// are looked up by their English names, which stay the same in every
+// locale (Qt lists them by their local names, as IPA Pゴシック under a
+// Japanese locale).
+QFont dialogFont();
+
+// Dialog units of a font: horizontally a quarter of the average character
+// width, vertically an eighth of the character height.
+class DialogUnits {
+public:
+    explicit DialogUnits(const QFont& font);
+    QRect toPixels(int x, int y, int width, int height) const;
+    int baseX() const { return baseX_; }
+    int baseY() const { return baseY_; }
+
+private:
+    int baseX_;
+    int baseY_;
+};
+
+// Gives `dialog` the template's caption, font and size (fixed, or the
+// least and first size of a resizable template, whose controls then follow
+// the window's size by their growth) and creates its controls in tab
+// order. Returns the controls that have an ID, by ID.
+std::map<int, QWidget*> buildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate,
+                                    const QIcon& icon);
+
+// The control of `dialog` with the ID `id`, or nullptr.
+QWidget* findControl(const QWidget* dialog, int id);
+
+}  // namespace tabweld::gui

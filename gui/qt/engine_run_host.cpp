@@ -1,0 +1,91 @@
+// EngineRunHost: an engine run's process, timers, progress window and wait
+// cursor, in Qt.
+#include "engine_run_host.h"
+
+#include "dialog_controller.h"
+#include "run_progress_window.h"
+#include "user_input_blocker.h"
+
+#include <QApplication>
+
+namespace tabweld::gui {
+
+EngineRunHost::EngineRunHost(QWidget* owner, DialogController& controller)
+    : owner_(owner), controller_(controller) {
+    for (auto [timer, which] : {std::pair{&showProgressTimer_, RunTimer::ShowProgress},
+                                std::pair{&endEngineTimer_, RunTimer::EndEngine}}) {
+        timer->setSingleShot(true);
+        connect(timer, &QTimer::timeout, this, [this, which = which] { controller_.OnRunTimer(which); });
+    }
+}
+
+EngineRunHost::~EngineRunHost() = default;
+
+void EngineRunHost::setRunning(bool running) {
+    if (running) {
+        blocker_ = std::make_unique<UserInputBlocker>(owner_);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        return;
+    }
+    showProgressTimer_.stop();
+    endEngineTimer_.stop();
+    progress_.reset();
+    process_.reset();
+    if (blocker_) {
+        blocker_.reset();
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+// The process's events come on its own thread; each is queued to this
+// object, so the controller takes them in order from the event loop (and
+// none once this host is gone).
+bool EngineRunHost::startEngine(const EngineLaunch& launch) {
+    process_ = std::make_unique<EngineProcess>();
+    const bool started = process_->start(
+        launch,
+        [this](std::string_view bytes) {
+            QMetaObject::invokeMethod(
+                this, [this, output = std::string(bytes)] { controller_.OnEngineOutput(output); },
+                Qt::QueuedConnection);
+        },
+        [this](const ProcessEnd& end) {
+            QMetaObject::invokeMethod(
+                this, [this, end] { controller_.OnEngineFinished(end); }, Qt::QueuedConnection);
+        });
+    if (!started) {
+        process_.reset();
+        return false;
+    }
+    clock_.start();
+    return true;
+}
+
+void EngineRunHost::askEngineToEnd() {
+    if (process_) process_->askToEnd();
+}
+
+void EngineRunHost::killEngine() {
+    if (process_) process_->kill();
+}
+
+bool EngineRunHost::endEngineNow(int graceMs) { return process_ && process_->endWithin(graceMs); }
+
+void EngineRunHost::startTimer(RunTimer timer, int milliseconds) {
+    (timer == RunTimer::ShowProgress ? showProgressTimer_ : endEngineTimer_).start(milliseconds);
+}
+
+void EngineRunHost::showProgress(bool shown) {
+    if (!shown) {
+        progress_.reset();
+        return;
+    }
+    if (progress_) return;
+    progress_ = std::make_unique<RunProgressWindow>(owner_, clock_);
+    if (blocker_) blocker_->allow(progress_.get());
+    connect(progress_.get(), &RunProgressWindow::stopRequested, this,
+            [this] { controller_.OnStopRun(); });
+    progress_->show();
+}
+
+}  // namespace tabweld::gui

@@ -1,0 +1,55 @@
+// EngineRunHost: the Qt side of an engine run, for the main dialog's view.
+// Starts the engine through the platform's EngineProcess and hands its
+// output and its end, which come on the process's own thread, to the
+// controller from the Qt event loop; runs the run's two timers; shows the
+// progress window; and while the run is on shows the wait cursor and keeps
+// the user's input away from every window but the progress window.
+#pragma once
+
+#include "dialog_view.h"
+#include "engine_process.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+#include <memory>
+
+class QWidget;
+
+namespace tabweld::gui {
+
+class DialogController;
+class RunProgressWindow;
+class UserInputBlocker;
+
+class EngineRunHost : public QObject {
+    Q_OBJECT
+public:
+    // `owner` owns the progress window; `controller` takes the run's events.
+    EngineRunHost(QWidget* owner, DialogController& controller);
+    ~EngineRunHost() override;
+
+    void setRunning(bool running);
+    bool startEngine(const EngineLaunch& launch);
+    void askEngineToEnd();
+    void killEngine();
+    bool endEngineNow(int graceMs);
+    void startTimer(RunTimer timer, int milliseconds);
+    void showProgress(bool shown);
+
+    // The progress window while it is shown, else nullptr.
+    RunProgressWindow* progressWindow() const { return progress_.get(); }
+
+private:
+    QWidget* owner_;
+    DialogController& controller_;
+    std::unique_ptr<EngineProcess> process_;
+    std::unique_ptr<UserInputBlocker> blocker_;
+    std::unique_ptr<RunProgressWindow> progress_;
+    QElapsedTimer clock_;
+    QTimer showProgressTimer_;
+    QTimer endEngineTimer_;
+};
+
+}  // namespace tabweld::gui

@@ -1,0 +1,227 @@
+// Running the engine through the Qt front end: the run goes on while the
+// dialog keeps painting, a lasting run shows its progress window while the
+// main window takes no input and cannot be closed, 中止 and the stop signals
+// end a real engine process, and an engine that cannot start gets only its
+// message. The engine is a small shell script standing in for TABWELD,
+// placed next to where the dialog program pretends to run from; it waits
+// for the test's files rather than for time, and every wait of the test is
+// bounded by a generous timeout.
+#include "dialog_driver.h"
+
+#include "engine_output_box.h"
+#include "qt_prompt_service.h"
+#include "run_progress_window.h"
+#include "termination_signals.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+#include <signal.h>
+
+using namespace tabweld::gui;
+using namespace tabweld::gui::test;
+
+namespace {
+
+// Waits (a minute at most) until the file "go" appears next to the script.
+const QByteArray waitForGo =
+    "i=0\n"
+    "while [ ! -e \"$(dirname \"$0\")/go\" ]; do\n"
+    "  i=$((i+1)); [ $i -gt 1200 ] && { printf 'no go'; exit 1; }; sleep 0.05\n"
+    "done\n";
+
+}  // namespace
+
+class EngineRunTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void lastingRunShowsProgressAndTheWindowTakesNoInput();
+    void stopEndsTheEngineAndLeavesNoUnfinishedOutput_data();
+    void stopEndsTheEngineAndLeavesNoUnfinishedOutput();
+    void stopSignalEndsTheRunAndTheDialog();
+    void engineThatCannotStartGivesOnlyItsMessage();
+    void realOutputBoxTakesTheUsersClick();
+
+private:
+    // Puts an engine script into a directory whose name has blanks, quotes,
+    // a dollar sign and backquotes, and returns the dialog program's path
+    // there.
+    QString installEngine(const QByteArray& script, bool executable = true);
+    QString engineDir() const { return root.filePath(QStringLiteral("bin dir \"q\" $x `y`")); }
+    void go() const;
+
+    QTemporaryDir root;
+};
+
+void EngineRunTest::init() {
+    QVERIFY(root.isValid());
+    QVERIFY(QDir().mkpath(engineDir()));
+    QFile::remove(QDir(engineDir()).filePath(QStringLiteral("go")));
+}
+
+void EngineRunTest::cleanup() { QVERIFY(!QGuiApplication::overrideCursor()); }
+
+QString EngineRunTest::installEngine(const QByteArray& script, bool executable) {
+    QFile engine(QDir(engineDir()).filePath(QStringLiteral("TABWELD")));
+    engine.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    engine.write(script);
+    engine.close();
+    QFile::Permissions p = QFile::ReadOwner | QFile::WriteOwner;
+    if (executable) p |= QFile::ExeOwner;
+    engine.setPermissions(p);
+    return QDir(engineDir()).filePath(QStringLiteral("renamed dialog"));
+}
+
+void EngineRunTest::go() const {
+    QFile file(QDir(engineDir()).filePath(QStringLiteral("go")));
+    file.open(QIODevice::WriteOnly);
+}
+
+// A run that lasts shows a window saying so, with the time elapsed and a
+// stop button; the main window meanwhile takes no input, cannot be closed,
+// and shows the wait cursor.
+void EngineRunTest::lastingRunShowsProgressAndTheWindowTakesNoInput() {
+    DialogDriver d(installEngine("#!/bin/sh\n" + waitForGo + "printf done\n"));
+    d.dialog->controller().setRunTimings({100, 300});
+    d.dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d.dialog.get()));
+    d.click(IDC_RUN);
+    QVERIFY(QTest::qWaitFor([&] { return d.dialog->progressWindow() &&
+                                         d.dialog->progressWindow()->isVisible(); },
+                            generousTimeoutMs));
+    auto* progress = qobject_cast<RunProgressWindow*>(d.dialog->progressWindow());
+    QVERIFY(progress);
+    QStringList labels;
+    for (const QLabel* text : progress->findChildren<QLabel*>()) labels.append(text->text());
+    labels.sort();
+    QCOMPARE(labels.size(), 2);
+    QCOMPARE(labels[0], QStringLiteral("TABWELDを実行しています。"));
+    QVERIFY(labels[1].startsWith(QStringLiteral("経過時間　0:")));
+    QCOMPARE(progress->stopButton()->text(), QStringLiteral("中止"));
+    QVERIFY(QGuiApplication::overrideCursor());
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QTest::keyClicks(d.edit(IDC_BASE_PATH), QStringLiteral("typed"));
+    QCOMPARE(d.edit(IDC_BASE_PATH)->text(), QString());
+    d.dialog->close();
+    QVERIFY(d.dialog->isVisible());
+
+    go();
+    QVERIFY(d.waitForRunEnd());
+    QCOMPARE(d.prompts.takeTexts(), QStringList{QStringLiteral("done")});
+    QVERIFY(!d.dialog->progressWindow());
+    QVERIFY(d.dialog->isVisible());
+    QTest::keyClicks(d.edit(IDC_BASE_PATH), QStringLiteral("typed"));
+    QCOMPARE(d.edit(IDC_BASE_PATH)->text(), QStringLiteral("typed"));
+}
+
+// 中止 asks the engine to end (SIGTERM), then kills it after the grace
+// period. An engine that obeys removes its unfinished output itself; a
+// killed one's is removed by the dialog.
+void EngineRunTest::stopEndsTheEngineAndLeavesNoUnfinishedOutput_data() {
+    QTest::addColumn<QByteArray>("onTerm");  // the engine's trap for SIGTERM
+    QTest::addColumn<QString>("message");
+    const QString stopped = QStringLiteral("START\nTABWELDの実行を中止しました。");
+    QTest::newRow("obeys SIGTERM") << QByteArray("rm -f \"$3\"; trap - TERM; kill -TERM $$") << stopped;
+    QTest::newRow("ignores SIGTERM")
+        << QByteArray() << stopped + QStringLiteral("\n書きかけの出力ファイルを削除しました。");
+}
+
+void EngineRunTest::stopEndsTheEngineAndLeavesNoUnfinishedOutput() {
+    QFETCH(QByteArray, onTerm);
+    QFETCH(QString, message);
+    const QByteArray script = "#!/bin/sh\ntrap '" + onTerm +
+                              "' TERM\nprintf 'START\\n'\nprintf partial > \"$3\"\n"
+                              "while :; do sleep 0.1; done\n";
+    DialogDriver d(installEngine(script));
+    d.dialog->controller().setRunTimings({100, 300});
+    const QString out = d.dir.filePath(QStringLiteral("out.csv"));
+    d.type(IDC_OUTPUT_PATH, out);
+    d.click(IDC_RUN);
+    QVERIFY(QTest::qWaitFor([&] { return d.dialog->progressWindow() && QFile::exists(out); },
+                            generousTimeoutMs));
+    qobject_cast<RunProgressWindow*>(d.dialog->progressWindow())->stopButton()->click();
+    QVERIFY(d.waitForRunEnd());
+    QCOMPARE(d.prompts.shown.size(), 1);
+    QCOMPARE(d.prompts.shown[0].text, message);
+    QVERIFY(!QFile::exists(out));
+}
+
+// SIGTERM (as at a logout) stops a run as 中止 does and ends the dialog,
+// instead of leaving the engine running on its own.
+void EngineRunTest::stopSignalEndsTheRunAndTheDialog() {
+    const QByteArray script = "#!/bin/sh\ntrap 'rm -f \"$3\"; trap - TERM; kill -TERM $$' TERM\n"
+                              "printf partial > \"$3\"\nwhile :; do sleep 0.1; done\n";
+    DialogDriver d(installEngine(script));
+    TerminationSignals stopSignals;
+    QObject::connect(&stopSignals, &TerminationSignals::received, d.dialog.get(),
+                     &CTABWELDGUIDlg::endSession);
+    const QString out = d.dir.filePath(QStringLiteral("out.csv"));
+    d.type(IDC_OUTPUT_PATH, out);
+    d.dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d.dialog.get()));
+    d.click(IDC_RUN);
+    QVERIFY(QTest::qWaitFor([&] { return QFile::exists(out); }, generousTimeoutMs));
+    ::raise(SIGTERM);
+    QVERIFY(QTest::qWaitFor([&] { return !d.dialog->isVisible(); }, generousTimeoutMs));
+    QVERIFY(!d.dialog->controller().running());
+    QVERIFY(d.prompts.shown.isEmpty());
+    QVERIFY(!QFile::exists(out));
+}
+
+// An engine file that cannot be started (not executable) gets its message,
+// shown with the wait cursor, and nothing else.
+void EngineRunTest::engineThatCannotStartGivesOnlyItsMessage() {
+    DialogDriver d(installEngine("#!/bin/sh\necho ran\n", false));
+    d.click(IDC_RUN);
+    QCOMPARE(d.prompts.shown.size(), 1);
+    QCOMPARE(d.prompts.shown[0].text,
+             QStringLiteral("プログラムが存在しないか、引数に誤りがあるため実行できません。"));
+    QCOMPARE(d.prompts.shown[0].icon, MessageIcon::Error);
+    QVERIFY(d.prompts.shown[0].waitCursor);
+    QVERIFY(!d.dialog->controller().running());
+}
+
+// The box that shows the engine's output comes while the run still holds
+// the main window's input: the box itself takes the user's click.
+void EngineRunTest::realOutputBoxTakesTheUsersClick() {
+    QtPromptService prompts;
+    MemoryFolderStore folders;
+    CTABWELDGUIDlg dialog(prompts, folders, installEngine("#!/bin/sh\nprintf done\n"));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    bool clicked = false;
+    bool closedByTest = false;
+    QDeadlineTimer deadline;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<EngineOutputBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        if (!clicked) {
+            clicked = true;
+            deadline.setRemainingTime(generousTimeoutMs);
+            QCOMPARE(box->textBox()->toPlainText(), QStringLiteral("done"));
+            QTest::mouseClick(box->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                              Qt::LeftButton);
+        } else if (deadline.hasExpired()) {
+            // The click did not reach it: close it so that the test ends.
+            closedByTest = true;
+            box->accept();
+        }
+    });
+    poll.start(20);
+    qobject_cast<QAbstractButton*>(dialog.control(IDC_RUN))->click();
+    QVERIFY(QTest::qWaitFor([&] { return clicked && !dialog.controller().running(); },
+                            2 * generousTimeoutMs));
+    QVERIFY(!closedByTest);
+}
+
+QTEST_MAIN(EngineRunTest)
+#include "tst_engine_run.moc"

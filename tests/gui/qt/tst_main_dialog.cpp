@@ -1,0 +1,422 @@
+// The main dialog as a widget: built from its template with the dialog font
+// (the same in every locale), its layout (inside the window, no overlaps,
+// captions not cut, tab order, the option group by keyboard), its start-up
+// state, Enter and Escape, closing, the About box, and a list that shows
+// another file's columns.
+#include "dialog_driver.h"
+#include "dialog_template.h"
+
+#include <QAction>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QApplication>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTimer>
+#include <QtTest>
+
+#include <map>
+#include <set>
+
+using namespace tabweld::gui;
+using namespace tabweld::gui::test;
+
+class MainDialogTest : public QObject {
+    Q_OBJECT
+private slots:
+    void startsWithInnerJoinEmptyListsAndFocusInBasePath();
+    void listViewsShowTheirHeadersWithGridAndRowSelection_data();
+    void listViewsShowTheirHeadersWithGridAndRowSelection();
+    void narrowColumnsWidenToTheirWidestText_data();
+    void narrowColumnsWidenToTheirWidestText();
+    void dialogFontIsTheSameInEveryLocale();
+    void controlsStayInsideTheDialogAndDoNotOverlap();
+    void captionsAreNotCut();
+    void tabOrderFollowsTheTemplate();
+    void optionGroupIsReachedByTabAndMovedByArrows();
+    void listOfAnotherFileIsGreyedAndSaysWhose();
+    void windowHasCaptionTemplateSizeAndNoDefaultButton();
+    void grownWindowGivesTheRoomToTheListsAndTheCommandLine();
+    void enterChangesNothingInAnyControl_data();
+    void enterChangesNothingInAnyControl();
+    void escapeDoesNotClose();
+    void exitButtonAndCloseBoxClose_data();
+    void exitButtonAndCloseBoxClose();
+    void aboutItemInContextMenuOpensAboutBox();
+};
+
+void MainDialogTest::startsWithInnerJoinEmptyListsAndFocusInBasePath() {
+    DialogDriver d;
+    QVERIFY(qobject_cast<QRadioButton*>(d.control(IDC_MATCHED_ONLY))->isChecked());
+    QVERIFY(!qobject_cast<QRadioButton*>(d.control(IDC_ALL_BASE))->isChecked());
+    for (int id : {IDC_BASE_COLUMNS, IDC_MASTER_COLUMNS, IDC_OUTPUT_COLUMNS})
+        QCOMPARE(d.list(id)->itemCount(), 0);
+    QCOMPARE(d.dialog->focusWidget(), d.control(IDC_BASE_PATH));
+    QCOMPARE(d.commandLine(), QStringLiteral("TABWELD \"\" \"\" \"\" \"()()\" \"[]\""));
+    QCOMPARE(d.state().nextKeyNumber, 1);
+    QVERIFY(d.state().joinOption.empty());
+    QVERIFY(d.prompts.shown.isEmpty());
+}
+
+void MainDialogTest::listViewsShowTheirHeadersWithGridAndRowSelection_data() {
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QStringList>("titles");
+    const QStringList columnTitles{"項目", "キー", "内容"};
+    QTest::newRow("base") << int(IDC_BASE_COLUMNS) << columnTitles;
+    QTest::newRow("master") << int(IDC_MASTER_COLUMNS) << columnTitles;
+    QTest::newRow("output") << int(IDC_OUTPUT_COLUMNS) << QStringList{"項目", "表示", "内容"};
+}
+
+void MainDialogTest::listViewsShowTheirHeadersWithGridAndRowSelection() {
+    QFETCH(int, id);
+    QFETCH(QStringList, titles);
+    DialogDriver d;
+    ColumnListView* view = d.list(id);
+    QCOMPARE(view->model()->columnCount(), 3);
+    const int widths[] = {40, 40, 180};
+    for (int c = 0; c < 3; ++c) {
+        QCOMPARE(view->model()->headerData(c, Qt::Horizontal).toString(), titles[c]);
+        QCOMPARE(view->columnWidth(c), widths[c]);
+    }
+    QVERIFY(view->showGrid());
+    QCOMPARE(view->selectionBehavior(), QAbstractItemView::SelectRows);
+    QCOMPARE(view->selectionMode(), QAbstractItemView::ExtendedSelection);
+    QVERIFY(view->verticalHeader()->isHidden());
+}
+
+// The number and mark columns keep the template's widths as their least and
+// grow to their widest text and title, also with a larger font (as under
+// QT_FONT_DPI=144): no row number, mark or title is cut.
+void MainDialogTest::narrowColumnsWidenToTheirWidestText_data() {
+    QTest::addColumn<int>("id");
+    QTest::addColumn<double>("fontScale");
+    for (double scale : {1.0, 1.6}) {
+        QTest::addRow("base columns, font x%.1f", scale) << int(IDC_BASE_COLUMNS) << scale;
+        QTest::addRow("output items, font x%.1f", scale) << int(IDC_OUTPUT_COLUMNS) << scale;
+    }
+}
+
+void MainDialogTest::narrowColumnsWidenToTheirWidestText() {
+    QFETCH(int, id);
+    QFETCH(double, fontScale);
+    DialogDriver d;
+    QFont font = d.dialog->font();
+    font.setPointSizeF(font.pointSizeF() * fontScale);
+    d.dialog->setFont(font);
+    // 10,500 base columns; 1,998 output items up to M999.
+    d.loadFiles(QByteArray(10499, ',') + "\r\n", QByteArray(998, ',') + "\r\n");
+    d.click(IDC_MASTER_SELECT_ALL);
+    d.click(IDC_MASTER_TO_OUTPUT);
+    d.click(IDC_MASTER_TO_OUTPUT);
+    d.dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d.dialog.get()));
+    ColumnListView* view = d.list(id);
+    const QAbstractItemView* items = view;  // where the size hint is public
+    view->scrollToBottom();
+    QCOMPARE(view->itemText(view->itemCount() - 1, 0),
+             QString::number(id == IDC_BASE_COLUMNS ? 10500 : 1998));
+    for (int c : {0, 1}) {
+        QVERIFY(view->columnWidth(c) >= 40);
+        QVERIFY2(view->columnWidth(c) >= items->sizeHintForColumn(c),
+                 qPrintable(QStringLiteral("column %1: %2 < %3")
+                                .arg(c)
+                                .arg(view->columnWidth(c))
+                                .arg(items->sizeHintForColumn(c))));
+        QVERIFY(view->columnWidth(c) >= view->horizontalHeader()->sectionSizeHint(c));
+    }
+}
+
+// The dialog font is looked up by the families' English names, which Qt
+// knows in every locale (under a Japanese one it lists the IPA fonts by
+// their Japanese names): this test runs under C.UTF-8 and ja_JP.UTF-8.
+void MainDialogTest::dialogFontIsTheSameInEveryLocale() {
+    if (!QFontDatabase::hasFamily(QStringLiteral("IPAPGothic")))
+        QSKIP("the IPA fonts (fonts-ipafont-gothic) are not installed");
+    DialogDriver d;
+    const QFont expected(QStringLiteral("IPAPGothic"), 9);
+    QCOMPARE(QFontInfo(d.dialog->font()).family(), QFontInfo(expected).family());
+    QCOMPARE(d.dialog->font().pointSize(), 9);
+    const DialogUnits units(expected);
+    QCOMPARE(d.dialog->size(), units.toPixels(0, 0, 387, 325).size());
+}
+
+// Every control lies inside the window, and no two overlap, but for the
+// group boxes, each of which frames exactly the controls of its panel.
+void MainDialogTest::controlsStayInsideTheDialogAndDoNotOverlap() {
+    DialogDriver d;
+    const std::map<QString, std::set<int>> framed{
+        {"ベースファイル", {IDC_BASE_PATH, IDC_BASE_BROWSE, IDC_BASE_COLUMNS, IDC_BASE_SELECT_ALL,
+                          IDC_BASE_SELECT_NONE, IDC_BASE_TO_OUTPUT}},
+        {"マスタファイル", {IDC_MASTER_PATH, IDC_MASTER_BROWSE, IDC_MASTER_COLUMNS,
+                          IDC_MASTER_SELECT_ALL, IDC_MASTER_SELECT_NONE, IDC_MASTER_TO_OUTPUT}},
+        {"出力ファイル", {IDC_OUTPUT_PATH, IDC_OUTPUT_BROWSE, IDC_OUTPUT_COLUMNS,
+                        IDC_OUTPUT_SELECT_ALL, IDC_OUTPUT_SELECT_NONE, IDC_OUTPUT_DELETE}},
+        {"オプション", {IDC_MATCHED_ONLY, IDC_ALL_BASE}},
+        {"コマンドライン", {IDC_COMMAND_LINE, IDC_CLEAR, IDC_COPY, IDC_RUN}},
+    };
+    for (const QSize& size : {d.dialog->size(), d.dialog->size() + QSize(300, 200)}) {
+        d.dialog->resize(size);
+        QTRY_COMPARE(d.dialog->size(), size);
+        std::vector<std::pair<int, QRect>> controls;
+        for (int id = IDC_BASE_PATH; id <= IDC_OUTPUT_SELECT_NONE; ++id)
+            controls.emplace_back(id, d.control(id)->geometry());
+        controls.emplace_back(IDCANCEL, d.control(IDCANCEL)->geometry());
+        for (const auto& [id, rect] : controls) {
+            QVERIFY2(d.dialog->rect().contains(rect), qPrintable(QString::number(id)));
+            for (const auto& [other, otherRect] : controls) {
+                if (other != id)
+                    QVERIFY2(!rect.intersects(otherRect),
+                             qPrintable(QStringLiteral("%1 overlaps %2").arg(id).arg(other)));
+            }
+        }
+        const QList<QGroupBox*> groups = d.dialog->findChildren<QGroupBox*>();
+        QCOMPARE(groups.size(), 5);
+        for (const QGroupBox* group : groups) {
+            QVERIFY(d.dialog->rect().contains(group->geometry()));
+            const std::set<int>& inside = framed.at(group->title());
+            for (const auto& [id, rect] : controls)
+                QCOMPARE(group->geometry().contains(rect), inside.count(id) == 1);
+            for (const QGroupBox* other : groups)
+                if (other != group) QVERIFY(!group->geometry().intersects(other->geometry()));
+        }
+    }
+}
+
+// Every button and radio button shows its whole caption, in whatever
+// locale the dialog runs.
+void MainDialogTest::captionsAreNotCut() {
+    DialogDriver d;
+    d.dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d.dialog.get()));
+    for (const QRadioButton* radio : d.dialog->findChildren<QRadioButton*>())
+        QVERIFY2(radio->width() >= radio->sizeHint().width(), qPrintable(radio->text()));
+    // A push button's caption is drawn centred: it needs its width and the
+    // button's frame on either side.
+    for (const QPushButton* button : d.dialog->findChildren<QPushButton*>()) {
+        const int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+        QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) + 2 * frame <= button->width(),
+                 qPrintable(button->text()));
+    }
+    for (const QGroupBox* group : d.dialog->findChildren<QGroupBox*>())
+        QVERIFY(group->fontMetrics().horizontalAdvance(group->title()) < group->width());
+}
+
+void MainDialogTest::tabOrderFollowsTheTemplate() {
+    DialogDriver d;
+    const int order[] = {IDC_BASE_PATH,       IDC_BASE_BROWSE,        IDC_BASE_COLUMNS,
+                         IDC_BASE_SELECT_ALL, IDC_BASE_SELECT_NONE,   IDC_BASE_TO_OUTPUT,
+                         IDC_MASTER_PATH,     IDC_MASTER_BROWSE,      IDC_MASTER_COLUMNS,
+                         IDC_MASTER_SELECT_ALL, IDC_MASTER_SELECT_NONE, IDC_MASTER_TO_OUTPUT,
+                         IDC_KEY_SET,         IDC_KEY_CLEAR,          IDC_OUTPUT_PATH,
+                         IDC_OUTPUT_BROWSE,   IDC_OUTPUT_COLUMNS,     IDC_OUTPUT_SELECT_ALL,
+                         IDC_OUTPUT_SELECT_NONE, IDC_OUTPUT_DELETE,   IDC_MATCHED_ONLY,
+                         IDC_COMMAND_LINE,    IDC_CLEAR,              IDC_COPY,
+                         IDC_RUN,             IDCANCEL};
+    QWidget* widget = d.control(order[0]);
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        QWidget* next = widget->nextInFocusChain();
+        while (!(next->focusPolicy() & Qt::TabFocus) || !d.dialog->isAncestorOf(next))
+            next = next->nextInFocusChain();
+        QCOMPARE(next, d.control(order[i]));
+        widget = next;
+    }
+}
+
+// The two option buttons are one group: Tab reaches the checked one and
+// passes the other; the arrow keys move the check between them.
+void MainDialogTest::optionGroupIsReachedByTabAndMovedByArrows() {
+    DialogDriver d;
+    d.dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(d.dialog.get()));
+    auto* matched = qobject_cast<QRadioButton*>(d.control(IDC_MATCHED_ONLY));
+    auto* all = qobject_cast<QRadioButton*>(d.control(IDC_ALL_BASE));
+    auto tabFrom = [&](int id) {
+        d.control(id)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        return QApplication::focusWidget();
+    };
+    QCOMPARE(tabFrom(IDC_OUTPUT_DELETE), matched);
+    QTest::keyClick(matched, Qt::Key_Down);
+    QVERIFY(all->isChecked());
+    QVERIFY(!matched->isChecked());
+    QCOMPARE(QApplication::focusWidget(), all);
+    QVERIFY(d.commandLine().endsWith(QStringLiteral(" \"-L\"")));
+    QTest::keyClick(all, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), d.control(IDC_COMMAND_LINE));
+    QCOMPARE(tabFrom(IDC_OUTPUT_DELETE), all);
+    QTest::keyClick(all, Qt::Key_Up);
+    QVERIFY(matched->isChecked());
+    QVERIFY(!d.commandLine().contains(QStringLiteral("-L")));
+    // Shift+Tab from the command line box comes back to the checked one.
+    d.control(IDC_COMMAND_LINE)->setFocus();
+    QTest::keyClick(d.control(IDC_COMMAND_LINE), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), matched);
+}
+
+// A path typed on to a file that is not there keeps the lists of the file
+// read before; the list is greyed and names that file.
+void MainDialogTest::listOfAnotherFileIsGreyedAndSaysWhose() {
+    DialogDriver d;
+    d.loadFiles("a,b\r\n", "x,y\r\n");
+    ColumnListView* base = d.list(IDC_BASE_COLUMNS);
+    const QColor normal = base->palette().color(QPalette::Active, QPalette::Text);
+    d.type(IDC_BASE_PATH, d.dir.filePath(QStringLiteral("missing.csv")));
+    QCOMPARE(base->itemCount(), 2);
+    QVERIFY(base->greyed());
+    QVERIFY(base->palette().color(QPalette::Active, QPalette::Text) != normal);
+    QCOMPARE(base->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("内容（base.csv）"));
+    QVERIFY(base->toolTip().contains(d.dir.filePath(QStringLiteral("base.csv"))));
+    QVERIFY(!d.list(IDC_MASTER_COLUMNS)->greyed());
+    d.type(IDC_BASE_PATH, d.dir.filePath(QStringLiteral("base.csv")));
+    QVERIFY(!base->greyed());
+    QCOMPARE(base->palette().color(QPalette::Active, QPalette::Text), normal);
+    QCOMPARE(base->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("内容"));
+    QVERIFY(base->toolTip().isEmpty());
+}
+
+void MainDialogTest::windowHasCaptionTemplateSizeAndNoDefaultButton() {
+    DialogDriver d;
+    QCOMPARE(d.dialog->windowTitle(), QStringLiteral("TABWELD"));
+    const DialogUnits du(d.dialog->font());
+    const QSize size = du.toPixels(0, 0, 387, 325).size();
+    QCOMPARE(d.dialog->size(), size);
+    QCOMPARE(d.dialog->minimumSize(), size);
+    QVERIFY(d.dialog->maximumSize().width() > size.width());
+    QVERIFY(d.dialog->windowFlags() & Qt::WindowMaximizeButtonHint);
+    QVERIFY(d.dialog->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(!d.control(IDOK));
+    for (QPushButton* button : d.dialog->findChildren<QPushButton*>()) {
+        QVERIFY(!button->isDefault());
+        QVERIFY(!button->autoDefault());
+    }
+    QVERIFY(!d.dialog->windowIcon().isNull());
+}
+
+// Beyond the template's size the three column lists and the command line
+// box take the extra room (half the width and half the height each, as
+// their panels do); every button keeps its size. Back at the template's
+// size every control stands where the template has it.
+void MainDialogTest::grownWindowGivesTheRoomToTheListsAndTheCommandLine() {
+    DialogDriver d;
+    std::map<QWidget*, QRect> original;
+    for (QWidget* child : d.dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        original[child] = child->geometry();
+    d.dialog->resize(d.dialog->size() + QSize(200, 120));
+    d.dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d.dialog.get()));
+    for (int id : {IDC_BASE_COLUMNS, IDC_MASTER_COLUMNS, IDC_OUTPUT_COLUMNS, IDC_COMMAND_LINE}) {
+        QWidget* grown = d.control(id);
+        QCOMPARE(grown->size(), original[grown].size() + QSize(100, 60));
+        // A grown list gives its room to the titles.
+        if (auto* list = qobject_cast<ColumnListView*>(grown)) QCOMPARE(list->columnWidth(2), 280);
+    }
+    for (QPushButton* button : d.dialog->findChildren<QPushButton*>())
+        QCOMPARE(button->size(), original[button].size());
+    const QRect exit = d.control(IDCANCEL)->geometry();
+    QCOMPARE(exit.topLeft(), original[d.control(IDCANCEL)].topLeft() + QPoint(200, 120));
+    QVERIFY(d.dialog->rect().contains(exit));
+    // No two controls of the same row overlap: the key buttons stay
+    // between the two column lists.
+    QVERIFY(d.control(IDC_KEY_SET)->geometry().left() > d.control(IDC_BASE_COLUMNS)->geometry().right());
+    QVERIFY(d.control(IDC_KEY_SET)->geometry().right() < d.control(IDC_MASTER_COLUMNS)->geometry().left());
+
+    d.dialog->resize(d.dialog->minimumSize());
+    QTRY_COMPARE(d.dialog->size(), d.dialog->minimumSize());
+    for (const auto& [child, geometry] : original) QCOMPARE(child->geometry(), geometry);
+    QCOMPARE(d.list(IDC_BASE_COLUMNS)->columnWidth(2), 180);
+}
+
+void MainDialogTest::enterChangesNothingInAnyControl_data() {
+    QTest::addColumn<int>("id");
+    for (int id : {IDC_BASE_PATH, IDC_BASE_BROWSE, IDC_BASE_COLUMNS, IDC_KEY_SET, IDC_OUTPUT_PATH,
+                   IDC_OUTPUT_COLUMNS, IDC_MATCHED_ONLY, IDC_COMMAND_LINE, IDC_RUN, IDCANCEL})
+        QTest::newRow(QByteArray::number(id)) << id;
+}
+
+void MainDialogTest::enterChangesNothingInAnyControl() {
+    QFETCH(int, id);
+    DialogDriver d;
+    d.loadFiles("a,b\r\n", "x,y\r\n");
+    d.dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d.dialog.get()));
+    const QString before = d.commandLine();
+    d.control(id)->setFocus();
+    QTest::keyClick(d.control(id), Qt::Key_Return);
+    QTest::keyClick(d.control(id), Qt::Key_Enter, Qt::KeypadModifier);
+    QVERIFY(d.dialog->isVisible());
+    QCOMPARE(d.commandLine(), before);
+    QVERIFY(!d.commandLine().contains(u'\n'));
+    QVERIFY(d.prompts.shown.isEmpty());
+    QCOMPARE(d.prompts.unscripted, 0);
+}
+
+void MainDialogTest::escapeDoesNotClose() {
+    DialogDriver d;
+    d.dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d.dialog.get()));
+    for (int id : {IDC_BASE_PATH, IDC_COMMAND_LINE, IDC_OUTPUT_COLUMNS, IDCANCEL}) {
+        d.control(id)->setFocus();
+        QTest::keyClick(d.control(id), Qt::Key_Escape);
+        QVERIFY(d.dialog->isVisible());
+    }
+}
+
+void MainDialogTest::exitButtonAndCloseBoxClose_data() {
+    QTest::addColumn<bool>("byButton");
+    QTest::newRow("exit button") << true;
+    QTest::newRow("close box") << false;
+}
+
+void MainDialogTest::exitButtonAndCloseBoxClose() {
+    QFETCH(bool, byButton);
+    DialogDriver d;
+    d.dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d.dialog.get()));
+    if (byButton)
+        d.click(IDCANCEL);
+    else
+        d.dialog->close();  // what the close box and Alt+F4 ask for
+    QVERIFY(!d.dialog->isVisible());
+    QCOMPARE(d.dialog->result(), int(QDialog::Rejected));
+}
+
+// Closes the modal box that opens next and reports its texts.
+static void closeNextModalBox(bool& opened, QStringList& texts) {
+    QTimer::singleShot(0, [&opened, &texts] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        opened = true;
+        texts.append(modal->windowTitle());
+        for (QLabel* label : modal->findChildren<QLabel*>())
+            if (!label->text().isEmpty()) texts.append(label->text());
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+}
+
+void MainDialogTest::aboutItemInContextMenuOpensAboutBox() {
+    DialogDriver d;
+    std::unique_ptr<QMenu> menu(d.dialog->createContextMenu());
+    const QList<QAction*> actions = menu->actions();
+    QCOMPARE(actions.size(), 1);
+    QCOMPARE(actions.last()->text(), QStringLiteral("バージョン情報 TABWELDGUI(&A)..."));
+
+    d.dialog->show();
+    bool opened = false;
+    QStringList texts;
+    closeNextModalBox(opened, texts);
+    actions.last()->trigger();
+    QVERIFY(opened);
+    // The program is named as this system names it.
+    QCOMPARE(texts, (QStringList{"バージョン情報 TABWELDGUI", "TABWELD Version 1.3", "TABWELDGUI"}));
+    // Escape closed the About box only; the main dialog stays.
+    QVERIFY(d.dialog->isVisible());
+}
+
+QTEST_MAIN(MainDialogTest)
+#include "tst_main_dialog.moc"
