@@ -7,8 +7,8 @@
 namespace tabweld::gui {
 
 void DialogController::composeCommandLine() {
-    composedShown_ = composeDisplayedCommandLine(state_.engineName, state_);
-    composedUtf8_ = composeUtf8CommandLine(state_.engineName, state_);
+    composedShown_ = shownCommandLine(state_.engineName, state_);
+    composedForClipboard_ = clipboardCommandLine(state_.engineName, state_);
     view_.setCommandLine(composedShown_);
 }
 

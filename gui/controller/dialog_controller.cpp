@@ -13,10 +13,8 @@ namespace {
 
 #ifdef _WIN32
 constexpr const char* programSuffix = ".exe";
-constexpr const char* directorySeparators = "/\\";
 #else
 constexpr const char* programSuffix = "";
-constexpr const char* directorySeparators = "/";
 #endif
 
 // The About command of the menu; every command from 0x0010 to 0x001F is it.
@@ -34,7 +32,7 @@ void DialogController::OnInitDialog() {
     state_.nextKeyNumber = 1;
     state_.engineName = dialogText(DialogText::EngineName);
     // The engine lies next to the running program, whatever its own name.
-    const std::size_t separator = programPath_.find_last_of(directorySeparators);
+    const std::size_t separator = programPath_.find_last_of(pathSeparators);
     state_.ownDirectory =
         separator == std::string::npos ? std::string() : programPath_.substr(0, separator + 1);
     state_.enginePath = state_.ownDirectory + state_.engineName + programSuffix;

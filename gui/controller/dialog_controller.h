@@ -75,6 +75,9 @@ public:
     // as typing it would.
     bool acceptsDrop(PathBox box, std::string_view uriList) const;
     bool OnDropFiles(PathBox box, std::string_view uriList);
+    // The same for a drop that carries the files' paths themselves (bytes),
+    // as Windows' WM_DROPFILES does.
+    bool OnDropPaths(PathBox box, const std::vector<std::string>& paths);
 
     // Join key pairing.
     void OnKeySet();
@@ -180,9 +183,10 @@ private:
     std::array<std::string, 2> otherFileShown_;
     std::optional<DialogText> headerWarning_;
     // The command line as last composed: as the box shows it, and for the
-    // clipboard (names that are not UTF-8 written as their bytes).
+    // clipboard (for the system's command interpreter, every name as its
+    // own bytes).
     std::string composedShown_;
-    std::string composedUtf8_;
+    std::string composedForClipboard_;
 
     std::optional<Run> run_;
     bool endRequested_ = false;

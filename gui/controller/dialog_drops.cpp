@@ -14,10 +14,13 @@ bool DialogController::acceptsDrop(PathBox box, std::string_view uriList) const 
 }
 
 bool DialogController::OnDropFiles(PathBox box, std::string_view uriList) {
-    if (!acceptsDrop(box, uriList)) return false;
+    return OnDropPaths(box, droppedPaths(uriList));
+}
+
+bool DialogController::OnDropPaths(PathBox box, const std::vector<std::string>& paths) {
+    if (!pathEnabled_[static_cast<std::size_t>(box)] || run_ || paths.empty()) return false;
     // Only the first of several files is taken.
-    const std::string path = droppedPaths(uriList).front();
-    setPathBox(box, path);
+    setPathBox(box, paths.front());
     pathChanged(box, pathTexts_[static_cast<std::size_t>(box)].text);
     return true;
 }

@@ -42,11 +42,16 @@ void DialogController::OnRun() {
 }
 
 // Stopping: the engine is asked to end at once, and ended if it is still
-// there after the grace period.
+// there after the grace period. An engine that cannot be asked is ended at
+// once (its unfinished output is then removed by the dialog).
 void DialogController::OnStopRun() {
     if (!run_ || run_->finished || run_->outcome.stopped) return;
     run_->outcome.stopped = true;
-    view_.askEngineToEnd();
+    if (!view_.askEngineToEnd()) {
+        run_->outcome.killed = true;
+        view_.killEngine();
+        return;
+    }
     view_.startTimer(RunTimer::EndEngine, timings_.graceMs);
 }
 

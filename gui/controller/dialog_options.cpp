@@ -23,12 +23,13 @@ void DialogController::OnAllBase() {
 }
 
 // Copies the box's text as it stands, hand edits included. While the box
-// shows the composed line unedited, the clipboard takes its UTF-8 form,
-// which names a file whose name is not UTF-8 by its own bytes where the box
-// can only show the name decoded.
+// shows the composed line unedited, the clipboard takes the same line as the
+// system's command interpreter must be given it to run it as shown: with a
+// file whose name is not UTF-8 named by its own bytes where the box can only
+// show the name decoded (POSIX), with % and " kept from cmd.exe (Windows).
 void DialogController::OnCopyCommandLine() {
     const std::string text = view_.commandLine();
-    if (!view_.copyToClipboard(text == composedShown_ ? composedUtf8_ : text)) return;
+    if (!view_.copyToClipboard(text == composedShown_ ? composedForClipboard_ : text)) return;
     showMessage(DialogText::Copied, MessageIcon::Information, MessageButtons::Ok);
 }
 

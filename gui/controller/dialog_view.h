@@ -144,8 +144,9 @@ public:
     // output, in order, and OnEngineFinished once after the last, each from
     // its own event loop, never inside this call.
     virtual bool startEngine(const EngineLaunch& launch) = 0;
-    // Asks the running engine to end; ends it at once.
-    virtual void askEngineToEnd() = 0;
+    // Asks the running engine to end (false when it cannot be asked); ends
+    // it at once.
+    virtual bool askEngineToEnd() = 0;
     virtual void killEngine() = 0;
     // For a program that ends now, with no event loop to come back to (its
     // display is gone): asks the engine to end, waits up to `graceMs` for

@@ -109,6 +109,80 @@ std::string composeUtf8CommandLine(const std::string& program, const DialogState
     return compose(program, state, shellWordAsUtf8);
 }
 
+std::string cmdWord(std::string_view argument) {
+    std::string word;
+    bool quoted = false;           // inside a double-quoted run
+    std::size_t backslashes = 0;   // backslashes read but not yet written
+    const auto closeQuotes = [&] {
+        if (!quoted) return;
+        word += '"';
+        quoted = false;
+    };
+    for (const char c : argument) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        if (c == '%') {
+            // Outside the quotes the backslashes before it stay as they are.
+            closeQuotes();
+            word.append(backslashes, '\\');
+            word += "^%";
+        } else if (c == '"') {
+            // 2n+1 backslashes and a quote give n and the quote; ^ keeps
+            // cmd.exe from taking the quote as the start of a quoted run.
+            closeQuotes();
+            word.append(2 * backslashes + 1, '\\');
+            word += "^\"";
+        } else {
+            if (!quoted) {
+                word += '"';
+                quoted = true;
+            }
+            word.append(backslashes, '\\');
+            word += c;
+        }
+        backslashes = 0;
+    }
+    if (quoted || word.empty()) {
+        // Before the closing quote, 2n backslashes give n.
+        if (!quoted) word += '"';
+        word.append(2 * backslashes, '\\');
+        word += '"';
+    } else {
+        word.append(backslashes, '\\');
+    }
+    return word;
+}
+
+std::string composeQuotedCommandLine(const std::string& program, const DialogState& state) {
+    return compose(program, state, [](std::string_view argument) {
+        std::string word = "\"";
+        word += argument;
+        return word + '"';
+    });
+}
+
+std::string composeCmdCommandLine(const std::string& program, const DialogState& state) {
+    return compose(program, state, cmdWord);
+}
+
+std::string shownCommandLine(const std::string& program, const DialogState& state) {
+#ifdef _WIN32
+    return composeQuotedCommandLine(program, state);
+#else
+    return composeDisplayedCommandLine(program, state);
+#endif
+}
+
+std::string clipboardCommandLine(const std::string& program, const DialogState& state) {
+#ifdef _WIN32
+    return composeCmdCommandLine(program, state);
+#else
+    return composeUtf8CommandLine(program, state);
+#endif
+}
+
 std::vector<std::string> fixedArguments(const DialogState& state) {
     return {state.basePath, state.masterPath, state.outputPath, joinKeysArgument(state),
             outputItemsArgument(state)};

@@ -15,8 +15,12 @@ using T = DialogText;
 
 #ifdef _WIN32
 constexpr const char* programFileName = "TABWELDGUI.exe";
+// The system's open dialog takes a filter as pairs of a description and a
+// pattern, each ended by |, the list ended by another |.
+constexpr const char* allFilesFilter = "すべてのファイル(*.*)|*.*||";
 #else
 constexpr const char* programFileName = "TABWELDGUI";
+constexpr const char* allFilesFilter = "すべてのファイル (*)";
 #endif
 
 constexpr std::array texts = {
@@ -56,7 +60,7 @@ constexpr std::array texts = {
     std::pair{T::ColumnsOfOtherFile,
               "この一覧は %1 の項目です。\n入力欄のファイルの項目ではありません。"},
 
-    std::pair{T::FileFilter, "すべてのファイル (*)"},
+    std::pair{T::FileFilter, allFilesFilter},
     std::pair{T::FileDialogCaption, "ファイルを開く"},
     std::pair{T::FolderLabel, "フォルダ:"},
     std::pair{T::FolderUp, "上へ"},

@@ -5,6 +5,8 @@
 #include "dialog_texts.h"
 #include "run_policy.h"
 
+#include <cstdint>
+
 namespace tabweld::gui {
 
 namespace {
@@ -35,8 +37,20 @@ std::string outputText(const EngineOutputCapture& output, std::string& shown) {
     return text + codePage932ToUtf8(tail);
 }
 
+// An exit status in decimal; one that is negative as a 32-bit number (on
+// Windows an exception's status, such as 0xC0000005 for an access
+// violation) in hexadecimal, as Windows writes it.
+std::string statusText(int code) {
+    if (code >= 0) return std::to_string(code);
+    static constexpr char digits[] = "0123456789ABCDEF";
+    const auto bits = static_cast<std::uint32_t>(code);
+    std::string text = "0x";
+    for (int shift = 28; shift >= 0; shift -= 4) text += digits[(bits >> shift) & 0xF];
+    return text;
+}
+
 std::string abnormalEnd(const ProcessEnd& end) {
-    if (!end.signalled) return formatText(DialogText::EndedWithStatus, {std::to_string(end.code)});
+    if (!end.signalled) return formatText(DialogText::EndedWithStatus, {statusText(end.code)});
     std::string signal = std::to_string(end.code);
     if (!end.signalName.empty()) signal += ' ' + end.signalName;
     return formatText(DialogText::EndedBySignal, {signal});

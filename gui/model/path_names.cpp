@@ -8,6 +8,7 @@ namespace tabweld::gui {
 
 namespace {
 
+#ifndef _WIN32
 // The bytes of one typed part inside the directory `directory` (bytes,
 // ending in a slash or empty for the current directory).
 std::string partBytes(const std::string& directory, std::string_view part) {
@@ -18,6 +19,7 @@ std::string partBytes(const std::string& directory, std::string_view part) {
     }
     return bytes;
 }
+#endif
 
 }  // namespace
 
@@ -33,6 +35,12 @@ std::string displayPath(std::string_view bytes) {
 }
 
 std::string typedPathBytes(std::string_view text, const std::string& directory) {
+#ifdef _WIN32
+    // A drive (C:), a UNC or rooted path stands on its own.
+    const bool absolute = text.find(':') != std::string_view::npos ||
+                          (!text.empty() && (text.front() == '\\' || text.front() == '/'));
+    return absolute ? std::string(text) : directory + std::string(text);
+#else
     std::string path = !text.empty() && text.front() == '/' ? std::string() : directory;
     for (;;) {
         const std::size_t slash = text.find('/');
@@ -41,6 +49,7 @@ std::string typedPathBytes(std::string_view text, const std::string& directory) 
         path += '/';
         text.remove_prefix(slash + 1);
     }
+#endif
 }
 
 }  // namespace tabweld::gui

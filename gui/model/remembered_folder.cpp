@@ -2,13 +2,17 @@
 #include "remembered_folder.h"
 
 #include "file_system.h"
+#include "path_names.h"
 
 namespace tabweld::gui {
 
 std::string folderOf(const std::string& path) {
     if (path.empty()) return path;
-    if (pathKind(path) == PathKind::Directory) return path.back() == '/' ? path : path + '/';
-    const std::size_t slash = path.rfind('/');
+    if (pathKind(path) == PathKind::Directory) {
+        const bool ended = std::string_view(pathSeparators).find(path.back()) != std::string_view::npos;
+        return ended ? path : path + addedSeparator;
+    }
+    const std::size_t slash = path.find_last_of(pathSeparators);
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 

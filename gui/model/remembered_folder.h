@@ -17,9 +17,9 @@ public:
     virtual void save(const std::string& folder) = 0;
 };
 
-// The folder part of `path` (bytes): everything up to its last slash; the
-// path itself, ending in a slash, when it names a folder; empty when it has
-// no folder part.
+// The folder part of `path` (bytes): everything up to its last separator
+// (pathSeparators); the path itself, ending in a separator, when it names a
+// folder; empty when it has no folder part.
 std::string folderOf(const std::string& path);
 
 // The folder a file dialog starts in for a panel whose box holds `boxPath`:

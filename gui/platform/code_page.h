@@ -1,7 +1,7 @@
 // Code page 932 (Shift-JIS) decoded to UTF-8 for display, by the system's own
 // converter: the one step of showing a text that differs between operating
-// systems (code_page_posix.cpp with iconv; on Windows it is
-// MultiByteToWideChar followed by WideCharToMultiByte to UTF-8).
+// systems (code_page_posix.cpp with iconv; code_page_windows.cpp with
+// MultiByteToWideChar).
 #pragma once
 
 #include <string>

@@ -1,10 +1,10 @@
 // EngineProcess: the engine as a child process, the part of a run that
-// differs between operating systems (engine_process_posix.cpp here). The
-// program is started with its arguments as exact bytes, never through a
-// shell; its standard output and standard error go into one pipe, its
-// standard input is empty. What it prints and how it ends are reported from
-// a thread of the EngineProcess's own, so that any front end can take them
-// into its own event loop.
+// differs between operating systems (engine_process_posix.cpp,
+// engine_process_windows.cpp). The program is started with its arguments
+// as exact bytes, never through a shell; its standard output and standard
+// error go into one pipe, its standard input is empty. What it prints and
+// how it ends are reported from a thread of the EngineProcess's own, so
+// that any front end can take them into its own event loop.
 #pragma once
 
 #include <functional>
@@ -51,8 +51,9 @@ public:
     // per object.
     bool start(const EngineLaunch& launch, OutputHandler onOutput, EndHandler onEnd);
 
-    // Asks the engine to end (it removes its unfinished output then).
-    void askToEnd();
+    // Asks the engine to end (it removes its unfinished output then). False
+    // when the request could not be made, so the engine is to be ended.
+    bool askToEnd();
     // Ends the engine at once.
     void kill();
     // For a program that ends now, with no event loop to come back to: asks

@@ -110,9 +110,10 @@ struct EngineProcess::Impl {
     int pidfd = -1;
     std::thread reader;
 
-    void signal(int number) {
+    // False when the signal could not be sent to a process still there.
+    bool signal(int number) {
         const std::lock_guard<std::mutex> lock(mutex);
-        if (pid > 0 && !reaped) ::kill(pid, number);
+        return pid <= 0 || reaped || ::kill(pid, number) == 0;
     }
 
     // Everything the pipe holds now, without waiting; false at its end.
@@ -203,7 +204,7 @@ bool EngineProcess::start(const EngineLaunch& launch, OutputHandler onOutput, En
     return true;
 }
 
-void EngineProcess::askToEnd() { impl_->signal(SIGTERM); }
+bool EngineProcess::askToEnd() { return impl_->signal(SIGTERM); }
 
 void EngineProcess::kill() { impl_->signal(SIGKILL); }
 

@@ -1,8 +1,9 @@
 // The dialog's calls to the file system, the part of it that differs
-// between operating systems (file_system_posix.cpp here): what is at a
-// path without opening it, a file's identity, removing a file, listing a
-// directory, and reading a regular file without ever blocking. Paths are
-// bytes as the file system names them.
+// between operating systems (file_system_posix.cpp, file_system_windows.cpp):
+// what is at a path without opening it, a file's identity, removing a file,
+// listing a directory, and reading a regular file without ever blocking.
+// Paths are bytes as the file system names them; on Windows that is the
+// UTF-8 form of the UTF-16 name.
 #pragma once
 
 #include <cstdint>
@@ -73,7 +74,9 @@ public:
 
 private:
     Opened opened_ = Opened::Failed;
-    int fd_ = -1;
+    // The open file: a file descriptor (POSIX) or a HANDLE (Windows); -1
+    // (INVALID_HANDLE_VALUE) when none is open.
+    std::intptr_t file_ = -1;
 };
 
 }  // namespace tabweld::gui

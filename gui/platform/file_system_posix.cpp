@@ -67,25 +67,25 @@ std::vector<DirectoryEntry> listDirectory(const std::string& path) {
 RegularFileReader::RegularFileReader(const std::string& path) {
     // O_NONBLOCK keeps open() from waiting on a FIFO; what was opened is
     // checked to be a regular file before anything is read.
-    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd_ < 0) return;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return;
     struct stat info {};
-    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         opened_ = S_ISDIR(info.st_mode) ? Opened::Failed : Opened::NotRegular;
-        ::close(fd_);
-        fd_ = -1;
+        ::close(fd);
         return;
     }
+    file_ = fd;
     opened_ = Opened::Ok;
 }
 
 RegularFileReader::~RegularFileReader() {
-    if (fd_ >= 0) ::close(fd_);
+    if (file_ >= 0) ::close(static_cast<int>(file_));
 }
 
 long RegularFileReader::read(char* buffer, std::size_t size) {
     for (;;) {
-        const ssize_t got = ::read(fd_, buffer, size);
+        const ssize_t got = ::read(static_cast<int>(file_), buffer, size);
         if (got < 0 && errno == EINTR) continue;
         return static_cast<long>(got);
     }

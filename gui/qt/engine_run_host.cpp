@@ -61,9 +61,7 @@ bool EngineRunHost::startEngine(const EngineLaunch& launch) {
     return true;
 }
 
-void EngineRunHost::askEngineToEnd() {
-    if (process_) process_->askToEnd();
-}
+bool EngineRunHost::askEngineToEnd() { return !process_ || process_->askToEnd(); }
 
 void EngineRunHost::killEngine() {
     if (process_) process_->kill();

@@ -32,7 +32,7 @@ public:
 
     void setRunning(bool running);
     bool startEngine(const EngineLaunch& launch);
-    void askEngineToEnd();
+    bool askEngineToEnd();
     void killEngine();
     bool endEngineNow(int graceMs);
     void startTimer(RunTimer timer, int milliseconds);

@@ -304,7 +304,7 @@ void CTABWELDGUIDlg::setRunning(bool running) { runHost_.setRunning(running); }
 
 bool CTABWELDGUIDlg::startEngine(const EngineLaunch& launch) { return runHost_.startEngine(launch); }
 
-void CTABWELDGUIDlg::askEngineToEnd() { runHost_.askEngineToEnd(); }
+bool CTABWELDGUIDlg::askEngineToEnd() { return runHost_.askEngineToEnd(); }
 
 void CTABWELDGUIDlg::killEngine() { runHost_.killEngine(); }
 

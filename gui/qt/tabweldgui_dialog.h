@@ -74,7 +74,7 @@ public:
     void closeDialog() override;
     void setRunning(bool running) override;
     bool startEngine(const EngineLaunch& launch) override;
-    void askEngineToEnd() override;
+    bool askEngineToEnd() override;
     void killEngine() override;
     bool endEngineNow(int graceMs) override;
     void startTimer(RunTimer timer, int milliseconds) override;

@@ -2,11 +2,11 @@
 // shell's handlers.
 #include "main_dialog.h"
 
-#include "about_box.h"
 #include "centered_window.h"
 #include "growing_layout.h"
 #include "radio_captions.h"
 #include "resource.h"
+#include "win32_dialog_view.h"
 
 #include <string>
 #include <utility>
@@ -35,8 +35,8 @@ HICON loadIcon(HINSTANCE instance, int widthMetric, int heightMetric) {
 
 }  // namespace
 
-MainDialog::MainDialog(HINSTANCE instance, std::function<void()> closed)
-    : instance_(instance), closed_(std::move(closed)) {
+MainDialog::MainDialog(HINSTANCE instance, MainDialogServices services, std::function<void()> closed)
+    : instance_(instance), services_(std::move(services)), closed_(std::move(closed)) {
     // window_ is set by WM_INITDIALOG, inside this call.
     CreateDialogParamW(instance, MAKEINTRESOURCEW(IDD_MAIN_DIALOG), nullptr, procedure,
                        reinterpret_cast<LPARAM>(this));
@@ -61,13 +61,22 @@ INT_PTR CALLBACK MainDialog::procedure(HWND window, UINT message, WPARAM wParam,
 }
 
 INT_PTR MainDialog::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    ++depth_;
+    const INT_PTR result = dispatch(message, wParam, lParam);
+    --depth_;
+    if (depth_ == 0 && closeRequested_ && window_) {
+        closeRequested_ = false;
+        DestroyWindow(window_);
+    }
+    return result;
+}
+
+INT_PTR MainDialog::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) return onInitDialog();
+    if (INT_PTR result = FALSE; view_ && view_->handleMessage(message, wParam, lParam, result)) return result;
     switch (message) {
-    case WM_INITDIALOG:
-        return onInitDialog();
     case WM_SYSCOMMAND:
         return onSysCommand(wParam);
-    case WM_COMMAND:
-        return onCommand(LOWORD(wParam), HIWORD(wParam));
     case WM_GETMINMAXINFO: {
         if (!layout_) return FALSE;
         const SIZE least = layout_->minimumWindowSize();
@@ -86,6 +95,10 @@ INT_PTR MainDialog::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     case WM_QUERYDRAGICON:
         return reinterpret_cast<INT_PTR>(icon_);
+    case WM_DESTROY:
+        // While the controls are still there: a run still on is ended.
+        view_.reset();
+        return FALSE;
     case WM_NCDESTROY:
         onDestroyed();
         return FALSE;
@@ -113,37 +126,26 @@ INT_PTR MainDialog::onInitDialog() {
     fitRadioCaptions(window_);
     layout_ = std::make_unique<GrowingLayout>(window_);
     centerWindow(window_);
+    // Enter in any control sends IDOK (the template has no default button),
+    // which does nothing; "終了", the close box, Close on the system menu and
+    // Alt+F4 send IDCANCEL, which closes unless a run is on. (Escape never
+    // sends it: deliverMessage keeps it.)
+    view_ = std::make_unique<Win32DialogView>(window_, services_.prompts, services_.folders,
+                                              services_.programPath, [this] { closeRequested_ = true; });
     return TRUE;  // the focus goes to the first control, the base path
 }
 
 INT_PTR MainDialog::onSysCommand(WPARAM command) {
     // Windows uses the low four bits itself: 0x0010 to 0x001F all open it.
-    if ((command & 0xFFF0) == IDM_ABOUTBOX) {
-        showAboutBox(window_);
-        return TRUE;
-    }
-    return FALSE;  // move, size, minimise, maximise, close
-}
-
-INT_PTR MainDialog::onCommand(int id, int) {
-    switch (id) {
-    case IDOK:
-        // Enter in any control: the template has no default button, so
-        // Windows sends IDOK, and nothing happens.
-        return TRUE;
-    case IDCANCEL:
-        // "終了", the close box, Close on the system menu and Alt+F4 close
-        // the dialog. (Escape never gets here: deliverMessage keeps it.)
-        DestroyWindow(window_);
-        return TRUE;
-    default:
-        return FALSE;  // the buttons of the panels, the lists, the command line
-    }
+    if ((command & 0xFFF0) != IDM_ABOUTBOX || !view_) return FALSE;  // move, size, close, ...
+    view_->controller().OnSysCommand(static_cast<int>(command));
+    return TRUE;
 }
 
 void MainDialog::onDestroyed() {
     SetWindowLongPtrW(window_, DWLP_USER, 0);
     window_ = nullptr;
+    view_.reset();
     layout_.reset();
     if (closed_) closed_();
 }
@@ -155,6 +157,12 @@ void deliverMessage(HWND dialog, MSG& message) {
     const bool escape = (message.message == WM_KEYDOWN || message.message == WM_KEYUP) &&
                         message.wParam == VK_ESCAPE;
     if (escape && dialog && (message.hwnd == dialog || IsChild(dialog, message.hwnd))) return;
+    // A modeless dialog box of the program other than the main dialog (the
+    // progress window) has its own dialog keyboard.
+    HWND box = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+    wchar_t name[16] = {};
+    if (box && box != dialog) GetClassNameW(box, name, 16);
+    if (lstrcmpW(name, L"#32770") == 0 && IsDialogMessageW(box, &message)) return;
     if (!IsDialogMessageW(dialog, &message)) {
         TranslateMessage(&message);
         DispatchMessageW(&message);

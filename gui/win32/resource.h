@@ -7,6 +7,11 @@
 #define IDD_ABOUTBOX 100
 #define IDS_ABOUTBOX 101
 #define IDD_MAIN_DIALOG 102
+// The windows of an engine run: the box showing its output, and the
+// progress window of a lasting run. Their texts come from the dialog's
+// texts table when they open.
+#define IDD_ENGINE_OUTPUT 103
+#define IDD_RUN_PROGRESS 104
 #define IDI_MAIN 128
 // The About item of the system menu; Windows keeps the low four bits of a
 // system command for itself, so 0x0010 to 0x001F all mean this command.
@@ -38,6 +43,12 @@
 #define IDC_MASTER_SELECT_NONE 1023
 #define IDC_OUTPUT_SELECT_ALL 1024
 #define IDC_OUTPUT_SELECT_NONE 1025
+
+// The engine output box's text, the progress window's two lines (its stop
+// button is IDCANCEL, so that Escape and the close box stop the run too).
+#define IDC_ENGINE_OUTPUT_TEXT 1100
+#define IDC_RUN_TEXT 1101
+#define IDC_RUN_ELAPSED 1102
 
 // Group boxes, the About box's texts and icon: controls nobody looks up.
 #ifndef IDC_STATIC

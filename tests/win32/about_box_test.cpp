@@ -1,6 +1,7 @@
 // The About item of the main dialog's system menu and the About box it
 // opens: the item's place and text, which system commands open the box,
 // what the box shows, and the ways to close it.
+#include "box_watch.h"
 #include "dialog_fixture.h"
 
 #include "resource.h"
@@ -22,46 +23,19 @@ struct AboutBoxSeen {
     POINT offCentre{};      // its centre less its owner's, in pixels
 };
 
-// Watches the thread for a dialog box owned by `owner` being activated:
-// reads it, then posts it `closeWith` (a message, as from its user). Should
-// that not close it, a generous watchdog ends it instead, and the test
-// learns that it stayed open.
-class AboutBoxWatch {
+// Reads the About box owned by `owner` when it opens, then closes it with
+// `closeWith` (a message, as from its user).
+class AboutBoxWatch : public BoxWatch {
 public:
     AboutBoxWatch(HWND owner, std::function<void(HWND box)> closeWith)
-        : owner_(owner), closeWith_(std::move(closeWith)) {
-        current_ = this;
-        hook_ = SetWindowsHookExW(WH_CBT, activated, nullptr, GetCurrentThreadId());
-    }
-    ~AboutBoxWatch() {
-        UnhookWindowsHookEx(hook_);
-        if (timer_) KillTimer(nullptr, timer_);
-        current_ = nullptr;
-    }
+        : BoxWatch(owner, [this, closeWith = std::move(closeWith)](HWND box) {
+              seen.push_back(read(box));
+              closeWith(box);
+          }) {}
 
     std::vector<AboutBoxSeen> seen;
-    bool endedByWatchdog = false;
 
 private:
-    static LRESULT CALLBACK activated(int code, WPARAM wParam, LPARAM lParam) {
-        AboutBoxWatch* self = current_;
-        const auto window = reinterpret_cast<HWND>(wParam);
-        if (code == HCBT_ACTIVATE && self && window != self->box_ && sameClass(window, L"#32770") &&
-            GetWindow(window, GW_OWNER) == self->owner_) {
-            self->box_ = window;
-            self->seen.push_back(read(window));
-            self->timer_ = SetTimer(nullptr, 0, 60000, watchdog);
-            self->closeWith_(window);
-        }
-        return CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-
-    static void CALLBACK watchdog(HWND, UINT, UINT_PTR, DWORD) {
-        if (!current_ || !IsWindow(current_->box_)) return;
-        current_->endedByWatchdog = true;
-        EndDialog(current_->box_, 0);
-    }
-
     static AboutBoxSeen read(HWND box) {
         AboutBoxSeen s;
         s.caption = windowText(box);
@@ -87,13 +61,6 @@ private:
         s.expectedClient = {expected.right, expected.bottom};
         return s;
     }
-
-    static inline AboutBoxWatch* current_ = nullptr;
-    HWND owner_;
-    std::function<void(HWND)> closeWith_;
-    HHOOK hook_ = nullptr;
-    HWND box_ = nullptr;
-    UINT_PTR timer_ = 0;
 };
 
 void pressOk(HWND box) { PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); }

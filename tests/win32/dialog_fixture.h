@@ -1,6 +1,8 @@
 // What the Win32 dialog's tests share: the main dialog created from its
-// resource for each test, the program's own message delivery, and small
-// readers of window state.
+// resource for each test, with scripted prompts, a folder store in memory
+// and this test program's own path (so that the engine beside it runs); the
+// program's own message delivery; small readers of window state; and the
+// ways a test works the dialog's controls by their IDs as a user would.
 #pragma once
 
 #include <windows.h>
@@ -8,12 +10,19 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "main_dialog.h"
+#include "memory_folder_store.h"
+#include "scratch_folder.h"
+#include "scripted_prompts.h"
+#include "wide_text.h"
+#include "win32_dialog_view.h"
 
 inline bool operator==(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -86,6 +95,20 @@ inline void deliverQueued(HWND dialog) {
     while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) deliverMessage(dialog, m);
 }
 
+// Handles the thread's messages as the program's message loop does until
+// `done` holds or `limit` has passed; whether `done` held. Only a bound for
+// what may never come: nothing depends on how soon it comes.
+inline bool deliverUntil(HWND dialog, const std::function<bool()>& done,
+                         std::chrono::milliseconds limit = std::chrono::minutes(2)) {
+    const ULONGLONG until = GetTickCount64() + static_cast<ULONGLONG>(limit.count());
+    for (;;) {
+        deliverQueued(dialog);
+        if (done()) return true;
+        if (GetTickCount64() >= until) return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    }
+}
+
 // A way a user closes a dialog, as a message to the dialog's window.
 struct CloseRoute {
     const char* name;
@@ -105,18 +128,78 @@ protected:
         deliverQueued(nullptr);
     }
 
-    // A new main dialog in place of the test's present one.
-    void reopen() {
+    // A new main dialog in place of the test's present one. It runs the
+    // engine beside `programPath` (UTF-8; empty: this test program).
+    void reopen(const std::string& programPath = std::string()) {
         dialog_.reset();
         closed_ = 0;
-        dialog_ = std::make_unique<MainDialog>(GetModuleHandleW(nullptr), [this] { ++closed_; });
+        const std::string program =
+            programPath.empty() ? utf8Text(besideThisProgram(L"tabweld_win32_tests.exe")) : programPath;
+        dialog_ = std::make_unique<MainDialog>(GetModuleHandleW(nullptr),
+                                               MainDialogServices{prompts_, folders_, program}, [this] { ++closed_; });
         ASSERT_NE(dialog_->window(), nullptr) << "the main dialog was not created";
         deliverQueued(dialog());
     }
 
     HWND dialog() const { return dialog_->window(); }
     HWND control(int id) const { return GetDlgItem(dialog(), id); }
+    DialogController& controller() const { return dialog_->view()->controller(); }
 
+    // --- Working the controls as a user would ---------------------------
+
+    // Types `text` into an edit: the edit tells the dialog of the change.
+    void type(int id, const std::wstring& text) {
+        SetWindowTextW(control(id), text.c_str());
+        deliverQueued(dialog());
+    }
+    void click(int id) {
+        SendMessageW(control(id), BM_CLICK, 0, 0);
+        deliverQueued(dialog());
+    }
+    // Makes exactly `rows` the selected rows of a list view.
+    void select(int list, const std::vector<int>& rows) {
+        setRowState(list, -1, 0, LVIS_SELECTED);
+        for (int row : rows) setRowState(list, row, LVIS_SELECTED, LVIS_SELECTED);
+    }
+    void setRowState(int list, int row, UINT state, UINT mask) {
+        LVITEMW item{};
+        item.state = state;
+        item.stateMask = mask;
+        SendMessageW(control(list), LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    }
+    UINT rowState(int list, int row, UINT mask) const {
+        return static_cast<UINT>(SendMessageW(control(list), LVM_GETITEMSTATE, static_cast<WPARAM>(row), mask));
+    }
+
+    // --- What the controls show ----------------------------------------
+
+    std::wstring text(int id) const { return windowText(control(id)); }
+    int rowCount(int list) const { return static_cast<int>(SendMessageW(control(list), LVM_GETITEMCOUNT, 0, 0)); }
+    // The text of a row's column, as the list view gives it.
+    std::wstring cell(int list, int row, int column) const {
+        std::wstring buffer(70000, L'\0');
+        LVITEMW item{};
+        item.iSubItem = column;
+        item.pszText = buffer.data();
+        item.cchTextMax = static_cast<int>(buffer.size());
+        const auto length = SendMessageW(control(list), LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
+                                         reinterpret_cast<LPARAM>(&item));
+        return buffer.substr(0, static_cast<std::size_t>(length));
+    }
+    // A row's three columns.
+    std::vector<std::wstring> row(int list, int index) const {
+        return {cell(list, index, 0), cell(list, index, 1), cell(list, index, 2)};
+    }
+    std::vector<int> selectedRows(int list) const {
+        std::vector<int> rows;
+        for (int r = -1; (r = static_cast<int>(SendMessageW(control(list), LVM_GETNEXTITEM, static_cast<WPARAM>(r),
+                                                            LVNI_SELECTED))) >= 0;)
+            rows.push_back(r);
+        return rows;
+    }
+
+    ScriptedPrompts prompts_;
+    tabweld::gui::test::MemoryFolderStore folders_;
     std::unique_ptr<MainDialog> dialog_;
     int closed_ = 0;  // how often the dialog reported being closed
 };

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "scratch_folder.h"
+
 #include <string>
 
 namespace tabweld::gui::win32::testing {
@@ -18,13 +20,6 @@ constexpr DWORD kEnds = 120000;
 // that should wait but did not has long ended by then on any machine; a
 // slow start only delays the same outcome.
 constexpr DWORD kKeepsWaiting = 3000;
-
-std::wstring besideThisProgram(const wchar_t* name) {
-    wchar_t path[MAX_PATH];
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring dir(path, length);
-    return dir.substr(0, dir.find_last_of(L'\\') + 1) + name;
-}
 
 class EngineProcess {
 public:

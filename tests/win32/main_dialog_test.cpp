@@ -48,7 +48,8 @@ constexpr TemplateControl mainTemplate[] = {
     {1016, Kind::Button, L"出力項目を削除", 109, 275, 55, 15},
     {1017, Kind::Radio, L"キーが一致するデータのみ出力", 201, 168, 109, 10},
     {1018, Kind::Radio, L"すべてのベースファイルデータを出力", 201, 184, 111, 9},
-    {1005, Kind::CommandLine, L"", 189, 223, 182, 45},
+    // The line composed for the empty dialog.
+    {1005, Kind::CommandLine, L"TABWELD \"\" \"\" \"\" \"()()\" \"[]\"", 189, 223, 182, 45},
     {1019, Kind::Button, L"クリア", 189, 274, 51, 15},
     {1009, Kind::Button, L"クリップボード", 255, 274, 51, 15},
     {1010, Kind::Button, L"実行", 321, 274, 50, 16},
@@ -81,8 +82,9 @@ constexpr KindStyle kindStyles[] = {
     // Several rows are selectable.
     {Kind::List, WC_LISTVIEWW, LVS_TYPEMASK, LVS_REPORT,
      LVS_SHOWSELALWAYS | LVS_ALIGNLEFT | LVS_OWNERDATA | WS_TABSTOP, LVS_SINGLESEL, 0, true},
-    // Neither a tab stop nor a group start.
-    {Kind::Radio, L"Button", BS_TYPEMASK, BS_AUTORADIOBUTTON, 0, WS_TABSTOP | WS_GROUP, 0, false},
+    // No group start. (Neither is a tab stop in the template; Windows makes
+    // a radio button one as it checks it.)
+    {Kind::Radio, L"Button", BS_TYPEMASK, BS_AUTORADIOBUTTON, 0, WS_GROUP, 0, false},
     {Kind::Group, L"Button", BS_TYPEMASK, BS_GROUPBOX, 0, WS_TABSTOP, 0, false},
 };
 
@@ -140,10 +142,12 @@ TEST_F(MainDialogTest, TemplateControlsInTabOrder) {
     EXPECT_EQ(control(IDOK), nullptr) << "the template has no IDOK control";
 }
 
+// The checked option, "キーが一致するデータのみ出力" at start, is the
+// option group's tab stop.
 TEST_F(MainDialogTest, TabKeyVisitsTheTabStopsInTemplateOrder) {
     std::vector<int> expected;
     for (const TemplateControl& c : mainTemplate) {
-        if (c.kind != Kind::Radio && c.kind != Kind::Group) expected.push_back(c.id);
+        if (c.kind != Kind::Group && (c.kind != Kind::Radio || c.id == IDC_MATCHED_ONLY)) expected.push_back(c.id);
     }
     std::vector<int> visited;
     HWND at = control(expected.front());
@@ -348,8 +352,8 @@ TEST_F(MainDialogTest, TemplateSizeIsTheLeastAndControlsFollowALargerWindow) {
 // --- Keys and closing ----------------------------------------------------------
 
 TEST_F(MainDialogTest, EnterChangesNothing) {
-    SetWindowTextW(control(IDC_COMMAND_LINE), L"TABWELD");
     SetWindowTextW(control(IDC_BASE_PATH), L"base.csv");
+    SetWindowTextW(control(IDC_COMMAND_LINE), L"TABWELD");
     for (int id : {IDC_BASE_PATH, IDC_OUTPUT_PATH, IDC_COMMAND_LINE, IDC_BASE_COLUMNS}) {
         SCOPED_TRACE(id);
         SetFocus(control(id));

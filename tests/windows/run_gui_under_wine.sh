@@ -3,9 +3,10 @@
 # Wine, on an X server and in a Wine prefix of its own, both made for this
 # run and removed after it, so that neither a display nor anything set up by
 # hand is needed. The X server (Debian's xvfb) picks a free display number
-# itself. The prefix is given a Japanese font: IPA P Gothic (Debian's
-# fonts-ipafont-gothic; proportional, as MS UI Gothic is) stands in for
-# "MS UI Gothic", the dialog's font.
+# itself. The prefix is given Japanese fonts (Debian's fonts-ipafont-gothic):
+# IPA P Gothic (proportional, as MS UI Gothic is) stands in for
+# "MS UI Gothic", the dialog's font, and IPA Gothic (fixed-width, as MS
+# Gothic is) for "MS Gothic", the engine output box's.
 #   run_gui_under_wine.sh PROGRAM.exe [ARGUMENTS...]
 # The program's exit status is the script's. Programs that need the engine
 # learn Wine's launcher from TABWELD_TEST_RUNNER.
@@ -45,19 +46,22 @@ fi
 export DISPLAY=":$display"
 
 # The prefix's first start takes seconds: done once here, before the
-# program. Then the font: Wine's own replacement table and Windows'
-# substitutes both name IPA P Gothic for MS UI Gothic. And the windows open
-# on a Wine desktop of their own, in one X window: with no window manager
-# on the X server, Wine would wait seconds for one at each window closed.
+# program. Then the fonts: Wine's own replacement table and Windows'
+# substitutes both name the IPA fonts for MS UI Gothic and MS Gothic. And
+# the windows open on a Wine desktop of their own, in one X window: with no
+# window manager on the X server, Wine would wait seconds for one at each
+# window closed.
 "$wine" wineboot --init >/dev/null 2>&1
 cat >"$wine_work/settings.reg" <<'REG'
 REGEDIT4
 
 [HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
 "MS UI Gothic"="IPAPGothic"
+"MS Gothic"="IPAGothic"
 
 [HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]
 "MS UI Gothic"="IPAPGothic"
+"MS Gothic"="IPAGothic"
 
 [HKEY_CURRENT_USER\Software\Wine\Explorer]
 "Desktop"="Default"

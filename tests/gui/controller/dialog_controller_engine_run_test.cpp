@@ -226,6 +226,7 @@ TEST_F(DialogControllerRunTest, WhileARunIsOnTheDialogStaysAndTakesNoSecondRunOr
     controller->OnRun();
     EXPECT_EQ(view.launches.size(), 1u);
     EXPECT_FALSE(controller->acceptsDrop(PathBox::Base, "file:///tmp/x.csv\r\n"));
+    EXPECT_FALSE(controller->OnDropPaths(PathBox::Base, {"/tmp/x.csv"}));
     finish({}, exited(0));
     controller->OnCancelCommand();
     EXPECT_TRUE(view.closed);
@@ -289,6 +290,25 @@ INSTANTIATE_TEST_SUITE_P(
                       StopCase{"KilledOutputUntouched", false, false, true, stopped.c_str(), true}),
     caseName);
 
+// An engine that cannot be asked to end is ended at once, without a grace
+// period, and its unfinished output removed.
+TEST_F(DialogControllerRunTest, EngineThatCannotBeAskedIsEndedAtOnce) {
+    const std::string out = dir.path("out.csv");
+    controller->OnChangeOutputPath(out);
+    view.askSucceeds = false;
+    run();
+    view.prompts.clear();
+    controller->OnEngineOutput("START\n");
+    writeFile("out.csv", "partial");
+    controller->OnStopRun();
+    EXPECT_EQ(view.askedToEnd, 1);
+    EXPECT_EQ(view.killed, 1);
+    ASSERT_EQ(view.timers.size(), 1u) << "no grace period";
+    finish({}, signalled(9, "SIGKILL"));
+    EXPECT_EQ(shownOutput(), removed);
+    EXPECT_FALSE(exists(out));
+}
+
 // An engine that completes in the grace period has not been stopped.
 TEST_F(DialogControllerRunTest, RunThatCompletesAfterStopIsReportedAsItEnded) {
     run();
@@ -322,6 +342,9 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"Status0", "out\n", exited(0), "out\n"},
         EndCase{"Status255TheEnginesFailure", "out\n", exited(255), "out\n"},
         EndCase{"Status3", "out\n", exited(3), "out\nTABWELDが異常終了しました（終了ステータス 3）。"},
+        EndCase{"StatusMinus1TheEnginesFailureOnWindows", "out\n", exited(-1), "out\n"},
+        EndCase{"WindowsAccessViolationInHexadecimal", "out\n", exited(static_cast<int>(0xC0000005u)),
+                "out\nTABWELDが異常終了しました（終了ステータス 0xC0000005）。"},
         EndCase{"SegmentationFault", "out\n", signalled(11, "SIGSEGV"),
                 "out\nTABWELDが異常終了しました（シグナル 11 SIGSEGV）。"},
         EndCase{"TerminatedFromOutside", "out\n", signalled(15, "SIGTERM"),

@@ -461,6 +461,18 @@ TEST_P(DialogControllerDropTest, DroppedFileSetsThePathAsTypingWould) {
 INSTANTIATE_TEST_SUITE_P(Boxes, DialogControllerDropTest,
                          ::testing::Values(PathBox::Base, PathBox::Master, PathBox::Output));
 
+// Windows hands a drop's paths themselves: the first is taken as the URI
+// list's first file is; an empty drop is refused.
+TEST_F(DialogControllerTest, DroppedPathsTakeTheFirstAsTypingWould) {
+    const std::string path = writeFile("b.csv", "a,b\r\n");
+    EXPECT_FALSE(controller->OnDropPaths(PathBox::Master, {}));
+    EXPECT_TRUE(controller->OnDropPaths(PathBox::Master, {path, writeFile("c.csv", "x\r\n")}));
+    EXPECT_EQ(state().masterPath, path);
+    EXPECT_EQ(view.pathTexts[1], path);
+    EXPECT_EQ(view.rows[1].size(), 2u);
+    EXPECT_TRUE(view.prompts.empty());
+}
+
 TEST_F(DialogControllerTest, DropsWithoutALocalFileOrOnABoxBeingBrowsedAreRefused) {
     EXPECT_FALSE(controller->acceptsDrop(PathBox::Base, "http://example.com/a.csv\r\n"));
     EXPECT_FALSE(controller->OnDropFiles(PathBox::Base, "# only a comment\r\n"));
@@ -469,13 +481,16 @@ TEST_F(DialogControllerTest, DropsWithoutALocalFileOrOnABoxBeingBrowsedAreRefuse
     const std::string uri = "file://" + writeFile("a.csv", "a\r\n") + "\r\n";
     bool baseTakes = true;
     bool masterTakes = false;
+    bool basePathTaken = true;
     view.duringFileDialog = [&] {
         baseTakes = controller->OnDropFiles(PathBox::Base, uri);
+        basePathTaken = controller->OnDropPaths(PathBox::Base, {dir.path("a.csv")});
         masterTakes = controller->acceptsDrop(PathBox::Master, uri);
     };
     view.files = {std::nullopt};
     controller->OnBaseBrowse();
     EXPECT_FALSE(baseTakes);
+    EXPECT_FALSE(basePathTaken);
     EXPECT_TRUE(masterTakes);
     EXPECT_TRUE(state().basePath.empty());
     EXPECT_TRUE(controller->acceptsDrop(PathBox::Base, uri));

@@ -71,6 +71,7 @@ public:
     bool startSucceeds = true;
     std::vector<EngineLaunch> launches;
     int askedToEnd = 0;
+    bool askSucceeds = true;  // whether the engine can be asked to end
     int killed = 0;
     // endEngineNow: how often, with which grace, and whether the engine
     // "had to be ended at once".
@@ -183,7 +184,10 @@ public:
         launches.push_back(launch);
         return startSucceeds;
     }
-    void askEngineToEnd() override { ++askedToEnd; }
+    bool askEngineToEnd() override {
+        ++askedToEnd;
+        return askSucceeds;
+    }
     void killEngine() override { ++killed; }
     bool endEngineNow(int graceMs) override {
         endedNow.push_back(graceMs);

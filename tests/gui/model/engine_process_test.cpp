@@ -160,7 +160,7 @@ TEST_F(EngineProcessTest, AskToEndThenKill) {
     EngineProcess process;
     ASSERT_TRUE(process.start(launch, reports.output(), reports.end()));
     ASSERT_TRUE(reports.waitForOutput("started\n"));
-    process.askToEnd();
+    EXPECT_TRUE(process.askToEnd());
     ASSERT_TRUE(reports.waitForOutput("asked\n"));
     process.kill();
     const std::optional<ProcessEnd> end = reports.waitForEnd();

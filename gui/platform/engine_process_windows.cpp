@@ -1,0 +1,227 @@
+// EngineProcess on Windows: CreateProcessW with the engine's full path
+// quoted first on the command line and each argument quoted for the C
+// runtime's splitting (windowsArgument), without a console window
+// (CREATE_NO_WINDOW: the engine gets a console that has none), in a process
+// group of its own; standard output and standard error on the write end of
+// one anonymous pipe, standard input the read end of another whose write end
+// is closed before the engine starts, so it reads its end at once; these two
+// handles and no other inherited (PROC_THREAD_ATTRIBUTE_HANDLE_LIST). A
+// reader thread takes the pipe's bytes as they come, until the pipe ends
+// with the engine, then reports how the process ended.
+// Asking the engine to end is a Ctrl+Break to its process group, sent from
+// its own console: the engine removes its unfinished output then, as it
+// does for a Ctrl+Break typed in a console. Ending it at once is
+// TerminateProcess.
+#include "engine_process.h"
+
+#include "unique_handle.h"
+#include "wide_text.h"
+#include "windows_argument.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <mutex>
+#include <thread>
+
+namespace tabweld::gui {
+
+namespace {
+
+// The variable's name in an environment entry NAME=value; the entries of
+// the current directory per drive (=C:=C:\dir) begin with their "=".
+std::wstring_view entryName(std::wstring_view entry) {
+    return entry.substr(0, entry.find(L'=', 1));
+}
+
+bool sameName(std::wstring_view a, std::wstring_view b) {
+    return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                                static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+// The environment block the engine gets: the dialog's own, with
+// `overrides` set; sorted by name without regard to case, as Windows
+// keeps environment blocks.
+std::wstring environmentWith(const std::vector<std::pair<std::string, std::string>>& overrides) {
+    std::vector<std::wstring> entries;
+    std::vector<std::wstring> names;
+    for (const auto& [name, value] : overrides) {
+        names.push_back(wideText(name));
+        entries.push_back(names.back() + L'=' + wideText(value));
+    }
+    if (wchar_t* block = GetEnvironmentStringsW()) {
+        for (const wchar_t* entry = block; *entry; entry += wcslen(entry) + 1) {
+            const std::wstring_view text(entry);
+            const bool overridden = std::any_of(names.begin(), names.end(), [&](const std::wstring& n) {
+                return sameName(entryName(text), n);
+            });
+            if (!overridden) entries.emplace_back(text);
+        }
+        FreeEnvironmentStringsW(block);
+    }
+    std::sort(entries.begin(), entries.end(), [](const std::wstring& a, const std::wstring& b) {
+        const std::wstring_view x = entryName(a);
+        const std::wstring_view y = entryName(b);
+        return CompareStringOrdinal(x.data(), static_cast<int>(x.size()), y.data(),
+                                    static_cast<int>(y.size()), TRUE) == CSTR_LESS_THAN;
+    });
+    std::wstring environment;
+    for (const std::wstring& entry : entries) {
+        environment += entry;
+        environment += L'\0';
+    }
+    return environment + L'\0';
+}
+
+// The program's full path in double quotes (a Windows path holds none),
+// then each argument quoted for the C runtime.
+std::wstring commandLine(const EngineLaunch& launch) {
+    std::string line = '"' + launch.program + '"';
+    for (const std::string& argument : launch.arguments) {
+        line += ' ';
+        line += windowsArgument(argument);
+    }
+    return wideText(line);
+}
+
+// The list of handles a new process inherits, and nothing else.
+class InheritedHandles {
+public:
+    InheritedHandles(HANDLE first, HANDLE second) : handles_{first, second} {
+        SIZE_T size = 0;
+        InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+        storage_.resize(size);
+        list_ = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage_.data());
+        ready_ = InitializeProcThreadAttributeList(list_, 1, 0, &size) &&
+                 UpdateProcThreadAttribute(list_, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, handles_,
+                                           sizeof handles_, nullptr, nullptr);
+    }
+    ~InheritedHandles() {
+        if (list_) DeleteProcThreadAttributeList(list_);
+    }
+    InheritedHandles(const InheritedHandles&) = delete;
+    InheritedHandles& operator=(const InheritedHandles&) = delete;
+
+    LPPROC_THREAD_ATTRIBUTE_LIST list() const { return ready_ ? list_ : nullptr; }
+
+private:
+    HANDLE handles_[2];
+    std::vector<char> storage_;
+    LPPROC_THREAD_ATTRIBUTE_LIST list_ = nullptr;
+    bool ready_ = false;
+};
+
+// An anonymous pipe whose ends are inheritable but for the one the dialog
+// keeps.
+bool createPipe(UniqueHandle& read, UniqueHandle& write, bool keepRead) {
+    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+    HANDLE r = nullptr;
+    HANDLE w = nullptr;
+    if (!CreatePipe(&r, &w, &inheritable, 0)) return false;
+    read.reset(r);
+    write.reset(w);
+    return SetHandleInformation(keepRead ? r : w, HANDLE_FLAG_INHERIT, 0) != 0;
+}
+
+}  // namespace
+
+struct EngineProcess::Impl {
+    UniqueHandle process;
+    DWORD processId = 0;
+    UniqueHandle outputRead;
+    std::thread reader;
+    // Sending Ctrl+Break attaches this process to the engine's console for
+    // a moment; one at a time.
+    std::mutex consoleMutex;
+
+    void readUntilEnd(const OutputHandler& onOutput, const EndHandler& onEnd) {
+        char buffer[65536];
+        DWORD got = 0;
+        // The pipe ends (ERROR_BROKEN_PIPE) once the engine, which alone
+        // holds its write end, has ended.
+        while (ReadFile(outputRead.get(), buffer, sizeof buffer, &got, nullptr)) {
+            if (got > 0) onOutput(std::string_view(buffer, got));
+        }
+        WaitForSingleObject(process.get(), INFINITE);
+        DWORD code = 0;
+        GetExitCodeProcess(process.get(), &code);
+        ProcessEnd end;
+        end.code = static_cast<int>(code);
+        onEnd(end);
+    }
+};
+
+EngineProcess::EngineProcess() : impl_(std::make_unique<Impl>()) {}
+
+EngineProcess::~EngineProcess() {
+    Impl& p = *impl_;
+    if (p.reader.joinable()) {
+        kill();
+        p.reader.join();
+    }
+}
+
+bool EngineProcess::start(const EngineLaunch& launch, OutputHandler onOutput, EndHandler onEnd) {
+    Impl& p = *impl_;
+    if (p.process) return false;
+    UniqueHandle outputRead;
+    UniqueHandle outputWrite;
+    UniqueHandle inputRead;
+    UniqueHandle inputWrite;
+    if (!createPipe(outputRead, outputWrite, true) || !createPipe(inputRead, inputWrite, false))
+        return false;
+    inputWrite.reset();  // nothing is ever written: the engine reads its end
+
+    const InheritedHandles inherited(inputRead.get(), outputWrite.get());
+    if (!inherited.list()) return false;
+    STARTUPINFOEXW startup{};
+    startup.StartupInfo.cb = sizeof startup;
+    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    startup.StartupInfo.hStdInput = inputRead.get();
+    startup.StartupInfo.hStdOutput = outputWrite.get();
+    startup.StartupInfo.hStdError = outputWrite.get();
+    startup.lpAttributeList = inherited.list();
+
+    const std::wstring program = wideText(launch.program);
+    std::wstring line = commandLine(launch);
+    std::wstring environment = environmentWith(launch.environment);
+    PROCESS_INFORMATION created{};
+    const DWORD flags = CREATE_NO_WINDOW | CREATE_NEW_PROCESS_GROUP | CREATE_UNICODE_ENVIRONMENT |
+                        EXTENDED_STARTUPINFO_PRESENT;
+    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, flags,
+                        environment.data(), nullptr, &startup.StartupInfo, &created))
+        return false;
+    CloseHandle(created.hThread);
+    p.process.reset(created.hProcess);
+    p.processId = created.dwProcessId;
+    p.outputRead = std::move(outputRead);
+    // The engine's copies are the only ones left: the pipe ends with it.
+    outputWrite.reset();
+    inputRead.reset();
+    p.reader = std::thread([&p, onOutput = std::move(onOutput), onEnd = std::move(onEnd)] {
+        p.readUntilEnd(onOutput, onEnd);
+    });
+    return true;
+}
+
+// This program has no console of its own (it is a windowed program), so it
+// may attach to the engine's for as long as it takes to send Ctrl+Break to
+// the engine's process group, which holds the engine alone. A program that
+// has a console (a test) cannot, and Wine does not send the event: the
+// request then fails, and the engine is to be ended at once.
+bool EngineProcess::askToEnd() {
+    Impl& p = *impl_;
+    if (!p.process || WaitForSingleObject(p.process.get(), 0) != WAIT_TIMEOUT) return true;
+    const std::lock_guard<std::mutex> lock(p.consoleMutex);
+    if (!AttachConsole(p.processId)) return false;
+    const bool sent = GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, p.processId) != 0;
+    FreeConsole();
+    return sent;
+}
+
+void EngineProcess::kill() {
+    Impl& p = *impl_;
+    if (p.process) TerminateProcess(p.process.get(), 1);
+}
+
+}  // namespace tabweld::gui

@@ -1,0 +1,152 @@
+// EngineRunHost: an engine run's process, timers, progress window, wait
+// cursor and disabled dialog, in Win32.
+#include "engine_run_host.h"
+
+#include "dialog_controller.h"
+#include "run_progress_window.h"
+
+namespace tabweld::gui::win32 {
+
+namespace {
+
+UINT_PTR timerId(RunTimer timer) {
+    return timer == RunTimer::ShowProgress ? EngineRunHost::showProgressTimer
+                                           : EngineRunHost::endEngineTimer;
+}
+
+}  // namespace
+
+EngineRunHost::EngineRunHost(HWND dialog, DialogController& controller)
+    : dialog_(dialog), controller_(controller) {}
+
+EngineRunHost::~EngineRunHost() {
+    process_.reset();  // its thread posts nothing more
+    progress_.reset();
+    // Posted messages still queued are the run's alone and carry nothing.
+    MSG dropped;
+    while (PeekMessageW(&dropped, dialog_, outputMessage, endMessage, PM_REMOVE)) {
+    }
+}
+
+// The dialog takes no input while the run is on; the progress window,
+// owned by it, still does.
+void EngineRunHost::setRunning(bool running) {
+    if (running == running_) return;
+    running_ = running;
+    if (!running) {
+        KillTimer(dialog_, showProgressTimer);
+        KillTimer(dialog_, endEngineTimer);
+        progress_.reset();
+        process_.reset();
+        const std::lock_guard<std::mutex> lock(mutex_);
+        pending_ = {};
+    }
+    // Disabling the dialog takes the keyboard focus from it; it gets it
+    // back where it was.
+    if (running) focusBefore_ = GetFocus();
+    EnableWindow(dialog_, running ? FALSE : TRUE);
+    if (!running && focusBefore_ && IsWindow(focusBefore_) && IsChild(dialog_, focusBefore_) &&
+        GetActiveWindow() == dialog_)
+        SetFocus(focusBefore_);
+    // The cursor changes now, not only once the mouse moves.
+    POINT at;
+    GetCursorPos(&at);
+    SetCursorPos(at.x, at.y);
+}
+
+bool EngineRunHost::startEngine(const EngineLaunch& launch) {
+    process_ = std::make_unique<EngineProcess>();
+    const bool started = process_->start(
+        launch,
+        [this](std::string_view bytes) {
+            bool wasEmpty = false;
+            {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                wasEmpty = pending_.output.empty();
+                pending_.output.append(bytes);
+            }
+            if (wasEmpty) PostMessageW(dialog_, outputMessage, 0, 0);
+        },
+        [this](const ProcessEnd& end) {
+            {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                pending_.end = end;
+            }
+            PostMessageW(dialog_, endMessage, 0, 0);
+        });
+    if (!started) {
+        process_.reset();
+        return false;
+    }
+    startTick_ = GetTickCount64();
+    return true;
+}
+
+bool EngineRunHost::askEngineToEnd() { return !process_ || process_->askToEnd(); }
+
+void EngineRunHost::killEngine() {
+    if (process_) process_->kill();
+}
+
+void EngineRunHost::startTimer(RunTimer timer, int milliseconds) {
+    SetTimer(dialog_, timerId(timer), static_cast<UINT>(milliseconds), nullptr);
+}
+
+void EngineRunHost::showProgress(bool shown) {
+    if (!shown) {
+        progress_.reset();
+        return;
+    }
+    if (progress_) return;
+    progress_ = std::make_unique<RunProgressWindow>(dialog_, startTick_, [this] { controller_.OnStopRun(); });
+}
+
+HWND EngineRunHost::progressWindow() const { return progress_ ? progress_->window() : nullptr; }
+
+// The output the reader thread has left, handed to the controller.
+void EngineRunHost::takeOutput() {
+    std::string output;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        output.swap(pending_.output);
+    }
+    if (!output.empty()) controller_.OnEngineOutput(output);
+}
+
+bool EngineRunHost::handleMessage(UINT message, WPARAM wParam, LPARAM, INT_PTR& result) {
+    switch (message) {
+    case outputMessage:
+        takeOutput();
+        result = TRUE;
+        return true;
+    case endMessage: {
+        // Everything printed comes before the end.
+        takeOutput();
+        std::optional<ProcessEnd> end;
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            end.swap(pending_.end);
+        }
+        if (end) controller_.OnEngineFinished(*end);
+        result = TRUE;
+        return true;
+    }
+    case WM_TIMER:
+        if (wParam != showProgressTimer && wParam != endEngineTimer) return false;
+        // Each timer fires once.
+        KillTimer(dialog_, wParam);
+        controller_.OnRunTimer(wParam == showProgressTimer ? RunTimer::ShowProgress : RunTimer::EndEngine);
+        result = TRUE;
+        return true;
+    case WM_SETCURSOR:
+        if (!running_) return false;
+        SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+        SetWindowLongPtrW(dialog_, DWLP_MSGRESULT, TRUE);
+        result = TRUE;
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace tabweld::gui::win32

@@ -1,0 +1,151 @@
+// VirtualListView: the rows kept for the list, the list view messages.
+#include "virtual_list_view.h"
+
+#include "wide_text.h"
+
+namespace tabweld::gui::win32 {
+
+namespace {
+
+// Column widths in pixels at 96 dots per inch, by column.
+constexpr int columnWidths[] = {40, 40, 180};
+constexpr int contentColumn = 2;
+
+int dotsPerInch(HWND window) {
+    HDC dc = GetDC(window);
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
+    ReleaseDC(window, dc);
+    return dpi;
+}
+
+void setState(HWND list, int row, UINT state, UINT mask) {
+    LVITEMW item{};
+    item.stateMask = mask;
+    item.state = state;
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+}
+
+}  // namespace
+
+VirtualListView::VirtualListView(HWND list, const std::vector<std::wstring>& titles) : list_(list) {
+    const LRESULT extended = SendMessageW(list_, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0);
+    SendMessageW(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
+                 extended | LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
+    const int dpi = dotsPerInch(list_);
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        std::wstring title = titles[i];
+        LVCOLUMNW column{};
+        column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
+        column.fmt = LVCFMT_LEFT;
+        column.cx = MulDiv(columnWidths[i], dpi, 96);
+        column.pszText = title.data();
+        column.iSubItem = static_cast<int>(i);
+        SendMessageW(list_, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
+    }
+}
+
+void VirtualListView::add(const std::vector<ListRow>& rows) {
+    rows_.reserve(rows_.size() + rows.size());
+    for (const ListRow& row : rows) rows_.push_back({wideText(row.mark), wideText(row.title)});
+}
+
+// The list learns its new row count; no row stays selected or focused.
+void VirtualListView::setCount(bool keepScroll) {
+    setState(list_, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    SendMessageW(list_, LVM_SETITEMCOUNT, rows_.size(), keepScroll ? LVSICF_NOSCROLL : 0);
+    SendMessageW(list_, LVM_SETSELECTIONMARK, 0, -1);
+    InvalidateRect(list_, nullptr, FALSE);
+}
+
+void VirtualListView::showRows(const std::vector<ListRow>& rows) {
+    rows_.clear();
+    add(rows);
+    setCount(false);
+}
+
+void VirtualListView::appendRows(const std::vector<ListRow>& rows) {
+    add(rows);
+    setCount(true);
+}
+
+std::vector<int> VirtualListView::selectedRows() const {
+    std::vector<int> selected;
+    const auto count = static_cast<int>(SendMessageW(list_, LVM_GETSELECTEDCOUNT, 0, 0));
+    selected.reserve(static_cast<std::size_t>(count));
+    int row = -1;
+    while ((row = static_cast<int>(SendMessageW(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(row),
+                                                 LVNI_SELECTED))) >= 0) {
+        selected.push_back(row);
+    }
+    return selected;
+}
+
+void VirtualListView::selectAll() {
+    if (rows_.empty()) return;
+    setState(list_, -1, LVIS_SELECTED, LVIS_SELECTED);
+    setState(list_, static_cast<int>(rows_.size()) - 1, LVIS_FOCUSED, LVIS_FOCUSED);
+}
+
+void VirtualListView::deselectAll() {
+    const auto focused = static_cast<int>(SendMessageW(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+    const bool focusedSelected =
+        focused >= 0 && (SendMessageW(list_, LVM_GETITEMSTATE, static_cast<WPARAM>(focused), LVIS_SELECTED) &
+                         LVIS_SELECTED);
+    setState(list_, -1, 0, LVIS_SELECTED);
+    if (focusedSelected) setState(list_, focused, 0, LVIS_FOCUSED);
+}
+
+void VirtualListView::selectRow(int row) { setState(list_, row, LVIS_SELECTED, LVIS_SELECTED); }
+
+void VirtualListView::showAsOtherFile(bool other, const std::wstring& contentTitle, const std::wstring& tip) {
+    std::wstring title = contentTitle;
+    LVCOLUMNW column{};
+    column.mask = LVCF_TEXT;
+    column.pszText = title.data();
+    SendMessageW(list_, LVM_SETCOLUMNW, contentColumn, reinterpret_cast<LPARAM>(&column));
+    SendMessageW(list_, LVM_SETTEXTCOLOR, 0, other ? GetSysColor(COLOR_GRAYTEXT) : CLR_DEFAULT);
+    InvalidateRect(list_, nullptr, TRUE);
+
+    // The tip covers the whole list while it shows another file's columns.
+    if (!tip_) {
+        tip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, GetParent(list_), nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+        SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, 600);
+    }
+    std::wstring text = tip;
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = GetParent(list_);
+    tool.uId = reinterpret_cast<UINT_PTR>(list_);
+    tool.lpszText = text.data();
+    SendMessageW(tip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    if (other) SendMessageW(tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+// The number is made for the row asked; the mark and the title are copied
+// from the rows kept, cut to the list's buffer.
+void VirtualListView::fillDisplayInfo(NMLVDISPINFOW& info) const {
+    LVITEMW& item = info.item;
+    if (!(item.mask & LVIF_TEXT) || !item.pszText || item.cchTextMax <= 0) return;
+    if (item.iItem < 0 || static_cast<std::size_t>(item.iItem) >= rows_.size()) {
+        item.pszText[0] = L'\0';
+        return;
+    }
+    const Row& row = rows_[static_cast<std::size_t>(item.iItem)];
+    std::wstring number;
+    const wchar_t* text = L"";
+    switch (item.iSubItem) {
+    case 0:
+        number = std::to_wstring(item.iItem + 1);
+        text = number.c_str();
+        break;
+    case 1: text = row.mark.c_str(); break;
+    case 2: text = row.title.c_str(); break;
+    default: break;
+    }
+    lstrcpynW(item.pszText, text, item.cchTextMax);
+}
+
+}  // namespace tabweld::gui::win32

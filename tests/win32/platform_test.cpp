@@ -1,0 +1,226 @@
+// The dialog's platform layer on Windows: the engine's process (its
+// arguments arrive exactly, whatever they hold, from a folder whose name
+// has blanks and Hangul; its console encoding is asked for; its standard
+// input is empty; Ctrl+Break reaches it; it can be ended at once), code
+// page 932 decoding, the file system calls and the folder kept in the
+// registry. A stand-in program, echo_arguments.exe, plays the engine.
+#include "code_page.h"
+#include "engine_process.h"
+#include "file_system.h"
+#include "registry_folder_store.h"
+#include "run_policy.h"
+#include "scratch_folder.h"
+#include "wide_text.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace tabweld::gui::win32::testing {
+namespace {
+
+// Generous: a process's start under Wine on a busy machine.
+constexpr auto kEnds = std::chrono::minutes(2);
+
+// A process's output and end, as its reader thread reports them.
+class Reported {
+public:
+    EngineProcess::OutputHandler output() {
+        return [this](std::string_view bytes) {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            output_.append(bytes);
+            changed_.notify_all();
+        };
+    }
+    EngineProcess::EndHandler end() {
+        return [this](const ProcessEnd& end) {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            end_ = end;
+            changed_.notify_all();
+        };
+    }
+    // Waits until the output holds `text` or the process has ended.
+    bool waitForOutput(const std::string& text) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return changed_.wait_for(lock, kEnds, [&] { return output_.find(text) != std::string::npos || end_; }) &&
+               output_.find(text) != std::string::npos;
+    }
+    std::optional<ProcessEnd> waitForEnd() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait_for(lock, kEnds, [&] { return end_.has_value(); });
+        return end_;
+    }
+    // The output's items, each ended by a zero byte.
+    std::vector<std::string> items() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        std::vector<std::string> all;
+        for (std::size_t start = 0, end; (end = output_.find('\0', start)) != std::string::npos; start = end + 1)
+            all.push_back(output_.substr(start, end - start));
+        return all;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::string output_;
+    std::optional<ProcessEnd> end_;
+};
+
+const std::vector<std::string> awkwardArguments = {
+    "",
+    "plain",
+    "two words",
+    "C:\\dir\\",
+    "\\\\server\\share\\\\",
+    "a\"b",
+    "a\\\"b\\\\\"c",
+    "\"",
+    "\\",
+    "50% %PATH% & | < > ^ ( ) !",
+    "ベース (1).csv",
+    "기본 파일.csv",
+    "(1,3)(2,1)",
+    "[B1,M2]",
+    "-L",
+};
+
+std::vector<std::string> expectedItems(const std::vector<std::string>& arguments) {
+    std::vector<std::string> items = arguments;
+    items.push_back(std::string("TABWELD_CONSOLE_ENCODING=") + consoleEncodingValue);
+    items.push_back("stdin=0");
+    return items;
+}
+
+EngineLaunch launchOf(const std::wstring& program, const std::vector<std::string>& arguments) {
+    return {utf8Text(program), arguments, {{consoleEncodingVariable, consoleEncodingValue}}};
+}
+
+TEST(EngineProcessTest, ArgumentsArriveExactlyWithTheEncodingAndAnEmptyInput) {
+    EngineProcess process;
+    Reported reported;
+    ASSERT_TRUE(process.start(launchOf(besideThisProgram(L"echo_arguments.exe"), awkwardArguments),
+                              reported.output(), reported.end()));
+    const std::optional<ProcessEnd> end = reported.waitForEnd();
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->code, 0);
+    EXPECT_EQ(reported.items(), expectedItems(awkwardArguments));
+}
+
+// The program's full path is quoted on the command line: a folder with
+// blanks and Hangul in its name starts the program in it, not another.
+TEST(EngineProcessTest, ProgramInAFolderWithBlanksAndHangul) {
+    ScratchFolder folder;
+    CreateDirectoryW(folder.path(L"my 프로그램 (x86)").c_str(), nullptr);
+    const std::wstring program = folder.path(L"my 프로그램 (x86)\\echo_arguments.exe");
+    ASSERT_TRUE(CopyFileW(besideThisProgram(L"echo_arguments.exe").c_str(), program.c_str(), FALSE));
+    EngineProcess process;
+    Reported reported;
+    ASSERT_TRUE(process.start(launchOf(program, {"x y"}), reported.output(), reported.end()));
+    ASSERT_TRUE(reported.waitForEnd());
+    EXPECT_EQ(reported.items(), expectedItems({"x y"}));
+}
+
+TEST(EngineProcessTest, MissingProgramIsNotStarted) {
+    ScratchFolder folder;
+    EngineProcess process;
+    Reported reported;
+    EXPECT_FALSE(process.start(launchOf(folder.path(L"TABWELD.exe"), {}), reported.output(), reported.end()));
+}
+
+// Asked to end, the program gets Ctrl+Break, unless the request says it
+// could not be made (as it cannot from a program with a console of its own,
+// as this test program is, or under Wine): then it is still running. Ended
+// at once, it is gone.
+TEST(EngineProcessTest, AskedToEndItGetsCtrlBreakOrIsToldNotKilledItEnds) {
+    EngineProcess process;
+    Reported reported;
+    ASSERT_TRUE(process.start(launchOf(besideThisProgram(L"echo_arguments.exe"), {"--wait-for-break"}),
+                              reported.output(), reported.end()));
+    ASSERT_TRUE(reported.waitForOutput(std::string("waiting", 8)));
+    if (process.askToEnd()) {
+        const std::optional<ProcessEnd> end = reported.waitForEnd();
+        ASSERT_TRUE(end);
+        EXPECT_EQ(end->code, 3);
+        EXPECT_EQ(reported.items(), (std::vector<std::string>{"waiting", "break"}));
+        return;
+    }
+    process.kill();
+    const std::optional<ProcessEnd> end = reported.waitForEnd();
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->code, 1);
+    EXPECT_EQ(reported.items(), (std::vector<std::string>{"waiting"}));
+}
+
+// --- Code page 932 ------------------------------------------------------------
+
+TEST(CodePageTest, DecodesCodePage932AndReplacesEachInvalidSequence) {
+    const std::pair<std::string, std::string> texts[] = {
+        {"", ""},
+        {"code,\x83\x79\x83\x93\r\n", "code,ペン\r\n"},
+        {"\x93\x8C\x8B\x9E\x95\xB6\x8B\xEF", "東京文具"},
+        {"\xB1\xB2", "ｱｲ"},
+        // A lead byte without its trail, one alone at the end, a byte no
+        // character begins with: one U+FFFD each, the rest decoded.
+        {"a\x83 b", "a\xEF\xBF\xBD b"},
+        {"x\x81", "x\xEF\xBF\xBD"},
+        {"\xFF" "A", "\xEF\xBF\xBD" "A"},
+    };
+    for (const auto& [bytes, text] : texts) EXPECT_EQ(codePage932ToUtf8(bytes), text) << bytes;
+}
+
+// --- File system --------------------------------------------------------------
+
+TEST(FileSystemTest, KindsStampsListingReadingAndRemoving) {
+    ScratchFolder folder;
+    const std::string file = utf8Text(folder.write(L"기본.csv", "a,b\r\n"));
+    CreateDirectoryW(folder.path(L"sub").c_str(), nullptr);
+    EXPECT_EQ(pathKind(file), PathKind::RegularFile);
+    EXPECT_EQ(pathKind(folder.utf8(L"sub")), PathKind::Directory);
+    EXPECT_EQ(pathKind(folder.utf8(L"missing.csv")), PathKind::Missing);
+    EXPECT_EQ(pathKind(""), PathKind::Missing);
+    EXPECT_EQ(pathKind("NUL"), PathKind::Special);
+    EXPECT_TRUE(isOpenableDirectory(folder.utf8(L"sub")));
+    EXPECT_FALSE(isOpenableDirectory(file));
+
+    std::vector<std::string> names;
+    for (const DirectoryEntry& entry : listDirectory(folder.utf8())) names.push_back(entry.name);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"sub", "기본.csv"}));
+
+    {
+        RegularFileReader reader(file);
+        ASSERT_EQ(reader.opened(), RegularFileReader::Opened::Ok);
+        char buffer[16];
+        EXPECT_EQ(reader.read(buffer, sizeof buffer), 5);
+        EXPECT_EQ(reader.read(buffer, sizeof buffer), 0);
+    }
+    EXPECT_EQ(RegularFileReader(folder.utf8(L"sub")).opened(), RegularFileReader::Opened::Failed);
+    EXPECT_EQ(RegularFileReader("NUL").opened(), RegularFileReader::Opened::NotRegular);
+
+    const FileStamp before = fileStamp(file);
+    EXPECT_TRUE(before.present);
+    EXPECT_EQ(fileStamp(file), before);
+    folder.write(L"기본.csv", "a,b,c\r\n");
+    EXPECT_NE(fileStamp(file), before);
+    EXPECT_FALSE(fileStamp(folder.utf8(L"sub")).present);
+    EXPECT_TRUE(removeFile(file));
+    EXPECT_FALSE(entryExists(file));
+    EXPECT_FALSE(removeFile(file));
+}
+
+// --- The folder kept ----------------------------------------------------------
+
+TEST(RegistryFolderStoreTest, KeepsTheFolderBetweenStores) {
+    const std::wstring key = L"Software\\TABWELD-test-" + std::to_wstring(GetCurrentProcessId());
+    EXPECT_EQ(RegistryFolderStore(key).load(), "");
+    RegistryFolderStore(key).save("C:\\データ\\기본\\");
+    EXPECT_EQ(RegistryFolderStore(key).load(), "C:\\データ\\기본\\");
+    RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
+}
+
+}  // namespace
+}  // namespace tabweld::gui::win32::testing
