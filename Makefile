@@ -30,7 +30,8 @@ deps:
 build: deps windows-tests
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release \
 	  -DTABWELD_BUILD_GUI=ON -DBUILD_TESTING=ON -DTABWELD_BUILD_BENCHMARKS=ON \
-	  -DTABWELD_WINDOWS_ENGINE=$(WINDOWS_ENGINE) -DTABWELD_WINDOWS_TESTS=$(WINDOWS_TESTS)
+	  -DTABWELD_WINDOWS_ENGINE=$(WINDOWS_ENGINE) -DTABWELD_WINDOWS_GUI=$(WINDOWS_GUI) \
+	  -DTABWELD_WINDOWS_TESTS=$(WINDOWS_TESTS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 windows: deps
@@ -44,7 +45,6 @@ windows-tests: windows
 # A zip for Windows users: TABWELD.exe and TABWELDGUI.exe, the samples, a
 # README in Japanese and English and the manual.
 windows-package: windows
-	./scripts/install-deps.sh zip
 	./scripts/windows-package.sh $(WINDOWS_DIR)/TABWELD-windows-x64.zip $(WINDOWS_ENGINE) $(WINDOWS_GUI)
 
 # The engine alone: a compiler, CMake and xxHash.

@@ -96,6 +96,7 @@ TableStats writeTable(const std::string& path, const TableSpec& spec) {
     }
     flush();
     if (std::fclose(f) != 0) throw std::runtime_error("cannot write " + path);
+    stats.records = spec.records + 1;
     return stats;
 }
 

@@ -29,12 +29,13 @@ struct TableSpec {
 };
 
 struct TableStats {
+    uint64_t records = 0;                // the header line included
     uint64_t bytes = 0;
     uint64_t keyBytes = 0;               // bytes of the key fields
     std::vector<uint64_t> columnBytes;   // bytes of each column's fields, [0] = column 1
 };
 
-// Writes the table to path. Returns its size and key bytes.
+// Writes the table to path. Returns its records, size and key bytes.
 TableStats writeTable(const std::string& path, const TableSpec& spec);
 
 }  // namespace tabweld::bench

@@ -10,6 +10,7 @@
 
 #include "csv_generator.h"
 #include "field_list.h"
+#include "join_key.h"
 #include "output_record.h"
 #include "master_index.h"
 #include "plain_record.h"

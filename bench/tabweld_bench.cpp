@@ -7,9 +7,12 @@
 // of the engine, `wc -l` and cat (and, for every case after the typical one,
 // the typical join, for the time per input byte) alternate, so that the
 // ratios hold on a machine whose speed drifts. Then the memory shapes: masters whose first
-// records mislead a guess from the file's size, one key throughout, a hole,
-// 40,000 M items, each run's peak set against 1.3 x the master bytes kept +
-// 32 MiB. Figures only; nothing here passes or fails.
+// records mislead a guess from the file's size (also millions of 9-byte
+// keys), one key throughout, a hole, 40,000 M items over two and five
+// columns, items naming 999 columns of a two-column master, and output
+// records of 30 MB against two sizes of base, each run's peak set against
+// 1.3 x (the master bytes kept + 10 bytes per record stored) + 32 MiB.
+// Figures only; nothing here passes or fails.
 //
 //   tabweld_bench ENGINE [--runs N] [--peer-runs N] [--dir DIR] [--quick] [--windows TABWELD.exe]
 //                [--only TEXT]
@@ -136,12 +139,13 @@ struct Case {
     bool left;
     bool peers;
     uint64_t keptMasterBytes;  // master key bytes plus the bytes of its M item columns
+    uint64_t storedMasterRecords;  // every record: the generated keys are distinct
 };
 
 // A master of one memory shape, written record by record: keys "K" and
-// seven digits; `records` and `keptBytes` (of the first record of each key,
-// the key and the values its M items name, each column once) counted as
-// records are added.
+// seven (or eight) digits; `records`, `stored` (the first record of each
+// key) and `keptBytes` (of those, the key and the values their M items name,
+// each column once) counted as records are added.
 class ShapeWriter {
 public:
     explicit ShapeWriter(const fs::path& path) : f_(std::fopen(path.c_str(), "wb")) {
@@ -153,8 +157,14 @@ public:
         std::snprintf(text, sizeof text, "K%07llu", static_cast<unsigned long long>(i));
         return text;
     }
-    // A record of fields; `kept` of its bytes count as kept.
-    void add(std::initializer_list<std::string_view> fields, uint64_t kept) {
+    static std::string nineByteKey(uint64_t i) {
+        char text[32];
+        std::snprintf(text, sizeof text, "K%08llu", static_cast<unsigned long long>(i));
+        return text;
+    }
+    // A record of fields; `kept` of its bytes count as kept, and it is
+    // stored unless its key came before.
+    void add(std::initializer_list<std::string_view> fields, uint64_t kept, bool stored = true) {
         bool first = true;
         for (std::string_view field : fields) {
             if (!first) buffer_ += ',';
@@ -163,6 +173,7 @@ public:
         }
         buffer_ += "\r\n";
         ++records;
+        if (stored) ++storedRecords;
         keptBytes += kept;
         if (buffer_.size() >= (size_t{1} << 22)) flush();
     }
@@ -174,6 +185,7 @@ public:
         f_ = nullptr;
     }
     uint64_t records = 0;
+    uint64_t storedRecords = 0;
     uint64_t keptBytes = 0;
 
 private:
@@ -191,9 +203,13 @@ struct MemoryShape {
     std::string name;
     fs::path master;
     uint64_t records = 0;
+    uint64_t stored = 0;
     uint64_t keptBytes = 0;
     std::string items;
     int expectedStatus = 0;  // 255: the master is no CSV file (a hole)
+    fs::path base;
+    uint64_t baseRecords = 0;
+    std::string output;  // a file, or /dev/null for gigabytes of output
 };
 
 void printRow(const std::string& name, const std::string& command, const Measure& m, double inputMiB,
@@ -308,15 +324,16 @@ int main(int argc, char** argv) {
         for (int c : mColumns) bytes += f.masterStats.columnBytes[static_cast<size_t>(c - 1)];
         return bytes;
     };
+    auto stored = [](const Files& f) { return f.masterStats.records; };
     const std::string wideItems =
         "[B1,B3,B6,B9,B12,B15,B18,B21,B24,B27,B30,B33,B36,B39,B42,B45,B48,B60,M3,M6]";
     const std::vector<Case> cases = {
-        {kTypicalInner, &typical, "(1)(2)", "[B1,B2,M3,B3]", false, true, kept(typical, {3})},
-        {kTypicalLeft, &typical, "(1)(2)", "[B1,B2,M3,B3]", true, false, kept(typical, {3})},
-        {kBigMaster, &bigMaster, "(1)(2)", "[B1,B2,M3,B3]", false, false, kept(bigMaster, {3})},
-        {kNumeric, &numeric, "(1)(2)", "[B1,B2,M3,B3]", false, false, kept(numeric, {3})},
-        {kWide, &wide, "(1)(2)", wideItems, false, false, kept(wide, {3, 6})},
-        {kTwoKey, &twoKey, "(1,2)(2,3)", "[B1,B2,M4,B3]", false, false, kept(twoKey, {4})},
+        {kTypicalInner, &typical, "(1)(2)", "[B1,B2,M3,B3]", false, true, kept(typical, {3}), stored(typical)},
+        {kTypicalLeft, &typical, "(1)(2)", "[B1,B2,M3,B3]", true, false, kept(typical, {3}), stored(typical)},
+        {kBigMaster, &bigMaster, "(1)(2)", "[B1,B2,M3,B3]", false, false, kept(bigMaster, {3}), stored(bigMaster)},
+        {kNumeric, &numeric, "(1)(2)", "[B1,B2,M3,B3]", false, false, kept(numeric, {3}), stored(numeric)},
+        {kWide, &wide, "(1)(2)", wideItems, false, false, kept(wide, {3, 6}), stored(wide)},
+        {kTwoKey, &twoKey, "(1,2)(2,3)", "[B1,B2,M4,B3]", false, false, kept(twoKey, {4}), stored(twoKey)},
     };
 
     std::printf("Runs: median of %d (engine, wc -l and cat, in turn), %d (peers). Inputs in %s.\n\n", runs, peerRuns,
@@ -361,7 +378,8 @@ int main(int argc, char** argv) {
         } else if (!typicalCommand.empty()) {
             perByteAgainstTypical = (tabweld.seconds / inputBytes) / (measured[3].seconds / typicalBytes);
         }
-        const double limitMiB = 1.3 * static_cast<double>(c.keptMasterBytes) / 1048576.0 + 32.0;
+        const double limitMiB =
+            1.3 * static_cast<double>(c.keptMasterBytes + 10 * c.storedMasterRecords) / 1048576.0 + 32.0;
         char perByte[64] = "time per input byte against typical not measured";
         if (perByteAgainstTypical > 0) {
             std::snprintf(perByte, sizeof perByte, "time per input byte %.2f x typical", perByteAgainstTypical);
@@ -369,7 +387,7 @@ int main(int argc, char** argv) {
         char note[320];
         std::snprintf(note, sizeof note,
                       "%s: %.2f x wc -l of the base; CPU time / wall time %.2f on %u cores; %s; "
-                      "peak %.1f MiB against 1.3 x kept master bytes + 32 MiB = %.1f MiB",
+                      "peak %.1f MiB against 1.3 x (kept master bytes + 10 per record) + 32 MiB = %.1f MiB",
                       c.name.c_str(), tabweld.seconds / wc.seconds, tabweld.cpuSeconds / tabweld.seconds,
                       std::thread::hardware_concurrency(), perByte, tabweld.peakMiB, limitMiB);
         notes.emplace_back(note);
@@ -436,26 +454,40 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::fprintf(stderr, "generating the memory shapes ...\n");
-    const fs::path shapeBase = dir / "shape_base.csv";
-    {
-        ShapeWriter base(shapeBase);
-        for (uint64_t i = 0; i < 1000; ++i) base.add({ShapeWriter::key(i), "b"}, 0);
-    }
+    // The bases: `records` records of key(i), or of key(0) only when
+    // `firstKeyOnly`, all of them found in the master.
+    struct ShapeBase {
+        fs::path path;
+        uint64_t records;
+    };
+    auto writeBase = [&](const std::string& file, uint64_t records, auto keyOf, bool firstKeyOnly) {
+        const fs::path path = dir / file;
+        ShapeWriter base(path);
+        for (uint64_t i = 0; i < records; ++i) base.add({keyOf(firstKeyOnly ? 0 : i), "b"}, 0);
+        return ShapeBase{path, records};
+    };
+    const ShapeBase shapeBase = writeBase("shape_base.csv", 1000, ShapeWriter::key, false);
+    const ShapeBase nineByteBase = writeBase("shape_base9.csv", 1000, ShapeWriter::nineByteKey, false);
     const std::string value(20, 'v');
     const std::string filler(1000, 'f');
     constexpr uint64_t kLead = 5000;  // records that differ from the rest
     const uint64_t shapeBytes = (uint64_t{200} << 20) / scale;
     std::vector<MemoryShape> shapes;
-    // holeBytes: the file is made that long with a hole of zero bytes, which
-    // makes it no CSV file.
+    // A row: the master written by `write` into `file`, joined with `base`
+    // into `output` (the output file, or /dev/null). holeBytes: the file is
+    // made that long with a hole of zero bytes, which makes it no CSV file.
     auto addShape = [&](const std::string& name, const std::string& file, const std::string& items, auto write,
-                        uint64_t holeBytes = 0) {
-        MemoryShape shape{name, dir / file, 0, 0, items, holeBytes != 0 ? 255 : 0};
+                        uint64_t holeBytes = 0, const ShapeBase& base = {}, const std::string& output = {}) {
+        MemoryShape shape{name, dir / file, 0, 0, 0, items, holeBytes != 0 ? 255 : 0,
+                          base.path.empty() ? shapeBase.path : base.path,
+                          base.path.empty() ? shapeBase.records : base.records,
+                          output.empty() ? out.string() : output};
         ShapeWriter w(shape.master);
         write(w);
         w.close();
         if (holeBytes != 0) fs::resize_file(shape.master, holeBytes);
         shape.records = w.records;
+        shape.stored = w.storedRecords;
         shape.keptBytes = w.keptBytes;
         shapes.push_back(shape);
     };
@@ -479,10 +511,25 @@ int main(int argc, char** argv) {
             }
         }
     });
+    // Millions of records of a 9-byte key and a 1-byte value after the long
+    // ones: what the index adds to each record weighs most here.
+    addShape(
+        "long first, 9-byte keys", "longfirst9.csv", "[B1,M2]",
+        [&](ShapeWriter& w) {
+            for (uint64_t i = 0; i < 15300000 / scale; ++i) {
+                const std::string k = ShapeWriter::nineByteKey(i);
+                if (i < kLead) {
+                    w.add({k, value, filler}, k.size() + value.size());
+                } else {
+                    w.add({k, "v"}, k.size() + 1);
+                }
+            }
+        },
+        0, nineByteBase);
     addShape("one key throughout", "onekey.csv", "[B1,M2]", [&](ShapeWriter& w) {
         const std::string k = ShapeWriter::key(0);
         w.add({k, value}, k.size() + value.size());
-        for (uint64_t i = 1; w.bytes() < shapeBytes; ++i) w.add({k, ShapeWriter::key(i)}, 0);
+        for (uint64_t i = 1; w.bytes() < shapeBytes; ++i) w.add({k, ShapeWriter::key(i)}, 0, false);
     });
     addShape(
         "5,000 records, hole", "sparse.csv", "[B1,M2]",
@@ -502,23 +549,67 @@ int main(int argc, char** argv) {
             w.add({k, "a", "b"}, k.size() + 2);
         }
     });
+    // Output records of 1.4 MB: 1.4 GB of output, thrown away.
+    std::string fiveColumnItems = "[B1";
+    for (int i = 0; i < 8000; ++i) fiveColumnItems += ",M2,M3,M4,M5,M6";
+    fiveColumnItems += "]";
+    addShape(
+        "40,000 M items, 5 columns", "fivecolumns.csv", fiveColumnItems,
+        [&](ShapeWriter& w) {
+            const std::string a(35, 'a'), b(35, 'b'), c(35, 'c'), d(35, 'd'), e(35, 'e');
+            for (uint64_t i = 0; i < 200000 / scale; ++i) {
+                const std::string k = ShapeWriter::key(i);
+                w.add({k, a, b, c, d, e}, k.size() + 5 * a.size());
+            }
+        },
+        0, {}, "/dev/null");
+    // 997 of the columns named lie beyond every record's last field. M1 is
+    // the key's column: kept once as the key and once as a value.
+    std::string upToM999 = "[M1";
+    for (int c = 2; c <= 999; ++c) upToM999 += ",M" + std::to_string(c);
+    upToM999 += "]";
+    addShape("M1 to M999, 2 columns", "twocolumns.csv", upToM999, [&](ShapeWriter& w) {
+        for (uint64_t i = 0; i < 200000 / scale; ++i) {
+            const std::string k = ShapeWriter::key(i);
+            w.add({k, "vvvv"}, 2 * k.size() + 4);
+        }
+    });
+    // Every output record is 30 MB, far more than a block's output may hold;
+    // against a base ten times as large, memory stays the same.
+    std::string hugeItems = "[B1";
+    for (int i = 0; i < 500; ++i) hugeItems += ",M2";
+    hugeItems += "]";
+    auto oneHugeRecord = [&](ShapeWriter& w) {
+        const std::string k = ShapeWriter::key(0);
+        w.add({k, std::string(60000, 'h')}, k.size() + 60000);
+    };
+    for (uint64_t records : {uint64_t{1000}, uint64_t{10000}}) {
+        const ShapeBase base = writeBase("shape_base_key0_" + std::to_string(records / scale) + ".csv",
+                                         records / scale, ShapeWriter::key, true);
+        addShape("60 KB record, M2 x 500", "onehuge" + std::to_string(records) + ".csv", hugeItems, oneHugeRecord,
+                 0, base, "/dev/null");
+    }
 
-    std::printf("\nMemory shapes (base of 1,000 records, all matched):\n\n");
-    std::printf("| %-26s | %10s | %8s | %9s | %9s |\n", "master", "records", "wall s", "peak MiB", "bound MiB");
-    std::printf("|%s|%s|%s|%s|%s|\n", std::string(28, '-').c_str(), std::string(12, '-').c_str(),
-                std::string(10, '-').c_str(), std::string(11, '-').c_str(), std::string(11, '-').c_str());
+    std::printf("\nMemory shapes (bases whose records are all matched):\n\n");
+    std::printf("| %-26s | %10s | %6s | %8s | %9s | %9s |\n", "master", "records", "base", "wall s", "peak MiB",
+                "bound MiB");
+    std::printf("|%s|%s|%s|%s|%s|%s|\n", std::string(28, '-').c_str(), std::string(12, '-').c_str(),
+                std::string(8, '-').c_str(), std::string(10, '-').c_str(), std::string(11, '-').c_str(),
+                std::string(11, '-').c_str());
     for (const MemoryShape& shape : shapes) {
-        const double boundMiB = 1.3 * static_cast<double>(shape.keptBytes) / 1048576.0 + 32.0;
+        const double boundMiB =
+            1.3 * static_cast<double>(shape.keptBytes + 10 * shape.stored) / 1048576.0 + 32.0;
         // An address-space limit 1 GiB above the bound: an engine that would
         // take gigabytes fails early (and is shown failed) instead of filling
         // the machine.
         const auto limitKiB = static_cast<unsigned long long>(boundMiB * 1024.0) + (1ull << 20);
         const std::string command = "ulimit -v " + std::to_string(limitKiB) + "; " + quote(engine) + " " +
-                                    quote(shapeBase) + " " + quote(shape.master) + " " + quote(out) +
+                                    quote(shape.base) + " " + quote(shape.master) + " " + quote(shape.output) +
                                     " '(1)(1)' '" + shape.items + "' >/dev/null";
         const Measure m = median(command, runs, shape.expectedStatus);
-        std::printf("| %-26s | %10llu | %8.3f | %9.1f | %9.1f |%s%s\n", shape.name.c_str(),
-                    static_cast<unsigned long long>(shape.records), m.seconds, m.peakMiB, boundMiB,
+        std::printf("| %-26s | %10llu | %6llu | %8.3f | %9.1f | %9.1f |%s%s\n", shape.name.c_str(),
+                    static_cast<unsigned long long>(shape.records),
+                    static_cast<unsigned long long>(shape.baseRecords), m.seconds, m.peakMiB, boundMiB,
                     m.ok ? "" : " (failed)", m.peakMiB > boundMiB ? " (above the bound)" : "");
     }
     if (ownDir) fs::remove_all(dir);

@@ -4,6 +4,8 @@
 // for the last record end in a run of bytes.
 #pragma once
 
+#include <string.h>
+
 #include <cstddef>
 #include <string_view>
 
@@ -23,10 +25,19 @@ inline std::string_view cutRecordEnd(std::string_view field) {
 
 // The offset just after the last CR LF in `bytes`, or 0 when there is none:
 // where the last record that ends in them ends. Searches from the end, where
-// a record end usually is.
+// a record end usually is; with the GNU C library from LF to LF (its memrchr
+// is vectorised), so that megabytes of one long record (a piece of an output
+// record written as it is composed) are passed over quickly.
 inline std::size_t afterLastCrLf(std::string_view bytes) {
-    for (std::size_t i = bytes.size(); i >= 2; --i) {
+    std::size_t i = bytes.size();  // a record ends here if bytes[i - 2], bytes[i - 1] are CR LF
+    while (i >= 2) {
+#if defined(__GLIBC__)
+        const void* lf = ::memrchr(bytes.data() + 1, '\n', i - 1);
+        if (lf == nullptr) return 0;
+        i = static_cast<std::size_t>(static_cast<const char*>(lf) - bytes.data()) + 1;
+#endif
         if (bytes[i - 1] == '\n' && bytes[i - 2] == '\r') return i;
+        --i;
     }
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "block_source.h"
+#include "platform.h"
 
 namespace tabweld {
 namespace {
@@ -32,6 +33,8 @@ class WorkerPool {
 public:
     WorkerPool(unsigned threads, const BlockPipeline::Work& work) : work_(work) {
         workers_.reserve(threads);
+        // Stop requests stay with the calling thread (platform.h).
+        const platform::StopRequestsHeldBack heldBack;
         for (unsigned i = 0; i < threads; ++i) {
             try {
                 workers_.emplace_back([this] { run(); });

@@ -8,8 +8,8 @@
 // At most one block per thread and two more are in flight, so memory stays
 // flat for an input of any size: the two spare blocks keep a worker that
 // finishes busy while the calling thread is still on a block of its own, or
-// reading, or taking results (with one spare, the worker on 2 cores waited a
-// third of the time). The caller keeps one result per ring slot
+// reading, or taking results (with one spare, a worker often found nothing
+// queued and waited). The caller keeps one result per ring slot
 // (slots(threads) of them): `work` fills the slot's result from the block's
 // bytes, on any of the threads, and must not throw; `consume` reads it on the
 // calling thread, in input order, and says how to go on. A block views bytes

@@ -12,8 +12,8 @@ namespace tabweld {
 BlockSource::BlockSource(int fd, size_t blockBytes) : fd_(fd), blockBytes_(blockBytes) {
     // A regular file of a block or more fills its first block too: its
     // storage is populated at once as well, instead of one page fault per
-    // page as the first read fills it (about 1.5 ms for a block of 512 KiB
-    // on a virtual machine, where a fault costs microseconds).
+    // page as the first read fills it (on a virtual machine a page fault is
+    // dear).
     platform::FileIdentity identity;
     longInput_ = platform::identityOf(fd, &identity) && identity.regular && identity.size >= blockBytes;
 }

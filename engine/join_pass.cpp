@@ -1,5 +1,6 @@
 // Join pass: batched lookups within a block, run through the block pipeline,
-// and the ordered merge of the blocks' output.
+// the ordered merge of the blocks' output, and the output records too large
+// for a block written piece by piece.
 #include "join_pass.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "block_pipeline.h"
 #include "block_source.h"
 #include "messages.h"
+#include "join_key.h"
 #include "output_record.h"
 #include "record_cursor.h"
 #include "record_reader.h"
@@ -21,12 +23,26 @@ namespace {
 
 constexpr size_t kBatch = 16;  // records per batch of lookups; three batches are in flight
 
-// A block's output is held until it is written, one per block in flight:
-// once it reaches this size, the block stops after the batch and hands the
-// rest of its records back to be read again. Joins whose output records are
-// many times longer than their base records (thousands of M items) then
-// stay within bounded memory; ordinary ones never reach it.
-constexpr size_t kMaxBlockOutput = size_t{2} << 20;
+// A block's output is held until it is written, one per block in flight, and
+// each block's buffer is kept for the next block of its slot: the output of
+// all blocks in flight together stays within this many bytes, whatever the
+// size of the output records or of the base. Ordinary joins never come near.
+constexpr size_t kOutputInFlight = size_t{16} << 20;
+constexpr size_t kMaxBlockOutputLimit = size_t{4} << 20;
+
+// How much output one block may hold: a block whose output reaches `stopAt`
+// stops after that record and hands the rest of its records back to be read
+// again (with 2 cores: 2 MiB); a record that would take it past `limit`
+// (4 MiB) is not composed in the block at all (BlockOutputFull).
+struct OutputLimits {
+    size_t stopAt;
+    size_t limit;
+};
+
+OutputLimits outputLimits(unsigned threads) {
+    const size_t limit = std::min(kMaxBlockOutputLimit, kOutputInFlight / BlockPipeline::slots(threads));
+    return {limit / 2, limit};
+}
 
 // One base record waiting for its lookup.
 struct Pending {
@@ -36,23 +52,32 @@ struct Pending {
     std::string recordCopy;  // for a record not in the block's own bytes
     std::string_view key;
     MasterIndex::Probe probe;
+    size_t start = 0;  // the block offsets of the record's first byte
+    size_t end = 0;    // and of the byte after it
 };
 
 // A batch of base records on their way through the lookup's stages.
 struct Batch {
     std::vector<Pending> records;
     size_t size = 0;
-    size_t start = 0;  // the block offset of its first record
 };
 
 using BlockStatus = BlockPipeline::BlockStatus;
 
 struct BlockResult {
     BlockOutput output;
+    // The records joined into output (each counted once it is joined).
     uint64_t inputCount = 0;
     uint64_t outputCount = 0;
     BlockStatus status = BlockStatus::kDone;
     size_t restOffset = 0;  // kNeedMore: where the records not joined start
+    // The record after those in output when its output record alone would
+    // pass the block's limit: the consumer writes it straight to the output
+    // file before acting on the block's status, from its fields (in the
+    // block's bytes or its recordCopy) and its master values (in the index;
+    // null for a left join's record without a match).
+    const Pending* oversized = nullptr;
+    const char* oversizedValues = nullptr;
     // The join's working storage, kept from block to block of this slot.
     Batch batches[3];
     std::vector<std::string_view> masterValues;  // reused by every record's cursor
@@ -63,6 +88,15 @@ struct JoinContext {
     const MasterIndex& index;
     bool leftJoin;
     size_t splitLimit;
+    size_t stopAt;  // OutputLimits::stopAt
+};
+
+// The output file's writer as a sink of composeOutputRecord, for a record
+// written piece by piece: each piece is appended where it lies.
+struct WriterSink {
+    OutputWriter& writer;
+    void append(char c) { writer.append(c); }
+    void appendPadded(std::string_view text) { writer.append(text); }
 };
 
 // The key of a record from several of its fields (buildKey), assembled in
@@ -70,8 +104,8 @@ struct JoinContext {
 // each field is copied as one 16-byte word, without a call, the next field
 // overwriting the bytes beyond it. A record's fields are followed by that
 // many readable bytes (a block's storage and a copied record both have the
-// padding). Measured on the two-column key bench case: 5 to 11 % less time
-// than appending the fields to a string.
+// padding). Keys of several short fields, the common case, are thus built
+// faster than by appending the fields to a string.
 std::string_view buildKeyInWords(const std::vector<int32_t>& columns, const FieldList& fields, Pending& p) {
     constexpr size_t kWord = BlockOutput::kReadPadding;
     size_t size = 0;
@@ -89,23 +123,22 @@ std::string_view buildKeyInWords(const std::vector<int32_t>& columns, const Fiel
 // prefetches its first slot. Returns the reader's last result: kRecord
 // when the batch is full. A failed allocation (a record assembled or split
 // into more fields than before) ends the batch early with *outOfMemory set.
-RecordReader::Result readBatch(RecordCursor& records, const JoinContext& ctx, Batch& batch,
-                               BlockResult* result, bool* outOfMemory) {
+RecordReader::Result readBatch(RecordCursor& records, const JoinContext& ctx, Batch& batch, bool* outOfMemory) {
     batch.size = 0;
-    batch.start = records.readOffset();
     RecordReader::Result r = RecordReader::Result::kRecord;
     try {
         while (batch.size < kBatch) {
             Pending& p = batch.records[batch.size];
             std::string_view record;
+            p.start = records.readOffset();
             // A copied record keeps readable bytes after it, as the block's
             // do (composeOutputRecord reads fields in words).
             r = records.next(p.fields, p.recordCopy, BlockOutput::kReadPadding, &record);
             if (r != RecordReader::Result::kRecord) break;
+            p.end = records.readOffset();
             p.key = ctx.spec.baseKeyColumns.size() > 1 ? buildKeyInWords(ctx.spec.baseKeyColumns, p.fields, p)
                                                        : buildKey(ctx.spec.baseKeyColumns, p.fields, p.keyScratch);
             ++batch.size;
-            ++result->inputCount;
         }
     } catch (const std::bad_alloc&) {
         *outOfMemory = true;
@@ -122,26 +155,59 @@ void findCandidates(const JoinContext& ctx, Batch& batch) {
     for (size_t i = 0; i < batch.size; ++i) ctx.index.candidate(&batch.records[i].probe);
 }
 
-// Confirms each record's key and composes its output record, in order.
-// Returns false when memory ran out: the output then ends after the last
-// whole record before the one that failed.
-bool composeBatch(const JoinContext& ctx, Batch& batch, std::vector<std::string_view>& masterValues,
-                  BlockResult* result) {
-    size_t wholeBytes = result->output.size();
-    try {
-        for (size_t i = 0; i < batch.size; ++i) {
-            Pending& p = batch.records[i];
-            const char* values = ctx.index.confirm(p.key, &p.probe);
-            if (values == nullptr && !ctx.leftJoin) continue;
-            MasterValues cursor = ctx.index.valuesAt(values, &masterValues);
-            composeOutputRecord(ctx.spec.outputItemTable, p.fields, values != nullptr ? &cursor : nullptr,
-                                result->output);
-            wholeBytes = result->output.size();
+// Confirms each record's key and composes its output record, in order,
+// counting each record joined. Returns false when the block ends here, with
+// its status set:
+// - its output has reached ctx.stopAt: the records after this one are handed
+//   back (kNeedMore);
+// - a record's output does not fit in the block's buffer: when records
+//   before it gave output, the block hands back the records from this one
+//   on; when none did, this one is the block's oversized record, to be
+//   written straight to the output file, and the records after it are
+//   handed back;
+// - memory ran out (kNoMemory).
+// The output ends after the last whole record either way.
+bool composeBatch(const JoinContext& ctx, std::string_view bytes, Batch& batch,
+                  std::vector<std::string_view>& masterValues, BlockResult* result) {
+    BlockOutput& output = result->output;
+    for (size_t i = 0; i < batch.size; ++i) {
+        Pending& p = batch.records[i];
+        const char* values = ctx.index.confirm(p.key, &p.probe);
+        if (values != nullptr || ctx.leftJoin) {
+            const size_t wholeBytes = output.size();
+            try {
+                MasterValues cursor = ctx.index.valuesAt(values, &masterValues);
+                composeOutputRecord(ctx.spec.outputItemTable, p.fields, values != nullptr ? &cursor : nullptr,
+                                    output);
+            } catch (const BlockOutputFull&) {
+                output.cutTo(wholeBytes);
+                if (wholeBytes == 0) {
+                    // The buffer holds nothing the block needs: its storage,
+                    // filled up to the limit, goes back at once rather than
+                    // wait in the slot while the record is written.
+                    output.release();
+                    result->oversized = &p;
+                    result->oversizedValues = values;
+                    result->status = p.end < bytes.size() ? BlockStatus::kNeedMore : BlockStatus::kDone;
+                    result->restOffset = p.end;
+                } else {
+                    result->status = BlockStatus::kNeedMore;
+                    result->restOffset = p.start;
+                }
+                return false;
+            } catch (const std::bad_alloc&) {
+                output.cutTo(wholeBytes);
+                result->status = BlockStatus::kNoMemory;
+                return false;
+            }
             ++result->outputCount;
         }
-    } catch (const std::bad_alloc&) {
-        result->output.cutTo(wholeBytes);
-        return false;
+        ++result->inputCount;
+        if (output.size() >= ctx.stopAt && p.end < bytes.size()) {
+            result->status = BlockStatus::kNeedMore;
+            result->restOffset = p.end;
+            return false;
+        }
     }
     return true;
 }
@@ -156,7 +222,8 @@ bool composeBatch(const JoinContext& ctx, Batch& batch, std::vector<std::string_
 // When memory runs out, the block's output ends after the last whole record
 // before the one that failed, as a one-record-at-a-time join would have
 // left it: the records read before the failure are still joined, and a
-// record half composed is cut off again.
+// record half composed is cut off again. A block whose output grows large
+// ends early (composeBatch).
 void joinBlock(std::string_view bytes, bool final, const JoinContext& ctx, BlockResult* result) {
     try {
         for (Batch& b : result->batches) b.records.resize(kBatch);
@@ -171,33 +238,21 @@ void joinBlock(std::string_view bytes, bool final, const JoinContext& ctx, Block
     Batch* middle = &result->batches[1];  // to find its candidates
     Batch* newest = &result->batches[2];  // to be read
     auto reading = [&](RecordReader::Result r) { return r == RecordReader::Result::kRecord && !outOfMemory; };
-    RecordReader::Result r = readBatch(records, ctx, *oldest, result, &outOfMemory);
+    RecordReader::Result r = readBatch(records, ctx, *oldest, &outOfMemory);
     middle->size = 0;
-    if (reading(r)) r = readBatch(records, ctx, *middle, result, &outOfMemory);
+    if (reading(r)) r = readBatch(records, ctx, *middle, &outOfMemory);
     findCandidates(ctx, *oldest);
     for (;;) {
-        const bool more = reading(r);
         newest->size = 0;
-        if (more) r = readBatch(records, ctx, *newest, result, &outOfMemory);
+        if (reading(r)) r = readBatch(records, ctx, *newest, &outOfMemory);
         findCandidates(ctx, *middle);
-        if (!composeBatch(ctx, *oldest, masterValues, result)) {
-            result->status = BlockStatus::kNoMemory;
-            return;
-        }
+        if (!composeBatch(ctx, bytes, *oldest, masterValues, result)) return;
         Batch* joined = oldest;
         oldest = middle;
         middle = newest;
         newest = joined;
-        if (more && reading(r)) {
-            // A block whose output has grown large hands back the records
-            // from the batches read but not yet joined on.
-            if (result->output.size() < kMaxBlockOutput || records.readOffset() >= bytes.size()) continue;
-            result->inputCount -= oldest->size + middle->size;
-            result->status = BlockStatus::kNeedMore;
-            result->restOffset = oldest->start;
-            return;
-        }
-        if (oldest->size != 0 || middle->size != 0) continue;  // batches read are still to be joined
+        // Go on while records are read or batches read are still to be joined.
+        if (reading(r) || oldest->size != 0 || middle->size != 0) continue;
         result->status = outOfMemory ? BlockStatus::kNoMemory : records.blockEnd(r, &result->restOffset);
         return;
     }
@@ -210,16 +265,25 @@ static_assert(BlockSource::kReadPadding >= BlockOutput::kReadPadding &&
 
 int joinPass(int baseFd, const JoinSpec& spec, const MasterIndex& index, bool leftJoin, OutputWriter& output,
              uint64_t* inputCount, uint64_t* outputCount, unsigned threads, size_t blockBytes) {
-    const JoinContext ctx{spec, index, leftJoin, highestColumn(spec.baseKeyColumns, spec.outputItemTable, 'B')};
     threads = std::max(1u, threads);
+    const OutputLimits limits = outputLimits(threads);
+    const JoinContext ctx{spec, index, leftJoin, highestColumn(spec.baseKeyColumns, spec.outputItemTable, 'B'),
+                          limits.stopAt};
     Message failure = Message::kNoMemory;
     try {
         std::vector<BlockResult> results(BlockPipeline::slots(threads));
+        for (BlockResult& r : results) r.output.setLimit(limits.limit);
+        // The master values of an oversized record, decoded on this thread:
+        // room for every stored column, so that writing the record allocates
+        // nothing and cannot fail part-way for want of memory.
+        std::vector<std::string_view> oversizedValues;
+        oversizedValues.reserve(masterColumns(spec.outputItemTable).stored.size());
         auto work = [&](size_t slot, std::string_view bytes, bool final) {
             BlockResult& r = results[slot];
             r.output.clear();
             r.inputCount = r.outputCount = 0;
             r.status = BlockStatus::kDone;
+            r.oversized = nullptr;
             joinBlock(bytes, final, ctx, &r);
         };
         auto consume = [&](size_t slot) {
@@ -227,6 +291,18 @@ int joinPass(int baseFd, const JoinSpec& spec, const MasterIndex& index, bool le
             output.append(r.output.view());
             *inputCount += r.inputCount;
             *outputCount += r.outputCount;
+            if (r.oversized != nullptr) {
+                // Piece by piece from where its fields and values lie: the
+                // block's bytes stay valid until this consume returns. A
+                // write failing part-way leaves the output at the end of the
+                // last whole record (OutputWriter).
+                MasterValues cursor = index.valuesAt(r.oversizedValues, &oversizedValues);
+                WriterSink sink{output};
+                composeOutputRecord(spec.outputItemTable, r.oversized->fields,
+                                    r.oversizedValues != nullptr ? &cursor : nullptr, sink);
+                ++*inputCount;
+                ++*outputCount;
+            }
             BlockPipeline::Verdict verdict = BlockPipeline::verdictOn(r.status, r.restOffset);
             failure = r.status == BlockStatus::kNotCsv ? Message::kBaseNotCsv : Message::kNoMemory;
             if (output.failed()) {

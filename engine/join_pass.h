@@ -7,9 +7,14 @@
 // are joined on several threads while the calling thread reads the next ones,
 // writes finished output in order and, rather than wait, joins blocks too.
 // Output bytes, counts and messages are those of joining one record at a
-// time, whatever the threads and block size. Memory stays flat: at most one
-// block per thread and two more are in flight. The pass prints its own
-// failure message (code page 932).
+// time, whatever the threads and block size. Memory stays flat for a base
+// of any size and output records of any length: at most one block per
+// thread and two more are in flight, the output they hold together is
+// bounded (a block stops once its output is large and hands the rest of its
+// records back), and an output record too large for a block's output is
+// written to the output file piece by piece from where its fields lie. The
+// pass prints its own failure message (messages.h: code page 932, or UTF-8
+// on a UTF-8 terminal).
 #pragma once
 
 #include <cstddef>

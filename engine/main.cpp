@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     // and an output that grows reuses the pages it left. glibc would map each
     // of them on its own and unmap it when freed, and fresh pages are dear: on
     // a virtual machine whose host takes back the memory its guest frees, a
-    // new page can cost thirty times a reused one. Larger buffers (a block
+    // new page costs many times a reused one. Larger buffers (a block
     // output of thousands of M items) are still mapped and unmapped, so the
     // heap never holds much more than the passes' working buffers.
     mallopt(M_MMAP_THRESHOLD, 1 << 20);

@@ -97,14 +97,40 @@ std::string_view keyOf(const char* record, const char** afterKey) {
     return {key, length};
 }
 
+// The byte after a packed record whose values (their count first) start at p.
+const char* recordEnd(const char* p) {
+    size_t count = 0;
+    p = getVarint(p, &count);
+    for (size_t v = 0; v < count; ++v) {
+        size_t length = 0;
+        p = getVarint(p, &length);
+        p += length;
+    }
+    return p;
+}
+
+// The values a record stores: all up to the last one that is not empty.
+size_t storedCount(std::span<const std::string_view> values) {
+    size_t count = values.size();
+    while (count > 0 && values[count - 1].empty()) --count;
+    return count;
+}
+
 }  // namespace
+
+const char* MasterValues::readCount(const char* p, size_t* count) { return getVarint(p, count); }
 
 const char* MasterValues::decodeLength(size_t* length) const { return getVarint(p_, length); }
 
 std::string_view MasterValues::nextShared() {
+    // A value beyond the record's count stays empty: decodeNext gives the
+    // empty text once the stored values are all decoded.
     const uint32_t value = valueOfItem_[item_++];
     std::vector<std::string_view>& decoded = this->decoded();
-    while (decoded.size() <= value) decoded.push_back(decodeNext());
+    while (decoded.size() <= value) {
+        if (left_ == 0) return {};
+        decoded.push_back(decodeNext());
+    }
     return decoded[value];
 }
 
@@ -182,6 +208,7 @@ void MasterIndex::populateTable() {
     char* const start = reinterpret_cast<char*>(slots_.get());
     std::future<void> upper;
     try {
+        const platform::StopRequestsHeldBack heldBack;  // the thread starts with them held back
         upper = std::async(std::launch::async, [=] { platform::prefault(start + half, bytes - half); });
     } catch (const std::system_error&) {
         // No thread: the pages come as the records are placed.
@@ -211,12 +238,7 @@ void MasterIndex::placeAll() {
             hashes[i] = keyHash(keyOf(p, &afterKey));
             refs[i] = (static_cast<uint64_t>(c) << kChunkShift) + static_cast<uint64_t>(p - base) + 1;
             __builtin_prefetch(&slots_[homeSlot(hashes[i], slots_.size())], 1);
-            p = afterKey;
-            for (size_t v = 0; v < valueCount_; ++v) {
-                size_t length = 0;
-                p = getVarint(p, &length);
-                p += length;
-            }
+            p = recordEnd(afterKey);
         }
     }
     for (size_t left = std::min(walked, kAhead); left > 0; --left) {
@@ -226,14 +248,17 @@ void MasterIndex::placeAll() {
 }
 
 size_t MasterIndex::packedSize(std::string_view key, std::span<const std::string_view> values) {
-    size_t bytes = varintSize(key.size()) + key.size();
+    values = values.first(storedCount(values));
+    size_t bytes = varintSize(key.size()) + key.size() + varintSize(values.size());
     for (std::string_view v : values) bytes += varintSize(v.size()) + v.size();
     return bytes;
 }
 
 char* MasterIndex::packRecord(char* dest, std::string_view key, std::span<const std::string_view> values) {
+    values = values.first(storedCount(values));
     char* p = putVarint(dest, key.size());
     p = copyBytes(p, key);
+    p = putVarint(p, values.size());
     for (std::string_view v : values) {
         p = putVarint(p, v.size());
         p = copyBytes(p, v);
@@ -309,31 +334,25 @@ bool MasterIndex::insertMasterRecord(std::string_view key, std::span<const std::
 
 void MasterIndex::prefetchInsert(uint64_t hash) const {
     // For reading, though the insert then writes the slot: most inserts first
-    // read their slot (and, past a record of the same tag, the next ones).
-    // Measured on the load of a 2 M-record master: 1 to 7 % less time than a
-    // prefetch for writing, in four interleaved series.
+    // read their slot (and, past a record of the same tag, the next ones),
+    // and the load of a large master was no faster with a prefetch for
+    // writing.
     if (!slots_.empty()) __builtin_prefetch(&slots_[homeSlot(hash, slots_.size())]);
 }
 
 bool MasterIndex::insertMasterRecord(std::string_view key, std::span<const std::string_view> values,
                                      uint64_t hash) {
-    if (size_ == 0) valueCount_ = values.size();
     size_t pos = 0;
     if (!freeSlotFor(key, hash, &pos)) return false;
     packRecord(store(hash, pos, packedSize(key, values)), key, values);
     return true;
 }
 
-bool MasterIndex::insertPackedRecord(const char* packed, size_t valueCount, uint64_t hash, const char** end) {
-    const char* p = nullptr;
-    const std::string_view key = keyOf(packed, &p);
-    for (size_t v = 0; v < valueCount; ++v) {
-        size_t length = 0;
-        p = getVarint(p, &length);
-        p += length;
-    }
+bool MasterIndex::insertPackedRecord(const char* packed, uint64_t hash, const char** end) {
+    const char* afterKey = nullptr;
+    const std::string_view key = keyOf(packed, &afterKey);
+    const char* p = recordEnd(afterKey);
     *end = p;
-    if (size_ == 0) valueCount_ = valueCount;
     size_t pos = 0;
     if (!freeSlotFor(key, hash, &pos)) return false;
     const size_t bytes = static_cast<size_t>(p - packed);
@@ -392,7 +411,6 @@ void MasterIndex::clearMasterIndex() {
     spare_.discard();
     size_ = 0;
     packedBytes_ = 0;
-    valueCount_ = 0;
     expected_ = 0;
     valueOfItem_.clear();
 }

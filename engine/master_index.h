@@ -2,7 +2,12 @@
 //
 // Of every master record only its key and its values are kept, packed one
 // after the other into an arena of large chunks:
-//   [key length][key][value length][value]...   (lengths as LEB128 varints)
+//   [key length][key][value count][value length][value]...
+// (lengths and the count as LEB128 varints). The count is that of the values
+// up to the last one that is not empty: the empty values after it are not
+// stored, so master columns beyond a record's last field (which the stored
+// columns, in ascending column order, always leave at the end) cost nothing
+// per record beyond the count.
 // Once a chunk is half full, the next is made ready on a thread of its own
 // (SpareChunk), so that the inserting thread does not wait on fresh pages.
 // A record holds one value per master column that the M items name, once
@@ -52,37 +57,52 @@
 namespace tabweld {
 
 // Reads the values of one master record for the M items in order: the k-th
-// call of next() gives the value of the k-th M item's column. When each
-// column is stored for one item, in item order, the values are read straight
-// through; when items share columns, `valueOfItem` tells which stored value
-// each item takes, and the values are decoded once as they are first needed,
-// into `scratch` when one is given (a caller joining many records reuses it,
-// so no record costs an allocation) or else into the cursor's own storage.
+// call of next() gives the value of the k-th M item's column, the empty text
+// for a value beyond the record's count. When the k-th item takes the k-th
+// stored value, the values are read straight through; otherwise (items that
+// share columns, or name them out of ascending order) `valueOfItem` tells
+// which stored value each item takes, and the values are decoded once as
+// they are first needed, into `scratch` when one is given (a caller joining
+// many records reuses it, so no record costs an allocation once it holds as
+// many entries as there are stored columns) or else into the cursor's own
+// storage. A cursor made from null (no record) gives every value empty and
+// reads nothing.
 class MasterValues {
 public:
-    explicit MasterValues(const char* firstValue) : p_(firstValue) {}
-    MasterValues(const char* firstValue, std::span<const uint32_t> valueOfItem,
+    explicit MasterValues(const char* values) { start(values); }
+    MasterValues(const char* values, std::span<const uint32_t> valueOfItem,
                  std::vector<std::string_view>* scratch = nullptr)
-        : p_(firstValue), valueOfItem_(valueOfItem), scratch_(scratch) {
+        : valueOfItem_(valueOfItem), scratch_(scratch) {
+        start(values);
         if (scratch_ != nullptr) scratch_->clear();
     }
     std::string_view next() { return valueOfItem_.empty() ? decodeNext() : nextShared(); }
 
 private:
-    // The next stored value. Lengths below 128 (one varint byte) are read
-    // inline: nearly every value of a CSV field.
+    // Reads the record's value count; values is where confirm left off.
+    void start(const char* values) {
+        if (values == nullptr) return;
+        p_ = readCount(values, &left_);
+    }
+    // The next stored value, or the empty text once all are read. Lengths
+    // below 128 (one varint byte) are read inline: nearly every value of a
+    // CSV field.
     std::string_view decodeNext() {
+        if (left_ == 0) return {};
+        --left_;
         size_t length = static_cast<unsigned char>(*p_);
         const char* text = p_ + 1;
         if (length >= 0x80) text = decodeLength(&length);
         p_ = text + length;
         return {text, length};
     }
+    static const char* readCount(const char* p, size_t* count);
     const char* decodeLength(size_t* length) const;
     std::string_view nextShared();
     std::vector<std::string_view>& decoded() { return scratch_ != nullptr ? *scratch_ : own_; }
 
-    const char* p_;  // the next value not yet decoded
+    const char* p_ = nullptr;  // the next value not yet decoded
+    size_t left_ = 0;          // the stored values not yet decoded
     std::span<const uint32_t> valueOfItem_;
     size_t item_ = 0;
     std::vector<std::string_view>* scratch_ = nullptr;
@@ -100,9 +120,10 @@ public:
     // Which stored value each M item takes, in item order; empty (the
     // default) when the k-th item takes the k-th value. Set before lookups.
     void setItemValues(std::vector<uint32_t> valueOfItem) { valueOfItem_ = std::move(valueOfItem); }
-    // A cursor over the values of a record found by confirm.
-    MasterValues valuesAt(const char* firstValue, std::vector<std::string_view>* scratch = nullptr) const {
-        return MasterValues(firstValue, valueOfItem_, scratch);
+    // A cursor over the values of a record found by confirm (or, for null,
+    // of no record: every value empty).
+    MasterValues valuesAt(const char* values, std::vector<std::string_view>* scratch = nullptr) const {
+        return MasterValues(values, valueOfItem_, scratch);
     }
 
     // The number of records the caller expects to be stored in the end (0:
@@ -114,9 +135,9 @@ public:
     // insertMasterRecord does.
     void fitTable();
 
-    // Stores a record with its key and its values unless a record with the
-    // same key is stored already. Returns true when it was stored. Every
-    // record of one index has the same number of values. Throws
+    // Stores a record with its key and its values (the empty values at their
+    // end dropped) unless a record with the same key is stored already.
+    // Returns true when it was stored. Throws
     // std::bad_alloc when memory runs out; the records stored before stay
     // stored and found (unless not even the table they had can be made again,
     // in which case they stay stored but are no longer found).
@@ -131,10 +152,10 @@ public:
     // that many bytes (returns the end of the packed record).
     static size_t packedSize(std::string_view key, std::span<const std::string_view> values);
     static char* packRecord(char* dest, std::string_view key, std::span<const std::string_view> values);
-    // Inserts a record packed by packRecord with `valueCount` values, as
-    // insertMasterRecord does; `hash` is its key's keyHash. Sets *end to the
-    // byte after the packed record.
-    bool insertPackedRecord(const char* packed, size_t valueCount, uint64_t hash, const char** end);
+    // Inserts a record packed by packRecord, as insertMasterRecord does;
+    // `hash` is its key's keyHash. Sets *end to the byte after the packed
+    // record.
+    bool insertPackedRecord(const char* packed, uint64_t hash, const char** end);
 
     // The values of the first record stored with this key, if any.
     bool findMasterRecord(std::string_view key, MasterValues* values) const;
@@ -151,7 +172,8 @@ public:
     // Finds the first slot whose tag matches and prefetches its record.
     void candidate(Probe* probe) const;
     // Checks the candidate's key (going on with the search if it differs).
-    // Returns the record's first value, or nullptr when the key is absent.
+    // Returns where the record's values start (what valuesAt reads), or
+    // nullptr when the key is absent.
     const char* confirm(std::string_view key, Probe* probe) const;
 
     // Releases every record.
@@ -222,7 +244,6 @@ private:
     bool spareWanted(const Chunk& last) const;
     PageArray<uint64_t> slots_;  // 0: empty
     size_t size_ = 0;
-    size_t valueCount_ = 0;
     size_t expected_ = 0;
     size_t packedBytes_ = 0;  // the bytes of the stored records
     std::vector<Chunk> chunks_;

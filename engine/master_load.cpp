@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "block_pipeline.h"
 #include "field_list.h"
 #include "messages.h"
+#include "join_key.h"
 #include "output_record.h"
 #include "record_cursor.h"
 #include "record_reader.h"
@@ -23,10 +25,15 @@ namespace tabweld {
 namespace {
 
 // Every this many records the index is told how many records it will hold
-// in the end, judged from the records stored per byte read so far and the
-// file's size. The index steps towards that count, by no more than a few
-// times the records it holds, so a file whose later records differ, or that
-// ends in a hole, costs little more than growth by doubling.
+// in the end: those stored so far, and for the bytes of the file still to
+// come as many as were stored per byte over the last interval. The recent
+// rate, not the rate since the file's start, so that a file whose first
+// records are much longer (or shorter) than the rest is judged by the rest
+// once it comes: an expectation that falls short lets the table fill before
+// the end and grow by a step sized for far more records than come. The
+// index steps towards that count, by no more than a few times the records
+// it holds, so a file whose later records differ again, or that ends in a
+// hole, costs little more than growth by doubling.
 constexpr uint64_t kExpectationInterval = 4096;
 
 // Inserts whose table slot is prefetched before the insert that comes first:
@@ -103,11 +110,14 @@ void parseBlock(std::string_view bytes, bool final, const LoadContext& ctx, Bloc
                 return;
             }
             const std::string_view key = buildKey(ctx.keyColumns, r->fields, r->keyScratch);
-            for (size_t i = 0; i < ctx.valueColumns.size(); ++i) {
-                const std::string_view* field = r->fields.fieldAt(ctx.valueColumns[i]);
-                r->values[i] = field != nullptr ? *field : std::string_view();
+            // The columns, in ascending order, up to the record's last field:
+            // those beyond it are empty and not stored.
+            size_t present = 0;
+            for (; present < ctx.valueColumns.size() && ctx.valueColumns[present] <= r->fields.size(); ++present) {
+                r->values[present] = *r->fields.fieldAt(ctx.valueColumns[present]);
             }
-            MasterIndex::packRecord(r->packed.extend(MasterIndex::packedSize(key, r->values)), key, r->values);
+            const std::span<const std::string_view> values(r->values.data(), present);
+            MasterIndex::packRecord(r->packed.extend(MasterIndex::packedSize(key, values)), key, values);
             r->hashes.push_back(MasterIndex::keyHash(key));
             // Last: once its size is noted, the record is whole.
             r->sizes.push_back(static_cast<uint16_t>(std::min<size_t>(record.size(), UINT16_MAX)));
@@ -129,8 +139,8 @@ void parseBlock(std::string_view bytes, bool final, const LoadContext& ctx, Bloc
 // std::bad_alloc as insertMasterRecord does.
 class Inserter {
 public:
-    Inserter(MasterIndex& index, size_t valueCount, uint64_t sizeHint, uint64_t* masterCount)
-        : index_(index), valueCount_(valueCount), sizeHint_(sizeHint), masterCount_(masterCount) {}
+    Inserter(MasterIndex& index, uint64_t sizeHint, uint64_t* masterCount)
+        : index_(index), sizeHint_(sizeHint), masterCount_(masterCount) {}
 
     void insertBlock(const BlockRecords& r) {
         const size_t n = r.records();
@@ -142,21 +152,28 @@ public:
             if (i + kInsertAhead < n) index_.prefetchInsert(hashes[i + kInsertAhead]);
             ++*masterCount_;
             bytesRead_ += sizes[i];
-            if (*masterCount_ % kExpectationInterval == 0 && sizeHint_ > bytesRead_) {
-                const double perByte =
-                    static_cast<double>(index_.recordCount()) / static_cast<double>(bytesRead_);
-                index_.expectRecords(static_cast<size_t>(perByte * static_cast<double>(sizeHint_)));
-            }
-            index_.insertPackedRecord(packed, valueCount_, hashes[i], &packed);
+            if (*masterCount_ % kExpectationInterval == 0 && sizeHint_ > bytesRead_) expectFromRecentRate();
+            index_.insertPackedRecord(packed, hashes[i], &packed);
         }
     }
 
 private:
+    void expectFromRecentRate() {
+        const size_t stored = index_.recordCount();
+        const double perByte = static_cast<double>(stored - intervalStored_) /
+                               static_cast<double>(bytesRead_ - intervalBytes_);
+        index_.expectRecords(stored + static_cast<size_t>(perByte * static_cast<double>(sizeHint_ - bytesRead_)));
+        intervalStored_ = stored;
+        intervalBytes_ = bytesRead_;
+    }
+
     MasterIndex& index_;
-    size_t valueCount_;
     uint64_t sizeHint_;
     uint64_t* masterCount_;
     uint64_t bytesRead_ = 0;
+    // Where the last interval started.
+    size_t intervalStored_ = 0;
+    uint64_t intervalBytes_ = 0;
 };
 
 }  // namespace
@@ -167,13 +184,13 @@ int loadMaster(int masterFd, const JoinSpec& spec, MasterIndex& index, uint64_t*
     threads = std::max(1u, threads);
     Message failure = Message::kNoMemory;
     try {
-        // Each column once, however many M items name it.
+        // Each column once, however many M items name it, in ascending order.
         MasterColumns columns = masterColumns(spec.outputItemTable);
         const std::vector<size_t> valueColumns = std::move(columns.stored);
         index.setItemValues(std::move(columns.valueOfItem));
         const LoadContext ctx{spec.masterKeyColumns, valueColumns,
                               highestColumn(spec.masterKeyColumns, spec.outputItemTable, 'M')};
-        Inserter inserter(index, valueColumns.size(), sizeHint, masterCount);
+        Inserter inserter(index, sizeHint, masterCount);
         std::vector<BlockRecords> results(BlockPipeline::slots(threads));
         auto work = [&](size_t slot, std::string_view bytes, bool final) {
             BlockRecords& r = results[slot];

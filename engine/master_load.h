@@ -4,7 +4,7 @@
 // Every record is counted, the first line included; of each record only its
 // key and the values its M items name are stored, and only for the first
 // record of a key (MasterIndex). The pass prints its own failure message
-// (code page 932) and returns -1; the records read before a failure stay
+// (messages.h: code page 932, or UTF-8 on a UTF-8 terminal) and returns -1; the records read before a failure stay
 // loaded.
 //
 // The master file is read in blocks of whole records (BlockPipeline): worker

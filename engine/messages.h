@@ -20,6 +20,7 @@ enum class Message {
     kMasterOpenFailed,
     kOutputOpenFailed,
     kOutputSameAsInput,    // output path is the base or master file itself
+    kOutputIsConsole,      // output path is the file standard output writes to
     kMasterNotCsv,
     kBaseNotCsv,
     kMasterReadFailed,

@@ -13,6 +13,7 @@ OutputEmptying::OutputEmptying(int fd) : fd_(platform::duplicateFile(fd)) {
         return;
     }
     try {
+        const platform::StopRequestsHeldBack heldBack;  // the thread starts with them held back
         thread_ = std::thread([this] { emptied_ = platform::truncateFile(fd_, 0); });
     } catch (const std::exception&) {
         // No thread (std::system_error), or no memory to start one.

@@ -1,24 +1,27 @@
-// Output record composition, the master columns a record stores and the
-// highest column a pass splits up to.
+// The master columns a record stores and the highest column a pass splits up
+// to (the composition of output records is a template in the header).
 #include "output_record.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace tabweld {
 
 MasterColumns masterColumns(const std::vector<OutputItem>& items) {
     MasterColumns columns;
-    std::unordered_map<size_t, uint32_t> position;
-    bool repeated = false;
+    std::vector<size_t> named;  // the M items' columns, in item order
     for (const OutputItem& item : items) {
-        if (item.tag != 'M') continue;
-        const auto [at, added] = position.try_emplace(item.column, static_cast<uint32_t>(columns.stored.size()));
-        if (added) columns.stored.push_back(item.column);
-        repeated = repeated || !added;
-        columns.valueOfItem.push_back(at->second);
+        if (item.tag == 'M') named.push_back(item.column);
     }
-    if (!repeated) columns.valueOfItem.clear();
+    columns.stored = named;
+    std::sort(columns.stored.begin(), columns.stored.end());
+    columns.stored.erase(std::unique(columns.stored.begin(), columns.stored.end()), columns.stored.end());
+    bool inOrder = columns.stored.size() == named.size();
+    for (size_t k = 0; k < named.size(); ++k) {
+        const auto at = std::lower_bound(columns.stored.begin(), columns.stored.end(), named[k]);
+        columns.valueOfItem.push_back(static_cast<uint32_t>(at - columns.stored.begin()));
+        inOrder = inOrder && columns.valueOfItem.back() == k;
+    }
+    if (inOrder) columns.valueOfItem.clear();
     return columns;
 }
 
@@ -30,22 +33,6 @@ size_t highestColumn(const std::vector<int32_t>& keyColumns, const std::vector<O
         if (item.tag == tag) highest = std::max(highest, static_cast<size_t>(item.column));
     }
     return highest;
-}
-
-void composeOutputRecord(const std::vector<OutputItem>& items, const FieldList& baseFields,
-                         MasterValues* master, BlockOutput& output) {
-    bool first = true;
-    for (const OutputItem& item : items) {
-        if (!first) output.append(',');
-        first = false;
-        if (item.tag == 'B') {
-            if (const std::string_view* field = baseFields.fieldAt(item.column)) output.appendPadded(*field);
-        } else if (master != nullptr) {
-            output.appendPadded(master->next());
-        }
-    }
-    output.append('\r');
-    output.append('\n');
 }
 
 }  // namespace tabweld

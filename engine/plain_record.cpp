@@ -60,12 +60,11 @@ size_t scan(std::string_view bytes, size_t maxFields, FieldList* fields, bool* n
     const char* p = begin;
     const char* lineEnd = nullptr;  // the first LF or NUL
     // The block was read in on another core: its bytes are asked for a
-    // kilobyte ahead (measured: the scan then waits on them far less than
-    // with the processor's own prefetching alone). Once per record, not per
-    // 32 bytes: the lines a long record's prefetches skip, the processor's
-    // own prefetching follows. Measured against a prefetch per turn, in five
-    // interleaved series: the typical join 0 to 2 % less CPU time (once 2 %
-    // more), the wide one (records of 540 bytes) no slower.
+    // kilobyte ahead: the scan then waits on them far less than with the
+    // processor's own prefetching alone. Once per record, not per 32 bytes:
+    // the lines a long record's prefetches skip, the processor's own
+    // prefetching follows, and a prefetch per turn saved nothing measurable
+    // on short records nor on long ones.
     __builtin_prefetch(begin + 1024);
     while (Chunk::kBytes != 0 && end - p >= static_cast<std::ptrdiff_t>(Chunk::kBytes)) {
         const Masks m = Chunk::masks(p, split.wanted != 0);

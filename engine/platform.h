@@ -68,7 +68,8 @@ bool holdStandardStreams();
 // Writes to standard output: the count written, or -1 after a failure.
 long writeConsole(const void* bytes, size_t size);
 // True when standard output is a terminal (console) whose character set is
-// UTF-8.
+// UTF-8: on POSIX systems as the locale variables name it (locale_name.h),
+// on Windows the console's output code page 65001.
 bool consoleIsUtf8();
 // The local time now.
 std::tm localNow();
@@ -76,15 +77,36 @@ std::tm localNow();
 // ---- Stop requests ----
 
 // Installs what happens when the run is stopped from outside (SIGINT,
-// SIGTERM, SIGHUP; Ctrl+C, Ctrl+Break, closing the console on Windows): the
-// output file registered below is removed if it is unfinished, nothing more
-// is printed, and the process ends as the stop request would have ended it.
-// A stop signal ignored at start stays ignored. A write beyond the file size
-// limit (SIGXFSZ) fails like any other write.
+// SIGTERM, SIGHUP, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF;
+// Ctrl+C, Ctrl+Break, closing the console on Windows): the unfinished output
+// file registered below is cut back to empty through the run's own handle,
+// and removed when this run created it and its name still names it; nothing
+// more is printed, and the process ends as the stop request would have
+// ended it. A stop signal ignored at start stays ignored. A write beyond the
+// file size limit (SIGXFSZ) or into a pipe whose reader has gone (SIGPIPE)
+// fails like any other write.
 void installStopHandling();
-// Creates or opens the output file for writing and registers it for
-// removal on a stop request when it is a regular file, with stop requests
-// held back meanwhile: a stop can never leave a file this run created.
+// Holds stop requests back on the calling thread while it lives. Every thread
+// the engine starts is started under one, and so keeps them held back for
+// good: a stop request is then handled on the main thread, the one that
+// writes the output, between two of its writes. (Nothing on Windows, where
+// a stop request comes on a thread of its own and waits for the write under
+// way instead.)
+class StopRequestsHeldBack {
+public:
+    StopRequestsHeldBack();
+    ~StopRequestsHeldBack();
+    StopRequestsHeldBack(const StopRequestsHeldBack&) = delete;
+    StopRequestsHeldBack& operator=(const StopRequestsHeldBack&) = delete;
+
+private:
+    alignas(8) unsigned char saved_[128];  // the thread's signal mask before
+};
+// Creates or opens the output file for writing and registers it for the
+// clean-up of a stop request when it is a regular file: a stop can never
+// leave a file this run created. Stop requests are held back only while a
+// new file is made; opening an existing FIFO, which waits for its reader,
+// can be stopped.
 // Returns the descriptor, or -1. An existing file with bytes in it is either
 // emptied here or, where *emptyLater is set, left for the caller to empty
 // (truncateFile to 0) before its first write: emptying a large file takes

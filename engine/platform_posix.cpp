@@ -1,17 +1,19 @@
 // The operating system calls of the engine on Linux and other POSIX systems.
 #include "platform.h"
 
+#include "locale_name.h"
+
 #include <fcntl.h>
-#include <langinfo.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <clocale>
 #include <cstdint>
-#include <strings.h>
+#include <optional>
+#include <utility>
 
 namespace tabweld::platform {
 namespace {
@@ -120,11 +122,12 @@ bool holdStandardStreams() {
 long writeConsole(const void* bytes, size_t size) { return writeSome(STDOUT_FILENO, bytes, size); }
 
 bool consoleIsUtf8() {
-    // The locale is asked only for a terminal: a file or a pipe always gets
-    // code page 932, whatever the locale says.
-    if (::isatty(STDOUT_FILENO) != 1 || std::setlocale(LC_CTYPE, "") == nullptr) return false;
-    const char* codeset = ::nl_langinfo(CODESET);
-    return codeset != nullptr && (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "UTF8") == 0);
+    // A file or a pipe always gets code page 932. For a terminal the locale
+    // variables' text decides, as terminal programs read it: the first one
+    // set of LC_ALL, LC_CTYPE and LANG names a UTF-8 character set. Whether
+    // the locale is installed does not matter: the terminal's character set
+    // is what the text must match.
+    return ::isatty(STDOUT_FILENO) == 1 && localeNamesUtf8(localeVariable());
 }
 
 std::tm localNow() {
@@ -138,21 +141,42 @@ std::tm localNow() {
 
 namespace {
 
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// The signals that end a run the way a stop request does: what a terminal,
+// a job control or a resource limit sends to end a process whose default
+// action is to end it (the set compressors such as gzip clean up after).
+constexpr int kStopSignals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGALRM, SIGUSR1,
+                                SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF};
 
-// The output file to remove, read by the handler: set while the stop signals
-// are blocked, so the handler never sees it half written.
-const char* volatile outputPath = nullptr;
+sigset_t stopSignalSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int s : kStopSignals) sigaddset(&set, s);
+    return set;
+}
+
+// The output file to clean up, read by the handler: set while the stop
+// signals are held back, so the handler never sees it half written. The
+// handler runs on the main thread only (every other thread holds the stop
+// signals back from its start, StopRequestsHeldBack), which is also the only
+// thread that writes the output: when it runs, no write is under way.
+int outputFd = -1;
+const char* outputPath = nullptr;
 dev_t outputDev = 0;
 ino_t outputIno = 0;
+bool outputCreated = false;  // this run made the file (its name was free)
 volatile sig_atomic_t outputArmed = 0;
 
 void onStop(int signal) {
     if (outputArmed != 0) {
-        // Only the very file this run opened, should the path have been
-        // replaced meanwhile.
+        // Through the file the run has open: whatever its path names now (a
+        // symbolic or hard link, a file replaced meanwhile), this very file
+        // is cut back to empty, as the run had emptied it. Only a file this
+        // run created loses its name too, and only while the name is still
+        // the file's own (not a link that now stands in its place).
+        ::ftruncate(outputFd, 0);
         struct stat st {};
-        if (::stat(outputPath, &st) == 0 && st.st_dev == outputDev && st.st_ino == outputIno) {
+        if (outputCreated && ::lstat(outputPath, &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == outputDev &&
+            st.st_ino == outputIno) {
             ::unlink(outputPath);
         }
     }
@@ -166,6 +190,16 @@ void onStop(int signal) {
 
 }  // namespace
 
+StopRequestsHeldBack::StopRequestsHeldBack() {
+    static_assert(sizeof(sigset_t) <= sizeof saved_);
+    const sigset_t stops = stopSignalSet();
+    ::pthread_sigmask(SIG_BLOCK, &stops, reinterpret_cast<sigset_t*>(saved_));
+}
+
+StopRequestsHeldBack::~StopRequestsHeldBack() {
+    ::pthread_sigmask(SIG_SETMASK, reinterpret_cast<const sigset_t*>(saved_), nullptr);
+}
+
 void installStopHandling() {
     for (int s : kStopSignals) {
         struct sigaction old {};
@@ -176,32 +210,47 @@ void installStopHandling() {
         action.sa_flags = SA_NODEFER;
         ::sigaction(s, &action, nullptr);
     }
+    // A write beyond the file size limit (SIGXFSZ) or to a pipe or FIFO
+    // whose reader has gone (SIGPIPE) fails like any other write, with the
+    // run's message, instead of ending the process silently.
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     ::sigaction(SIGXFSZ, &ignore, nullptr);
+    ::sigaction(SIGPIPE, &ignore, nullptr);
 }
 
 int createOutput(const char* path, bool* emptyLater) {
     *emptyLater = false;
-    sigset_t stops;
-    sigemptyset(&stops);
-    for (int s : kStopSignals) sigaddset(&stops, s);
-    sigset_t previous;
-    ::pthread_sigmask(SIG_BLOCK, &stops, &previous);
     // Without O_TRUNC: the caller empties a regular file (emptyLater), and
-    // devices and FIFOs have nothing to empty.
-    const int fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    // devices and FIFOs have nothing to empty. A new file is made while stop
+    // requests are held back, so that none can leave it behind unregistered;
+    // creating it never waits.
+    std::optional<StopRequestsHeldBack> held(std::in_place);
+    int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const bool created = fd >= 0;
+    if (fd < 0 && errno == EEXIST) {
+        // The name is taken: a file, a device, a FIFO (whose open waits for
+        // a reader: a stop request must end the run meanwhile) or a link.
+        held.reset();
+        fd = ::open(path, O_WRONLY | O_CLOEXEC);
+        // A symbolic link to nothing (or a name removed meanwhile): created
+        // now, but not known to be this run's own, so a stop never removes
+        // its name.
+        if (fd < 0 && errno == ENOENT) fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        held.emplace();
+    }
     struct stat st {};
     if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        // Devices and FIFOs are never removed.
+        // Devices and FIFOs are never touched.
+        outputFd = fd;
         outputPath = path;
         outputDev = st.st_dev;
         outputIno = st.st_ino;
+        outputCreated = created;
         outputArmed = 1;
         *emptyLater = st.st_size > 0;
     }
-    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     return fd;
 }
 

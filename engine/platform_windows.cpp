@@ -40,6 +40,31 @@ bool identityOfHandle(HANDLE handle, FileIdentity* identity) {
 // Reads and writes go in pieces the C runtime's int counts can hold.
 constexpr size_t kMaxPiece = size_t{1} << 30;
 
+// The output file, while a stop request is to clean it up: its descriptor
+// and handle, and whether this run created it. A stop request comes on a
+// thread of its own: it takes the lock exclusively, so it waits for a write
+// to the output under way (writes take it shared) and no write follows it.
+SRWLOCK outputLock = SRWLOCK_INIT;
+int outputFd = -1;
+HANDLE outputHandle = INVALID_HANDLE_VALUE;
+bool outputCreated = false;
+
+// Held shared around the writes and cuts of the output file.
+class OutputAccess {
+public:
+    explicit OutputAccess(int fd) : held_(fd == outputFd && fd >= 0) {
+        if (held_) AcquireSRWLockShared(&outputLock);
+    }
+    ~OutputAccess() {
+        if (held_) ReleaseSRWLockShared(&outputLock);
+    }
+    OutputAccess(const OutputAccess&) = delete;
+    OutputAccess& operator=(const OutputAccess&) = delete;
+
+private:
+    bool held_;
+};
+
 }  // namespace
 
 // ---- Files ----
@@ -81,11 +106,15 @@ long readSome(int fd, void* buffer, size_t size) {
 }
 
 long writeSome(int fd, const void* bytes, size_t size) {
+    const OutputAccess access(fd);
     const int n = _write(fd, bytes, static_cast<unsigned>(size < kMaxPiece ? size : kMaxPiece));
     return n < 0 ? -1 : n;
 }
 
-bool truncateFile(int fd, uint64_t size) { return _chsize_s(fd, static_cast<long long>(size)) == 0; }
+bool truncateFile(int fd, uint64_t size) {
+    const OutputAccess access(fd);
+    return _chsize_s(fd, static_cast<long long>(size)) == 0;
+}
 
 bool closeFile(int fd) { return _close(fd) == 0; }
 
@@ -140,11 +169,6 @@ std::tm localNow() {
 
 namespace {
 
-// The output file to remove on a stop request: its own handle, so that the
-// very file this run opened is removed, whatever its path names meanwhile.
-SRWLOCK outputLock = SRWLOCK_INIT;
-HANDLE outputHandle = INVALID_HANDLE_VALUE;
-
 BOOL WINAPI onStop(DWORD event) {
     switch (event) {
         case CTRL_C_EVENT:
@@ -158,8 +182,15 @@ BOOL WINAPI onStop(DWORD event) {
     }
     AcquireSRWLockExclusive(&outputLock);
     if (outputHandle != INVALID_HANDLE_VALUE) {
-        FILE_DISPOSITION_INFO dispose{TRUE};
-        SetFileInformationByHandle(outputHandle, FileDispositionInfo, &dispose, sizeof dispose);
+        // Through the run's own handle: the file is cut back to empty (as the
+        // run had emptied it), whatever its name now names, and only a file
+        // this run created is removed, when the handle closes at the exit.
+        FILE_END_OF_FILE_INFO empty{};
+        SetFileInformationByHandle(outputHandle, FileEndOfFileInfo, &empty, sizeof empty);
+        if (outputCreated) {
+            FILE_DISPOSITION_INFO dispose{TRUE};
+            SetFileInformationByHandle(outputHandle, FileDispositionInfo, &dispose, sizeof dispose);
+        }
     }
     // As the default handler ends a process on Ctrl+C; the lock is never
     // released, so no other thread goes on writing.
@@ -167,6 +198,10 @@ BOOL WINAPI onStop(DWORD event) {
 }
 
 }  // namespace
+
+// Stop requests come on a thread of their own on Windows: nothing to hold.
+StopRequestsHeldBack::StopRequestsHeldBack() : saved_{} {}
+StopRequestsHeldBack::~StopRequestsHeldBack() = default;
 
 void installStopHandling() {
     // A console whose Ctrl+C was disabled for this process (as by
@@ -179,13 +214,18 @@ int createOutput(const char* path, bool* emptyLater) {
     const std::wstring wide = widePath(path);
     if (wide.empty()) return -1;
     AcquireSRWLockExclusive(&outputLock);
-    // DELETE access lets a stop request remove the file through this handle.
+    // DELETE access lets a stop request remove a file this run created
+    // through this handle.
     HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    bool created = handle != INVALID_HANDLE_VALUE && GetLastError() != ERROR_ALREADY_EXISTS;
     if (handle == INVALID_HANDLE_VALUE) {
-        // Devices (NUL, CON) give no DELETE access.
+        // Devices (NUL, CON) give no DELETE access, nor does a file another
+        // process holds open without delete sharing: it existed before, and
+        // a stop request only empties it.
         handle = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
+        created = false;
     }
     int fd = -1;
     if (handle != INVALID_HANDLE_VALUE) {
@@ -193,7 +233,9 @@ int createOutput(const char* path, bool* emptyLater) {
         if (fd < 0) {
             CloseHandle(handle);
         } else if (GetFileType(handle) == FILE_TYPE_DISK) {
+            outputFd = fd;
             outputHandle = handle;
+            outputCreated = created;
         }
     }
     ReleaseSRWLockExclusive(&outputLock);
@@ -203,6 +245,7 @@ int createOutput(const char* path, bool* emptyLater) {
 void keepOutput() {
     AcquireSRWLockExclusive(&outputLock);
     outputHandle = INVALID_HANDLE_VALUE;
+    outputFd = -1;
     ReleaseSRWLockExclusive(&outputLock);
 }
 

@@ -22,6 +22,7 @@ namespace tabweld {
 namespace {
 
 constexpr int kFailure = -1;  // 255 as a POSIX shell sees it
+constexpr int kConsoleFd = 1;  // standard output, where the console text goes
 
 // An input file opened for reading. A directory counts as a failed open.
 class InputFile {
@@ -89,12 +90,22 @@ int runJoin(int argc, char** argv) {
 
     // Creating the output would empty an input that it names, before a byte
     // of that input has been read.
-    platform::FileIdentity outputIdentity;
+    platform::FileIdentity outputIdentity;  // all zero when the output does not exist yet
     if (platform::identityOfPath(argv[3], &outputIdentity) &&
         (base.isSameRegularFile(outputIdentity) || master.isSameRegularFile(outputIdentity))) {
         base.close();
         master.close();
         return fail(Message::kOutputSameAsInput);
+    }
+    // Standard output that is the output file itself (`> out.csv`) would
+    // write the console lines among the records: refused before anything is
+    // written (the message then goes where standard output goes).
+    platform::FileIdentity consoleIdentity;
+    if (outputIdentity.regular && platform::identityOf(kConsoleFd, &consoleIdentity) && consoleIdentity.regular &&
+        consoleIdentity.volume == outputIdentity.volume && consoleIdentity.index == outputIdentity.index) {
+        base.close();
+        master.close();
+        return fail(Message::kOutputIsConsole);
     }
     bool emptyLater = false;
     const int outputFd = platform::createOutput(argv[3], &emptyLater);

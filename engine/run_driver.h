@@ -7,9 +7,9 @@
 // master, joins the base against it, closes everything, prints the three
 // counts and the END line. Every failure prints exactly one message (on the
 // console, console.h) and ends the run with exit status 255 (-1); so does
-// console text that cannot be written. A run stopped by SIGINT, SIGTERM or
-// SIGHUP removes its unfinished output and ends by that signal
-// (stop_signals.h).
+// console text that cannot be written. A run stopped from outside (SIGINT,
+// SIGTERM, SIGHUP and the other stop signals, platform.h) cleans up its
+// unfinished output and ends by that signal.
 #pragma once
 
 namespace tabweld {

@@ -39,6 +39,7 @@ public:
     void prepare(size_t bytes) {
         if (pending()) return;
         try {
+            const platform::StopRequestsHeldBack heldBack;  // the thread starts with them held back
             ready_ = std::async(std::launch::async, [bytes] {
                 PageArray<char> chunk(bytes);
                 platform::prefault(chunk.get(), bytes);

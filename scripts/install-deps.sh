@@ -5,15 +5,16 @@
 #   scripts/install-deps.sh [--engine] [EXTRA_PACKAGE...]
 # --engine: only what the engine alone and the demo need (a C++ compiler,
 # CMake, xxHash, iconv). Without it: everything the tests, the dialog
-# program, the benchmarks, the fuzz targets and the Windows programs (MinGW-w64,
-# and Wine with an X server of its own to test them) need. `make bench` names the
-# peer tools it compares with as extra packages.
+# program, the benchmarks, the fuzz targets and the Windows programs
+# (MinGW-w64; Wine with an X server of its own to test them; zip for their
+# package) need. `make bench` names the peer tools it compares with as extra
+# packages.
 set -eu
 
 ENGINE_PACKAGES="cmake make g++ libxxhash-dev libc-bin"
 ALL_PACKAGES="$ENGINE_PACKAGES libgtest-dev libgmock-dev libbenchmark-dev \
 qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic clang-14 libclang-rt-14-dev \
-g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 xvfb"
+g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 xvfb zip unzip"
 
 if [ "${1:-}" = "--engine" ]; then
     shift

@@ -1,17 +1,21 @@
 // The master load and the join pass, end to end on small inputs: the table
 // of join cases runs through the shipped join pass with one and with three
 // threads, with blocks of 1 MiB and with blocks of a few bytes, so that
-// records straddle blocks and blocks finish out of order.
+// records straddle blocks and blocks finish out of order; and output records
+// of megabytes, too large for what a block may hold, against the plain model
+// of a run.
 #include "join_pass.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <ostream>
 #include <string>
 #include <tuple>
 
 #include "console_capture.h"
+#include "join_model.h"
 #include "master_load.h"
 #include "memory_file.h"
 #include "pass_configs.h"
@@ -239,6 +243,78 @@ TEST_P(JoinCasesTest, WritesExpectedOutput) {
 
 INSTANTIATE_TEST_SUITE_P(Table, JoinCasesTest,
                          ::testing::Combine(::testing::ValuesIn(kJoinCases), ::testing::ValuesIn(kConfigs)),
+                         [](const auto& info) {
+                             return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name;
+                         });
+
+// Output records of about 5 MB, more than a block's output may hold: each is
+// written piece by piece straight to the output, among records that go
+// through the blocks' output as usual, before them, after them, or dropped
+// by the inner join between them.
+struct OversizedCase {
+    std::string name;
+    std::string base;
+    std::string master;
+    std::string items;
+    bool leftJoin;
+};
+
+void PrintTo(const OversizedCase& c, std::ostream* os) { *os << c.name; }
+
+// Short enough for records of them to pass quickly through tiny blocks.
+const std::string kBig(12000, 'v');
+const std::string kOtherBig(12000, 'w');
+
+// "[<head>,<group>,<group>,...]" with `times` groups.
+std::string itemsOf(const std::string& head, const std::string& group, size_t times) {
+    std::string items = "[" + head;
+    for (size_t i = 0; i < times; ++i) items += "," + group;
+    return items + "]";
+}
+
+std::string lines(const std::string& line, size_t times) {
+    std::string text;
+    for (size_t i = 0; i < times; ++i) text += line + "\r\n";
+    return text;
+}
+
+const OversizedCase kOversizedCases[] = {
+    {"EveryRecordOversized", lines("k,a", 3), "k," + kBig + "\r\n", itemsOf("B2", "M2", 400), false},
+    // Small records before an oversized one (which then starts a block of
+    // its own), unmatched ones dropped right before it, and one oversized
+    // record last of all.
+    {"AmongSmallAndDroppedRecords",
+     lines("s,1", 20) + lines("u,2", 5) + "k,3\r\n" + lines("s,4", 20) + "k,5\r\n",
+     "k," + kBig + "\r\ns,small\r\n", itemsOf("B2", "M2", 400), false},
+    // A left join's record without a match, oversized by its base fields:
+    // its master items are empty.
+    {"LeftJoinWithoutMatch", "z," + kBig + "\r\nk,x\r\nz," + kOtherBig + "\r\n", "k,m\r\n",
+     itemsOf("M2", "B2", 400), true},
+    // Items that take the stored columns out of order, several times each.
+    {"ItemsOutOfColumnOrder", lines("k,a", 2), "k," + kBig + ",w\r\n", itemsOf("B2", "M3,M2", 400), false},
+};
+
+class OversizedRecordTest : public ::testing::TestWithParam<std::tuple<OversizedCase, PassConfig>> {};
+
+TEST_P(OversizedRecordTest, WrittenWholeInBaseOrder) {
+    const auto& [c, config] = GetParam();
+    const testing::ExpectedRun expected = testing::modelRun("(1)(1)", c.items, c.master, c.base, c.leftJoin);
+    // At least one record is larger than any block's output may be.
+    size_t longest = 0;
+    for (size_t start = 0, end; (end = expected.output.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        longest = std::max(longest, end - start);
+    }
+    ASSERT_GT(longest, size_t{4} << 20);
+    const JoinResult r = join(c.base, c.master, "(1)(1)", c.items, c.leftJoin, config);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.console, "");
+    EXPECT_EQ(r.inputCount, expected.inputCount);
+    EXPECT_EQ(r.outputCount, expected.outputCount);
+    EXPECT_TRUE(r.output == expected.output) << r.output.size() << " bytes, expected " << expected.output.size();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OversizedRecordTest,
+                         ::testing::Combine(::testing::ValuesIn(kOversizedCases), ::testing::ValuesIn(kConfigs)),
                          [](const auto& info) {
                              return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name;
                          });

@@ -50,6 +50,46 @@ TEST(MasterIndexTest, ValuesComeBackInOrderWithEmptyAndLongTexts) {
     EXPECT_EQ(valuesOf(index, "k", 4), (std::vector<std::string>{"", "p", longValue, "\x82\xa0"}));
 }
 
+// The empty values at the end of a record are not stored (a master column
+// beyond the record's last field costs nothing but the count), and read back
+// as empty texts; empty values before a value that is not are kept.
+TEST(MasterIndexTest, EmptyValuesAtTheEndCostNothing) {
+    struct Case {
+        std::vector<std::string_view> values;
+        std::vector<std::string_view> stored;  // what takes the same bytes
+    };
+    const Case cases[] = {
+        {{"a", "", ""}, {"a"}},
+        {{"", "", ""}, {}},
+        {{"", "b", ""}, {"", "b"}},
+    };
+    for (const Case& c : cases) {
+        MasterIndex index;
+        index.insertMasterRecord("k", c.values);
+        MasterIndex trimmed;
+        trimmed.insertMasterRecord("k", c.stored);
+        EXPECT_EQ(index.storedBytes(), trimmed.storedBytes()) << c.values.size() << " values, " << c.stored.size();
+        const std::vector<std::string> expected(c.values.begin(), c.values.end());
+        EXPECT_EQ(valuesOf(index, "k", c.values.size()), expected);
+        EXPECT_EQ(valuesOf(trimmed, "k", c.values.size()), expected);
+    }
+}
+
+// No record (a left join's base record without a match): every value is
+// empty, in order or through the items' mapping, and nothing is read.
+TEST(MasterIndexTest, ValuesOfNoRecordAreEmpty) {
+    MasterIndex index;
+    index.setItemValues({1, 0, 1});
+    std::vector<std::string_view> scratch;
+    MasterValues mapped = index.valuesAt(nullptr, &scratch);
+    MasterValues plain(nullptr);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(mapped.next(), "");
+        EXPECT_EQ(plain.next(), "");
+    }
+    EXPECT_TRUE(scratch.empty());
+}
+
 // Records packed apart from their insertion (as the master load's workers
 // pack them) are stored and found as records inserted with their texts: the
 // first of a key wins, values come back in order, and a walk over packed
@@ -73,7 +113,7 @@ TEST(MasterIndexTest, PackedRecordsStoredAsInsertedOnes) {
     MasterIndex index;
     const char* p = packed.data();
     size_t stored = 0;
-    for (const std::string& k : keys) stored += index.insertPackedRecord(p, 3, MasterIndex::keyHash(k), &p) ? 1 : 0;
+    for (const std::string& k : keys) stored += index.insertPackedRecord(p, MasterIndex::keyHash(k), &p) ? 1 : 0;
     EXPECT_EQ(p, packed.data() + packed.size());
     EXPECT_EQ(stored, 3000u);
     EXPECT_EQ(index.recordCount(), 3000u);
@@ -175,7 +215,8 @@ INSTANTIATE_TEST_SUITE_P(Expectations, MasterIndexSpareTest, ::testing::ValuesIn
 
 TEST(MasterIndexTest, ItemsSharingColumnsTakeTheirStoredValue) {
     MasterIndex index;
-    // Stored: a, b and the empty text; the five M items take b, a, b, "", b.
+    // Stored: a and b (the empty text after them is not); the five M items
+    // take b, a, b, "", b.
     index.setItemValues({1, 0, 1, 2, 1});
     const std::vector<std::string_view> values = {"a", "b", ""};
     index.insertMasterRecord("k", values);

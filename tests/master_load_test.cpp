@@ -65,7 +65,7 @@ struct Lookup {
 struct LoadCase {
     const char* name;
     std::string master;
-    const char* keys;
+    std::string keys;
     std::string items;
     std::optional<Message> failure;  // none: the load succeeds
     uint64_t masterCount;
@@ -95,6 +95,21 @@ std::string columnsUpTo(size_t last) {
     return text + "]";
 }
 
+// "(1,1,...,1)(1,1,...,1)": a key of `times` copies of field 1.
+std::string repeatedKey(size_t times) {
+    std::string group = "(1";
+    for (size_t i = 1; i < times; ++i) group += ",1";
+    group += ")";
+    return group + group;
+}
+
+// `times` copies of text.
+std::string copies(const std::string& text, size_t times) {
+    std::string all;
+    for (size_t i = 0; i < times; ++i) all += text;
+    return all;
+}
+
 const LoadCase kLoadCases[] = {
     {"WorkedExample", "id,code,price,maker\r\n1,A01,120,K1\r\n2,B02\r\n3,A01,150,K3\r\n", "(1)(2)",
      "[B1,B2,M3,B3]", std::nullopt, 4, 3,
@@ -119,11 +134,15 @@ const LoadCase kLoadCases[] = {
      Message::kMasterNotCsv, 3, 2, {{"k1", "a"}, {"k2", "b"}, {"k3", std::nullopt}, {"x", std::nullopt}}},
     {"LastLineWithoutLineEnd", "k1,a\r\nk2,b", "(1)(1)", "[M2]", Message::kMasterNotCsv, 1, 1,
      {{"k1", "a"}, {"k2", std::nullopt}}},
-    // 799 stored columns of short records: a block's parsed records (over two
-    // megabytes for 30 KB of records) outgrow what a block may hold at once,
-    // and the block hands the rest back.
+    // 799 columns named, of which each record has only the first: every
+    // item after it takes the empty text.
     {"ShortRecordsWithManyColumns", numbered(3000), "(1)(1)", columnsUpTo(800), std::nullopt, 3001, 3000,
      {{"K0000", "0" + std::string(798, '|')}, {"K2999", "2999" + std::string(798, '|')}}},
+    // Keys of 120 copies of a short field: a block's parsed records (nearly
+    // two megabytes for 30 KB of records) outgrow what a block may hold at
+    // once, and the block hands the rest back.
+    {"ShortRecordsWithLongKeys", numbered(3000), repeatedKey(120), "[M2]", std::nullopt, 3001, 3000,
+     {{copies("K0000", 120), "0"}, {copies("K2999", 120), "2999"}, {"K0000", std::nullopt}}},
 };
 
 class MasterLoadTest : public ::testing::TestWithParam<std::tuple<LoadCase, PassConfig>> {};
@@ -292,19 +311,38 @@ TEST_P(RepeatedColumnsTest, EachColumnStoredOnceAndEveryItemTakesItsValue) {
 INSTANTIATE_TEST_SUITE_P(Items, RepeatedColumnsTest, ::testing::ValuesIn(kRepeatCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(MasterColumnsTest, MappingOnlyWhereColumnsRepeat) {
-    JoinSpec spec;
-    ASSERT_EQ(parseOutputItems("[M3,B1,M2,M5]", &spec), 0);
-    MasterColumns distinct = masterColumns(spec.outputItemTable);
-    EXPECT_EQ(distinct.stored, (std::vector<size_t>{3, 2, 5}));
-    EXPECT_TRUE(distinct.valueOfItem.empty());  // read straight through
+// Columns are stored once each, in ascending order; the items take them
+// through a mapping only where they repeat a column or name it out of order.
+struct ColumnsCase {
+    const char* name;
+    const char* items;
+    std::vector<size_t> stored;
+    std::vector<uint32_t> valueOfItem;  // empty: read straight through
+};
 
-    spec.outputItemTable.clear();
-    ASSERT_EQ(parseOutputItems("[M3,B1,M2,M3,M003,M2]", &spec), 0);
-    MasterColumns repeats = masterColumns(spec.outputItemTable);
-    EXPECT_EQ(repeats.stored, (std::vector<size_t>{3, 2}));
-    EXPECT_EQ(repeats.valueOfItem, (std::vector<uint32_t>{0, 1, 0, 0, 1}));
+void PrintTo(const ColumnsCase& c, std::ostream* os) { *os << c.name; }
+
+const ColumnsCase kColumnsCases[] = {
+    {"AscendingDistinct", "[B4,M2,B1,M3,M5]", {2, 3, 5}, {}},
+    {"OutOfOrder", "[M3,B1,M2,M5]", {2, 3, 5}, {1, 0, 2}},
+    {"Repeated", "[M3,B1,M2,M3,M003,M2]", {2, 3}, {1, 0, 1, 1, 0}},
+    {"AscendingWithARepeat", "[M1,M2,M2]", {1, 2}, {0, 1, 1}},
+    {"NoMItems", "[B1,B2]", {}, {}},
+};
+
+class MasterColumnsTest : public ::testing::TestWithParam<ColumnsCase> {};
+
+TEST_P(MasterColumnsTest, StoredAscendingMappedWhereNeeded) {
+    const ColumnsCase& c = GetParam();
+    JoinSpec spec;
+    ASSERT_EQ(parseOutputItems(c.items, &spec), 0);
+    const MasterColumns columns = masterColumns(spec.outputItemTable);
+    EXPECT_EQ(columns.stored, c.stored);
+    EXPECT_EQ(columns.valueOfItem, c.valueOfItem);
 }
+
+INSTANTIATE_TEST_SUITE_P(Items, MasterColumnsTest, ::testing::ValuesIn(kColumnsCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tabweld

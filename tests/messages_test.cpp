@@ -8,6 +8,7 @@
 
 #include "console.h"
 #include "console_text.h"
+#include "locale_name.h"
 
 namespace tabweld {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 constexpr Message kAllMessages[] = {
     Message::kJoinKeysWrong,    Message::kOutputItemsWrong, Message::kBaseOpenFailed,
     Message::kMasterOpenFailed, Message::kOutputOpenFailed, Message::kOutputSameAsInput,
-    Message::kMasterNotCsv,     Message::kBaseNotCsv,       Message::kMasterReadFailed,
+    Message::kOutputIsConsole,  Message::kMasterNotCsv,     Message::kBaseNotCsv,       Message::kMasterReadFailed,
     Message::kBaseReadFailed,   Message::kOutputWriteFailed, Message::kNoMemory,
     Message::kUsage,            Message::kInputCountLabel,  Message::kMasterCountLabel,
     Message::kOutputCountLabel,
@@ -98,6 +99,30 @@ constexpr EncodingCase kEncodingCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConsoleEncodingTest, ::testing::ValuesIn(kEncodingCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Whether a terminal's locale is UTF-8, read from the variables' text.
+struct LocaleCase {
+    const char* lcAll;
+    const char* lcCtype;
+    const char* lang;
+    bool utf8;
+};
+
+TEST(LocaleNameTest, FirstVariableSetNamesTheCharacterSet) {
+    const LocaleCase cases[] = {
+        {"ja_JP.UTF-8", nullptr, nullptr, true}, {nullptr, nullptr, "C.UTF-8", true},
+        {nullptr, nullptr, "en_US.utf8", true},  {nullptr, nullptr, "JA_JP.Utf-8", true},
+        {nullptr, nullptr, "ja_JP.SJIS", false}, {nullptr, nullptr, "ja_JP.eucJP", false},
+        {nullptr, nullptr, "C", false},          {nullptr, nullptr, "POSIX", false},
+        {nullptr, nullptr, nullptr, false},      {"C", nullptr, "ja_JP.UTF-8", false},
+        {nullptr, "C", "ja_JP.UTF-8", false},    {"", "", "ja_JP.UTF-8", true},
+        {nullptr, "ja_JP.UTF-8", "C", true},     {nullptr, nullptr, "utf", false},
+    };
+    for (const LocaleCase& c : cases) {
+        EXPECT_EQ(localeNamesUtf8(localeVariable(c.lcAll, c.lcCtype, c.lang)), c.utf8)
+            << (c.lcAll ? c.lcAll : "-") << " " << (c.lcCtype ? c.lcCtype : "-") << " " << (c.lang ? c.lang : "-");
+    }
+}
 
 }  // namespace
 }  // namespace tabweld

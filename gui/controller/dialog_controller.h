@@ -52,6 +52,10 @@ public:
     // the desktop session): a run is stopped as "中止" stops it, then the
     // dialog closes without showing the run's output.
     void OnEndSession();
+    // The program ends now, with no event loop to come back to (its display
+    // is gone): a run still on is stopped as "中止" stops it, waiting here,
+    // and nothing more is shown.
+    void OnProgramEnding();
 
     // File panels and column lists. The path handlers take the box's text as
     // the user left it (UTF-8).
@@ -151,6 +155,9 @@ private:
     void fillBaseList();
     void fillMasterList();
     void showColumnsSource(Panel which);
+    // Shows what a header load found worth saying about a file it took,
+    // once the dialog shows that file.
+    void showHeaderWarning();
     // Key pairing
     bool checkKeySelection(std::size_t& baseRow, std::size_t& masterRow);
     void refreshAfterKeyChange();
@@ -174,6 +181,7 @@ private:
     // the view was last told about it (empty: the box's own file).
     std::array<std::string, 2> columnsSource_;
     std::array<std::string, 2> otherFileShown_;
+    std::optional<DialogText> headerWarning_;
     // The command line as last composed: as the box shows it, and for the
     // clipboard (for the system's command interpreter, every name as its
     // own bytes).

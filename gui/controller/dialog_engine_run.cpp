@@ -55,6 +55,14 @@ void DialogController::OnStopRun() {
     view_.startTimer(RunTimer::EndEngine, timings_.graceMs);
 }
 
+void DialogController::OnProgramEnding() {
+    if (!run_ || run_->finished) return;
+    endRequested_ = true;
+    if (view_.endEngineNow(timings_.graceMs))
+        removeWrittenOutput(state_.outputPath, run_->outputBefore);
+    run_.reset();
+}
+
 void DialogController::OnRunTimer(RunTimer timer) {
     if (!run_ || run_->finished) return;
     switch (timer) {

@@ -56,6 +56,7 @@ void DialogController::browseColumnFile(Panel which) {
     composeCommandLine();
     pathEnabled_[static_cast<std::size_t>(parts.box)] = true;
     view_.setPathEnabled(parts.box, true);
+    showHeaderWarning();
 }
 
 void DialogController::OnOutputBrowse() {
@@ -79,6 +80,14 @@ void DialogController::changeColumnPath(Panel which) {
     parts.path = path;
     showColumnsSource(which);
     composeCommandLine();
+    showHeaderWarning();
+}
+
+void DialogController::showHeaderWarning() {
+    if (!headerWarning_) return;
+    const DialogText warning = *headerWarning_;
+    headerWarning_.reset();
+    showMessage(warning, MessageIcon::Information, MessageButtons::Ok);
 }
 
 // Returns 0 when the header was read or the file is empty (nothing changes
@@ -98,12 +107,11 @@ int DialogController::loadHeader(Panel which, const std::string& path) {
     case HeaderRead::Loaded:
         break;
     }
-    const bool lineFeedOnly = endsInBareLineFeed(titles);
+    // Such a file loads, but the engine will read it as one record: the
+    // user is told once the dialog shows the file.
+    if (endsInBareLineFeed(titles)) headerWarning_ = parts.lineFeedOnly;
     takeHeader(which, std::move(titles));
     columnsSource_[static_cast<std::size_t>(which)] = path;
-    // Such a file loads, but the engine will read it as one record: say so
-    // now, while the user can still fix the file.
-    if (lineFeedOnly) showMessage(parts.lineFeedOnly, MessageIcon::Information, MessageButtons::Ok);
     return 0;
 }
 

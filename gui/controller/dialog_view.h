@@ -10,6 +10,26 @@
 //     0-based row indices in ascending order.
 // Every call comes from the controller on the front end's UI thread, and
 // every call back into the controller must be made on that thread too.
+//
+// The events a front end forwards to the DialogController (dialog_controller.h):
+//   - a click of each push button and radio button: its On... handler
+//     (IDC_BASE_BROWSE OnBaseBrowse, IDC_KEY_SET OnKeySet, IDC_RUN OnRun,
+//     IDC_MATCHED_ONLY OnMatchedOnly, ... as the handlers' names say);
+//   - every change of a path box's text by the user (not by setPathText):
+//     OnChangeBasePath, OnChangeMasterPath, OnChangeOutputPath with the
+//     box's whole text;
+//   - a double-click anywhere in the base or master list:
+//     OnDblclkBaseColumns, OnDblclkMasterColumns;
+//   - every key going down in the output list: OnKeydownOutputColumns;
+//   - Enter in any control: OnOkCommand (and nothing else, not even a line
+//     break in the command line box); Escape: nothing at all;
+//   - "終了", the close box, Alt+F4: OnCancelCommand; the About item of the
+//     window's menu: OnSysCommand(0x0010);
+//   - a file dragged over or dropped on a panel: acceptsDrop, OnDropFiles;
+//   - the program asked to end from outside: OnEndSession, or
+//     OnProgramEnding when there is no event loop to come back to;
+//   - an engine run's output, end and timers, and "中止": see below.
+// OnInitDialog comes once, after the controls exist and before they show.
 #pragma once
 
 #include "engine_process.h"
@@ -114,7 +134,9 @@ public:
     // --- The engine run ---------------------------------------------------
     // True from the start of a run until its output has been shown: the
     // front end shows the wait cursor and takes no user input but in the
-    // progress window; it keeps painting. False: all as before.
+    // progress window and in the prompts shown meanwhile (the failure
+    // message, the output box); it keeps painting. False: all as before,
+    // and the run's timers still pending are cancelled.
     virtual void setRunning(bool running) = 0;
     // Starts the engine (through the platform's EngineProcess). Returns
     // false when the process could not be created. Otherwise the front end
@@ -126,12 +148,21 @@ public:
     // it at once.
     virtual bool askEngineToEnd() = 0;
     virtual void killEngine() = 0;
+    // For a program that ends now, with no event loop to come back to (its
+    // display is gone): asks the engine to end, waits up to `graceMs` for
+    // it, ends it at once if it is still there, and returns once it has
+    // ended, without calling back into the controller. True when it had to
+    // be ended at once.
+    virtual bool endEngineNow(int graceMs) = 0;
     // Calls DialogController::OnRunTimer(timer) once, `milliseconds` from
-    // now, from the front end's event loop.
+    // now, from the front end's event loop. Starting a timer again replaces
+    // the one still pending.
     virtual void startTimer(RunTimer timer, int milliseconds) = 0;
     // Shows or closes the progress window: "TABWELDを実行しています。", the
-    // time elapsed since it was shown first, and the "中止" button, which
-    // (like the window's close button) calls DialogController::OnStopRun.
+    // time elapsed since the engine was started ("経過時間　m:ss",
+    // DialogText::ElapsedTime), and the "中止" button, which (like the
+    // window's close button and Escape) calls DialogController::OnStopRun
+    // once.
     virtual void showProgress(bool shown) = 0;
 };
 

@@ -56,6 +56,11 @@ public:
     bool askToEnd();
     // Ends the engine at once.
     void kill();
+    // For a program that ends now, with no event loop to come back to: asks
+    // the engine to end, waits up to `graceMs` for it, ends it at once if it
+    // is still there, and returns once it has ended (its end handler has
+    // been called by then). True when it had to be ended at once.
+    bool endWithin(int graceMs);
 
 private:
     struct Impl;

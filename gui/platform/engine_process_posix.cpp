@@ -16,6 +16,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -101,6 +103,7 @@ struct EngineProcess::Impl {
     // Guards pid against being signalled once it has been reaped (and its
     // number may belong to another process).
     std::mutex mutex;
+    std::condition_variable reapedChanged;
     pid_t pid = -1;
     bool reaped = false;
     int pipeRead = -1;
@@ -162,6 +165,7 @@ struct EngineProcess::Impl {
             }
             reaped = true;
         }
+        reapedChanged.notify_all();
         onEnd(processEnd(status));
     }
 };
@@ -203,5 +207,22 @@ bool EngineProcess::start(const EngineLaunch& launch, OutputHandler onOutput, En
 bool EngineProcess::askToEnd() { return impl_->signal(SIGTERM); }
 
 void EngineProcess::kill() { impl_->signal(SIGKILL); }
+
+bool EngineProcess::endWithin(int graceMs) {
+    Impl& p = *impl_;
+    if (!p.reader.joinable()) return false;
+    p.signal(SIGTERM);
+    bool killed = false;
+    {
+        std::unique_lock<std::mutex> lock(p.mutex);
+        const auto grace = std::chrono::milliseconds(graceMs);
+        if (!p.reapedChanged.wait_for(lock, grace, [&p] { return p.reaped; })) {
+            ::kill(p.pid, SIGKILL);
+            killed = true;
+        }
+    }
+    p.reader.join();
+    return killed;
+}
 
 }  // namespace tabweld::gui

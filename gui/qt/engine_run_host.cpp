@@ -23,7 +23,7 @@ EngineRunHost::~EngineRunHost() = default;
 
 void EngineRunHost::setRunning(bool running) {
     if (running) {
-        blocker_ = std::make_unique<UserInputBlocker>();
+        blocker_ = std::make_unique<UserInputBlocker>(owner_);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         return;
     }
@@ -66,6 +66,8 @@ bool EngineRunHost::askEngineToEnd() { return !process_ || process_->askToEnd();
 void EngineRunHost::killEngine() {
     if (process_) process_->kill();
 }
+
+bool EngineRunHost::endEngineNow(int graceMs) { return process_ && process_->endWithin(graceMs); }
 
 void EngineRunHost::startTimer(RunTimer timer, int milliseconds) {
     (timer == RunTimer::ShowProgress ? showProgressTimer_ : endEngineTimer_).start(milliseconds);

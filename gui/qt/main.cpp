@@ -2,7 +2,9 @@
 // translations for the user's locale (standard buttons, file dialog texts),
 // names the program for its settings (the folder last browsed), and runs
 // the main dialog modally; the program ends when it closes, also when it is
-// asked to end from outside (SIGTERM, SIGHUP, SIGINT).
+// asked to end from outside (SIGTERM, SIGHUP, SIGINT). When the display goes
+// (the X connection breaks, as at a logout), the X library ends the program
+// on the spot: a run still on is stopped then, on the way out.
 #include "qt_prompt_service.h"
 #include "qt_translations.h"
 #include "settings_folder_store.h"
@@ -11,7 +13,21 @@
 
 #include <QApplication>
 
+#include <cstdlib>
+
 namespace tabweld::gui {
+
+namespace {
+
+// The dialog while it runs, for the way out of a program that ends on the
+// spot (exit(), which unwinds no stack).
+CTABWELDGUIDlg* shownDialog = nullptr;
+
+void endRunOnExit() {
+    if (shownDialog) shownDialog->controller().OnProgramEnding();
+}
+
+}  // namespace
 
 class CTABWELDGUIApp {
 public:
@@ -26,7 +42,10 @@ public:
         TerminationSignals stopSignals;
         QObject::connect(&stopSignals, &TerminationSignals::received, &dialog,
                          &CTABWELDGUIDlg::endSession);
+        shownDialog = &dialog;
+        std::atexit(endRunOnExit);
         dialog.exec();
+        shownDialog = nullptr;
         return 0;
     }
 };

@@ -308,6 +308,8 @@ bool CTABWELDGUIDlg::askEngineToEnd() { return runHost_.askEngineToEnd(); }
 
 void CTABWELDGUIDlg::killEngine() { runHost_.killEngine(); }
 
+bool CTABWELDGUIDlg::endEngineNow(int graceMs) { return runHost_.endEngineNow(graceMs); }
+
 void CTABWELDGUIDlg::startTimer(RunTimer timer, int milliseconds) {
     runHost_.startTimer(timer, milliseconds);
 }

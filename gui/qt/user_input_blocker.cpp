@@ -1,7 +1,7 @@
 // UserInputBlocker: an application-wide filter that drops user input.
 #include "user_input_blocker.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
 
 namespace tabweld::gui {
@@ -37,7 +37,9 @@ bool isUserInput(QEvent::Type type) {
 
 }  // namespace
 
-UserInputBlocker::UserInputBlocker() { QCoreApplication::instance()->installEventFilter(this); }
+UserInputBlocker::UserInputBlocker(const QWidget* blocked) : blocked_(blocked) {
+    QCoreApplication::instance()->installEventFilter(this);
+}
 
 UserInputBlocker::~UserInputBlocker() {
     QCoreApplication::instance()->removeEventFilter(this);
@@ -52,6 +54,9 @@ bool UserInputBlocker::eventFilter(QObject* watched, QEvent* event) {
         for (const QPointer<QWidget>& window : allowed_) {
             if (window && (widget == window || window->isAncestorOf(widget))) return false;
         }
+        const QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != blocked_ && (widget == modal || modal->isAncestorOf(widget)))
+            return false;
     }
     // Input for a window (QWindow) is let through to reach its widget,
     // where it is judged.

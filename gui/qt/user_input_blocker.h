@@ -1,6 +1,7 @@
 // UserInputBlocker: while it lives, every window of the program ignores
 // the user's mouse, keyboard, wheel, touch and drops, except the windows
-// allowed; painting and timers go on.
+// allowed and a modal window opened above `blocked` (a message the program
+// shows meanwhile must be answerable); painting and timers go on.
 #pragma once
 
 #include <QObject>
@@ -13,7 +14,8 @@ namespace tabweld::gui {
 
 class UserInputBlocker : public QObject {
 public:
-    UserInputBlocker();
+    // `blocked`: the program's main window, itself run modally.
+    explicit UserInputBlocker(const QWidget* blocked);
     ~UserInputBlocker() override;
 
     // Lets `window` and its children take input.
@@ -23,6 +25,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    const QWidget* blocked_;
     std::vector<QPointer<QWidget>> allowed_;
 };
 

@@ -9,6 +9,7 @@
 #include "win32_dialog_view.h"
 
 #include <string>
+#include <utility>
 
 namespace tabweld::gui::win32 {
 

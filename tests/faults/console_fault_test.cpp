@@ -2,7 +2,9 @@
 // device, closed at start) fails the run with 255 while the join itself is
 // done; standard descriptors closed at start never receive a file the run
 // opens; each console line is out as soon as it is produced; and the text is
-// UTF-8 on a UTF-8 terminal, code page 932 everywhere else.
+// UTF-8 on a terminal whose locale variables name UTF-8, code page 932
+// everywhere else. Standard output whose reader has gone (`| head`) is a
+// failed write like any other, not a silent death by SIGPIPE.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <pty.h>
@@ -29,6 +31,7 @@ struct DescriptorCase {
     const char* name;
     bool closeStdin, closeStdout, closeStderr;
     bool stdoutOnFull;  // standard output is /dev/full
+    bool stdoutReaderGone;  // standard output is a pipe whose reader has gone (`| head`)
     int status;         // the exit status expected
 };
 
@@ -50,6 +53,12 @@ TEST_P(StandardDescriptorTest, JoinsAndReportsConsoleFailure) {
             if (full < 0 || ::dup2(full, STDOUT_FILENO) < 0) return false;
             ::close(full);
         }
+        if (c.stdoutReaderGone) {
+            int ends[2];
+            if (::pipe(ends) != 0 || ::dup2(ends[1], STDOUT_FILENO) < 0) return false;
+            ::close(ends[0]);
+            ::close(ends[1]);
+        }
         if (c.closeStdin) ::close(STDIN_FILENO);
         if (c.closeStdout) ::close(STDOUT_FILENO);
         if (c.closeStderr) ::close(STDERR_FILENO);
@@ -70,10 +79,11 @@ TEST_P(StandardDescriptorTest, JoinsAndReportsConsoleFailure) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StandardDescriptorTest,
-    ::testing::Values(DescriptorCase{"StdoutOnDevFull", false, false, false, true, 255},
-                      DescriptorCase{"StdoutClosed", false, true, false, false, 255},
-                      DescriptorCase{"AllThreeClosed", true, true, true, false, 255},
-                      DescriptorCase{"StdinAndStderrClosed", true, false, true, false, 0}),
+    ::testing::Values(DescriptorCase{"StdoutOnDevFull", false, false, false, true, false, 255},
+                      DescriptorCase{"StdoutPipeWithoutReader", false, false, false, false, true, 255},
+                      DescriptorCase{"StdoutClosed", false, true, false, false, false, 255},
+                      DescriptorCase{"AllThreeClosed", true, true, true, false, false, 255},
+                      DescriptorCase{"StdinAndStderrClosed", true, false, true, false, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The START line is out while the run still waits for its base file: a run
@@ -95,7 +105,8 @@ TEST(ConsoleLinesTest, StartLineIsOutBeforeTheRunEnds) {
         return true;
     };
     options.input = [&](std::string&) {
-        for (int i = 0; i < 5000 && seenBeforeKill.empty(); ++i) {
+        // Polled for two minutes at most: a busy machine only makes it longer.
+        for (int i = 0; i < 120000 && seenBeforeKill.empty(); ++i) {
             const std::string text = exists(console) ? readFile(console) : std::string();
             if (text.find("[TABWELD]START:") != std::string::npos) seenBeforeKill = text;
             else ::usleep(1000);
@@ -134,7 +145,10 @@ EngineRun runOnTerminal(const std::vector<std::string>& args, const std::vector<
         ::dup2(slave, STDOUT_FILENO);
         ::close(slave);
         ::unsetenv("TABWELD_CONSOLE_ENCODING");
-        for (const auto& [name, value] : env) ::setenv(name, value, 1);
+        for (const auto& [name, value] : env) {
+            if (value != nullptr) ::setenv(name, value, 1);
+            else ::unsetenv(name);
+        }
         ::execv(argv[0], argv.data());
         ::_exit(kExecFailed);
     }
@@ -157,7 +171,10 @@ const std::string kUtf8Usage = "TABWELD  ベースファイル  マスタファ�
 
 struct TerminalCase {
     const char* name;
-    const char* locale;    // LC_ALL
+    // LC_ALL, LC_CTYPE and LANG; null: unset
+    const char* lcAll;
+    const char* lcCtype;
+    const char* lang;
     const char* variable;  // TABWELD_CONSOLE_ENCODING, or null
     bool utf8;
 };
@@ -168,7 +185,8 @@ class TerminalEncodingTest : public ::testing::TestWithParam<TerminalCase> {};
 
 TEST_P(TerminalEncodingTest, UsageInTheTerminalsEncoding) {
     const TerminalCase& c = GetParam();
-    std::vector<std::pair<const char*, const char*>> env = {{"LC_ALL", c.locale}};
+    std::vector<std::pair<const char*, const char*>> env = {
+        {"LC_ALL", c.lcAll}, {"LC_CTYPE", c.lcCtype}, {"LANG", c.lang}};
     if (c.variable != nullptr) env.emplace_back("TABWELD_CONSOLE_ENCODING", c.variable);
     const EngineRun run = runOnTerminal({}, env);
     EXPECT_EQ(run.status, 255);
@@ -177,10 +195,19 @@ TEST_P(TerminalEncodingTest, UsageInTheTerminalsEncoding) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TerminalEncodingTest,
-                         ::testing::Values(TerminalCase{"Utf8Locale", "C.UTF-8", nullptr, true},
-                                           TerminalCase{"CLocale", "C", nullptr, false},
-                                           TerminalCase{"Utf8LocaleVariableCp932", "C.UTF-8", "CP932", false},
-                                           TerminalCase{"CLocaleVariableUtf8", "C", "UTF-8", true}),
+                         ::testing::Values(
+                             TerminalCase{"Utf8Locale", "C.UTF-8", nullptr, nullptr, nullptr, true},
+                             TerminalCase{"CLocale", "C", nullptr, nullptr, nullptr, false},
+                             TerminalCase{"Utf8LocaleVariableCp932", "C.UTF-8", nullptr, nullptr, "CP932", false},
+                             TerminalCase{"CLocaleVariableUtf8", "C", nullptr, nullptr, "UTF-8", true},
+                             // The name decides, whether or not that locale is installed.
+                             TerminalCase{"Utf8LangNotInstalled", nullptr, nullptr, "xx_XX.UTF-8", nullptr, true},
+                             TerminalCase{"Utf8LowerCase", nullptr, nullptr, "ja_JP.utf8", nullptr, true},
+                             TerminalCase{"ShiftJisLang", nullptr, nullptr, "ja_JP.SJIS", nullptr, false},
+                             TerminalCase{"CtypeBeforeLang", nullptr, "C", "ja_JP.UTF-8", nullptr, false},
+                             TerminalCase{"AllBeforeCtype", "ja_JP.UTF-8", "C", nullptr, nullptr, true},
+                             TerminalCase{"EmptyAllPassesOn", "", nullptr, "ja_JP.UTF-8", nullptr, true},
+                             TerminalCase{"NoLocaleSet", nullptr, nullptr, nullptr, nullptr, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // On a UTF-8 terminal the whole run reads in UTF-8: counts and messages.

@@ -3,9 +3,12 @@
 // end with the write failure message and exit status 255, print no counts,
 // leave the inputs untouched and what was written a true prefix of the
 // output. An older output that cannot be emptied fails the same way, before
-// a byte is written.
+// a byte is written, and so does an output FIFO whose reader has gone.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -131,6 +134,28 @@ TEST(OlderOutputTest, NotEmptiedIsTheWriteFailure) {
     EXPECT_EQ(readFile(dir.path("out.csv")), older);
     EXPECT_EQ(readFile(dir.path("base.csv")), kBase);
 #endif
+}
+
+// An output FIFO whose reader goes away part-way (a consumer that stops
+// early): the next write fails, as on a full disk, with the write failure
+// message, instead of the program dying silently of SIGPIPE.
+TEST(OutputFifoTest, ReaderGoneIsTheWriteFailure) {
+    ScratchDir dir;
+    writeFile(dir.path("base.csv"), kBase + manyBaseRecords(60000));
+    writeFile(dir.path("master.csv"), kMaster);
+    const std::string fifo = dir.path("out.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    // A reader that takes the first bytes and goes.
+    const pid_t reader = ::fork();
+    if (reader == 0) {
+        ::execl("/bin/sh", "sh", "-c", ("head -c 100 < " + fifo + " > /dev/null").c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    const EngineRun run = runEngine({dir.path("base.csv"), dir.path("master.csv"), fifo, kKeys, kItems, "-L"});
+    int readerStatus = 0;
+    ::waitpid(reader, &readerStatus, 0);
+    EXPECT_EQ(run.status, 255);
+    EXPECT_EQ(maskTimestamps(run.console), kStartLine + cp932(kWriteFailed));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // as they were. Paths that merely lead somewhere else, or to a device, are
 // not refused.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -99,6 +100,61 @@ TEST_F(SameFileTest, DeviceOutputIsNotRefused) {
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(maskTimestamps(result.console), completedRun(5, 4, 5));
 }
+
+// Standard output that is the output file (`> out.csv`, `>> out.csv`, by
+// another name): the run is refused before a record is written, and the only
+// bytes written are the message, through standard output. Standard output on
+// another file, or on the same device, is fine.
+struct ConsoleCase {
+    const char* name;
+    const char* consoleFile;  // what standard output is opened on
+    bool append;              // opened as `>>` opens it
+    bool refused;
+};
+
+void PrintTo(const ConsoleCase& c, std::ostream* os) { *os << c.name; }
+
+class ConsoleIsOutputTest : public ::testing::TestWithParam<ConsoleCase> {};
+
+TEST_P(ConsoleIsOutputTest, RefusesBeforeWritingARecord) {
+    const ConsoleCase& c = GetParam();
+    ScratchDir dir;
+    writeFile(dir.path("base.csv"), kBase);
+    writeFile(dir.path("master.csv"), kMaster);
+    const std::string older = "older\r\n";
+    writeFile(dir.path("out.csv"), older);
+    ASSERT_EQ(::symlink(dir.path("out.csv").c_str(), dir.path("link.csv").c_str()), 0);
+    const std::string console =
+        c.consoleFile[0] == '/' ? std::string(c.consoleFile) : dir.path(c.consoleFile);
+    EngineOptions options;
+    options.inChild = [&] {
+        const int fd = ::open(console.c_str(), O_WRONLY | O_CREAT | (c.append ? O_APPEND : O_TRUNC), 0644);
+        if (fd < 0 || ::dup2(fd, STDOUT_FILENO) < 0) return false;
+        ::close(fd);
+        return true;
+    };
+    const EngineRun run =
+        runEngine({dir.path("base.csv"), dir.path("master.csv"), dir.path("out.csv"), kKeys, kItems, "-L"}, options);
+    const std::string message = cp932("出力ファイルが標準出力と同じです。");
+    if (c.refused) {
+        EXPECT_EQ(run.status, 255);
+        EXPECT_EQ(readFile(dir.path("out.csv")), (c.append ? older : "") + message);
+    } else {
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(readFile(dir.path("out.csv")), kLeftJoinOutput);
+    }
+    EXPECT_EQ(readFile(dir.path("base.csv")), kBase);
+    EXPECT_EQ(readFile(dir.path("master.csv")), kMaster);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Console, ConsoleIsOutputTest,
+    ::testing::Values(ConsoleCase{"Redirected", "out.csv", false, true},
+                      ConsoleCase{"Appended", "out.csv", true, true},
+                      ConsoleCase{"ThroughASymlink", "link.csv", false, true},
+                      ConsoleCase{"AnotherFile", "console.txt", false, false},
+                      ConsoleCase{"NullDevice", "/dev/null", false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tabweld::testing

@@ -70,7 +70,7 @@ TEST_F(MainDialogTest, AboutItemEndsTheSystemMenu) {
     ASSERT_NE(menu, nullptr);
     const int count = GetMenuItemCount(menu);
     ASSERT_GE(count, 2);
-    EXPECT_EQ(GetMenuItemID(menu, count - 1), static_cast<UINT>(IDM_ABOUTBOX));
+    EXPECT_EQ(GetMenuItemID(menu, count - 1), 0x0010u);
     wchar_t text[100] = {};
     GetMenuStringW(menu, static_cast<UINT>(count - 1), text, 100, MF_BYPOSITION);
     EXPECT_STREQ(text, L"バージョン情報 TABWELDGUI(&A)...");
@@ -87,7 +87,7 @@ TEST_F(MainDialogTest, SystemCommandsThatOpenTheAboutBox) {
     const struct {
         WPARAM command;
         bool opens;
-    } commands[] = {{IDM_ABOUTBOX, true}, {0x0013, true}, {0x001F, true}, {0x0020, false}};
+    } commands[] = {{0x0010, true}, {0x0013, true}, {0x001F, true}, {0x0020, false}};
     for (const auto& c : commands) {
         SCOPED_TRACE(::testing::Message() << "command " << c.command);
         AboutBoxWatch watch(dialog(), pressOk);

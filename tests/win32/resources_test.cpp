@@ -32,6 +32,20 @@ struct IconGroupEntry {
 };
 #pragma pack(pop)
 
+// The resources by the numbers the program and the other front end use.
+TEST(ResourcesTest, TemplatesStringAndIconByNumber) {
+    const struct {
+        const wchar_t* type;
+        WORD id;
+    } resources[] = {{RT_DIALOG, 100}, {RT_DIALOG, 102}, {RT_GROUP_ICON, 128}};
+    for (const auto& r : resources) {
+        EXPECT_FALSE(resourceBytes(r.type, MAKEINTRESOURCEW(r.id)).empty()) << r.id;
+    }
+    wchar_t about[100] = {};
+    LoadStringW(GetModuleHandleW(nullptr), 101, about, 100);
+    EXPECT_STREQ(about, L"バージョン情報 TABWELDGUI(&A)...");
+}
+
 TEST(ResourcesTest, IconHasImagesOf16_32_48And256Pixels) {
     const std::string_view group = resourceBytes(RT_GROUP_ICON, MAKEINTRESOURCEW(IDI_MAIN));
     ASSERT_GE(group.size(), sizeof(IconGroupHeader));

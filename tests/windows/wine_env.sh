@@ -8,8 +8,9 @@ wineserver=${WINESERVER:-/usr/lib/wine/wineserver}
 wine_work=$(mktemp -d "${TMPDIR:-/tmp}/tabweld-wine-XXXXXX")
 export WINEPREFIX="$wine_work/prefix" WINEDEBUG=-all
 
+# Also from an exit trap under set -e: a Wine that never started is fine.
 wine_finish() {
-    "$wineserver" -k >/dev/null 2>&1
-    "$wineserver" -w >/dev/null 2>&1
+    "$wineserver" -k >/dev/null 2>&1 || true
+    "$wineserver" -w >/dev/null 2>&1 || true
     rm -rf "$wine_work"
 }

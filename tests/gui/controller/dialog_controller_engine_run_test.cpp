@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 
 namespace tabweld::gui::test {
 namespace {
@@ -155,6 +156,20 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgumentsCase{"say \"hi\".csv", "it's.csv", true},
                       ArgumentsCase{"$HOME `id` ; echo x", "a|b&c>d*", false},
                       ArgumentsCase{"C:\\data\\ベース.csv", "\\\"", true}));
+
+// A relative output path counts from the current directory, for the
+// question as for the engine, which runs there.
+TEST_F(DialogControllerRunTest, RelativeOutputPathCountsFromTheCurrentDirectory) {
+    writeFile("rel.csv", "x\r\n");
+    const std::string before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    controller->OnChangeOutputPath("rel.csv");
+    view.answers = {MessageAnswer::No};
+    controller->OnRun();
+    std::filesystem::current_path(before);
+    EXPECT_EQ(view.takeTexts(), std::vector<std::string>{overwriteQuestion});
+    EXPECT_EQ(state().outputPath, "rel.csv");
+}
 
 // An engine that cannot be started gets its message, and nothing else: no
 // output box follows, since nothing ran.
@@ -388,6 +403,30 @@ TEST_F(DialogControllerRunTest, EndOfTheSessionStopsTheRunThenCloses) {
     EXPECT_FALSE(view.running);
     EXPECT_FALSE(view.progressShown);
     EXPECT_FALSE(exists(out));
+}
+
+// A program that ends on the spot (its display gone) stops a run still on
+// as "中止" would, there and then: a killed engine's output is removed.
+TEST_F(DialogControllerRunTest, ProgramEndingStopsTheRunAtOnce) {
+    for (const bool kills : {false, true}) {
+        const std::string out = writeFile("out.csv", "old\r\n");
+        controller->OnChangeOutputPath(out);
+        view.answers = {MessageAnswer::Yes};
+        view.launches.clear();
+        controller->setRunTimings({100, 700});
+        run();
+        writeFile("out.csv", "partial, longer than before");
+        view.endingNowKills = kills;
+        view.prompts.clear();
+        controller->OnProgramEnding();
+        EXPECT_EQ(view.endedNow.back(), 700);
+        EXPECT_FALSE(controller->running());
+        EXPECT_TRUE(view.prompts.empty());
+        EXPECT_EQ(tabweld::testing::exists(out), !kills);
+    }
+    // Without a run there is nothing to end.
+    controller->OnProgramEnding();
+    EXPECT_EQ(view.endedNow.size(), 2u);
 }
 
 }  // namespace

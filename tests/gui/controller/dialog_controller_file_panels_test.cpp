@@ -419,6 +419,19 @@ TEST_P(DialogControllerLineFeedTest, HeaderEndingInABareLineFeedLoadsWithAWarnin
     EXPECT_EQ(c.base ? state().basePath : state().masterPath, path);
 }
 
+// The warning comes once the dialog shows the file: its path in the command
+// line, its columns no longer marked as another file's.
+TEST_F(DialogControllerTest, LineFeedWarningComesOnceTheFileIsShown) {
+    loadFiles("k,v\r\n", "k,w\r\n");
+    controller->OnChangeMasterPath(dir.path("LF.CS"));
+    ASSERT_FALSE(view.otherFile[1].empty());
+    const std::string path = writeFile("LF.CSV", "a,b\n");
+    controller->OnChangeMasterPath(path);
+    ASSERT_EQ(view.prompts.size(), 1u);
+    EXPECT_NE(view.prompts[0].commandLine.find("\"" + path + "\""), std::string::npos);
+    EXPECT_EQ(view.prompts[0].otherFile[1], "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Panels, DialogControllerLineFeedTest,
                          ::testing::Values(LineFeedCase{true, false}, LineFeedCase{true, true},
                                            LineFeedCase{false, false}, LineFeedCase{false, true}));

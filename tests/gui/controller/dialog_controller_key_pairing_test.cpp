@@ -70,13 +70,19 @@ struct RefusedStepCase {
     const char* message;
 };
 
-using DialogControllerRefusedKeyTest = WithCases<RefusedStepCase>;
+class DialogControllerTwoPairsTest : public DialogControllerTest {
+protected:
+    DialogControllerTwoPairsTest() {
+        loadFiles("a,b,c\r\n", "x,y,z\r\n");
+        pairKeys({0}, {0});
+        pairKeys({1}, {1});
+    }
+};
+
+using DialogControllerRefusedKeyTest = WithCases<RefusedStepCase, DialogControllerTwoPairsTest>;
 
 TEST_P(DialogControllerRefusedKeyTest, RefusedStepShowsItsMessageAndChangesNothing) {
     const RefusedStepCase& c = GetParam();
-    loadFiles("a,b,c\r\n", "x,y,z\r\n");
-    pairKeys({0}, {0});
-    pairKeys({1}, {1});
     const std::string line = view.commandLineText;
     const auto baseMarks = view.marks(ColumnList::Base);
     const auto masterMarks = view.marks(ColumnList::Master);

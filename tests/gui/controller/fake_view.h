@@ -28,6 +28,9 @@ struct Prompt {
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
     bool running = false;  // shown while the view was in its running state
+    // What the dialog showed behind the prompt.
+    std::string commandLine;
+    std::array<std::string, 3> otherFile;
 };
 
 class FakeView final : public DialogView {
@@ -70,6 +73,10 @@ public:
     int askedToEnd = 0;
     bool askSucceeds = true;  // whether the engine can be asked to end
     int killed = 0;
+    // endEngineNow: how often, with which grace, and whether the engine
+    // "had to be ended at once".
+    std::vector<int> endedNow;
+    bool endingNowKills = false;
     std::vector<std::pair<RunTimer, int>> timers;  // started, in order
     bool progressShown = false;
     int progressShows = 0;
@@ -140,7 +147,7 @@ public:
     // Prompts are recorded in order and answered from the script.
     MessageAnswer showMessage(const std::string& text, const std::string& caption,
                               MessageIcon icon, MessageButtons buttons) override {
-        prompts.push_back({PromptKind::Message, text, caption, icon, buttons, running});
+        record(PromptKind::Message, text, caption, icon, buttons);
         if (buttons == MessageButtons::Ok) return MessageAnswer::Ok;
         if (answers.empty()) {
             ++unscripted;
@@ -151,13 +158,11 @@ public:
         return answer;
     }
     void showEngineOutput(const std::string& text, const std::string& caption) override {
-        prompts.push_back({PromptKind::EngineOutput, text, caption, MessageIcon::None,
-                           MessageButtons::Ok, running});
+        record(PromptKind::EngineOutput, text, caption);
     }
     std::optional<std::string> chooseFile(const std::string& filter,
                                           const std::string& startFolder) override {
-        prompts.push_back({PromptKind::FileDialog, filter, startFolder, MessageIcon::None,
-                           MessageButtons::Ok, running});
+        record(PromptKind::FileDialog, filter, startFolder);
         enabledDuringFileDialogs.push_back(pathEnabled);
         if (duringFileDialog) duringFileDialog();
         if (files.empty()) {
@@ -169,7 +174,7 @@ public:
         return file;
     }
     void showAbout() override {
-        prompts.push_back({PromptKind::About, "", "", MessageIcon::None, MessageButtons::Ok, running});
+        record(PromptKind::About, "", "");
     }
     void closeDialog() override { closed = true; }
 
@@ -184,6 +189,10 @@ public:
         return askSucceeds;
     }
     void killEngine() override { ++killed; }
+    bool endEngineNow(int graceMs) override {
+        endedNow.push_back(graceMs);
+        return endingNowKills;
+    }
     void startTimer(RunTimer timer, int milliseconds) override {
         timers.emplace_back(timer, milliseconds);
     }
@@ -193,6 +202,10 @@ public:
     }
 
 private:
+    void record(PromptKind kind, const std::string& text, const std::string& caption,
+                MessageIcon icon = MessageIcon::None, MessageButtons buttons = MessageButtons::Ok) {
+        prompts.push_back({kind, text, caption, icon, buttons, running, commandLineText, otherFile});
+    }
     static std::size_t at(PathBox box) { return static_cast<std::size_t>(box); }
     static std::size_t at(ColumnList list) { return static_cast<std::size_t>(list); }
 };

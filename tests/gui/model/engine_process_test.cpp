@@ -18,6 +18,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 
 namespace tabweld::gui {
@@ -91,6 +92,7 @@ TEST_F(EngineProcessTest, ArgumentsEnvironmentAndStreamsAreTheEngines) {
     ::setenv("TABWELD_TEST_INHERITED", "kept", 1);
     EngineLaunch launch;
     launch.program = script(
+        "printf '%s\\n' \"$(pwd -P)\"\n"
         "for a in \"$@\"; do printf '<%s>\\n' \"$a\"; done\n"
         "if read -r line; then echo \"stdin: $line\"; else echo 'stdin empty'; fi\n"
         "echo \"encoding $TABWELD_CONSOLE_ENCODING, $TABWELD_TEST_INHERITED\"\n"
@@ -106,8 +108,10 @@ TEST_F(EngineProcessTest, ArgumentsEnvironmentAndStreamsAreTheEngines) {
     ASSERT_TRUE(end.has_value());
     EXPECT_FALSE(end->signalled);
     EXPECT_EQ(end->code, 0);
+    // The engine runs in the dialog's current directory.
+    const std::string directory = std::filesystem::canonical(std::filesystem::current_path());
     EXPECT_EQ(reports.text(),
-              "<>\n<two  blanks>\n<$HOME `id` \"q\" 'x'>\n<\x83\x78\xFF>\n<-L>\n"
+              directory + "\n<>\n<two  blanks>\n<$HOME `id` \"q\" 'x'>\n<\x83\x78\xFF>\n<-L>\n"
               "stdin empty\nencoding CP932, kept\nto stderr\nlast line");
 }
 
@@ -163,6 +167,27 @@ TEST_F(EngineProcessTest, AskToEndThenKill) {
     ASSERT_TRUE(end.has_value());
     EXPECT_TRUE(end->signalled);
     EXPECT_EQ(end->code, SIGKILL);
+}
+
+// A program that ends on the spot stops the engine there and then: asked to
+// end, then killed when it does not within the grace given.
+TEST_F(EngineProcessTest, EndWithinAsksThenKills) {
+    for (const bool obeys : {true, false}) {
+        Reports run;
+        EngineLaunch launch;
+        launch.program = script(std::string("trap '") + (obeys ? "exit 7" : "echo asked") +
+                                "' TERM\necho started\nwhile :; do sleep 0.1; done\n");
+        EngineProcess process;
+        ASSERT_TRUE(process.start(launch, run.output(), run.end()));
+        ASSERT_TRUE(run.waitForOutput("started\n"));
+        // The engine that obeys is given all the time it may need; the other
+        // is killed after a short grace, whatever the machine's speed.
+        EXPECT_EQ(process.endWithin(obeys ? 60000 : 200), !obeys);
+        const std::optional<ProcessEnd> end = run.waitForEnd();
+        ASSERT_TRUE(end.has_value());
+        EXPECT_EQ(end->signalled, !obeys);
+        EXPECT_EQ(end->code, obeys ? 7 : SIGKILL);
+    }
 }
 
 // The end is the engine's, not the pipe's: a process the engine left behind

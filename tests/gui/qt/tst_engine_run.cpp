@@ -8,10 +8,14 @@
 // bounded by a generous timeout.
 #include "dialog_driver.h"
 
+#include "engine_output_box.h"
+#include "qt_prompt_service.h"
 #include "run_progress_window.h"
 #include "termination_signals.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -44,6 +48,7 @@ private slots:
     void stopEndsTheEngineAndLeavesNoUnfinishedOutput();
     void stopSignalEndsTheRunAndTheDialog();
     void engineThatCannotStartGivesOnlyItsMessage();
+    void realOutputBoxTakesTheUsersClick();
 
 private:
     // Puts an engine script into a directory whose name has blanks, quotes,
@@ -182,6 +187,40 @@ void EngineRunTest::engineThatCannotStartGivesOnlyItsMessage() {
     QCOMPARE(d.prompts.shown[0].icon, MessageIcon::Error);
     QVERIFY(d.prompts.shown[0].waitCursor);
     QVERIFY(!d.dialog->controller().running());
+}
+
+// The box that shows the engine's output comes while the run still holds
+// the main window's input: the box itself takes the user's click.
+void EngineRunTest::realOutputBoxTakesTheUsersClick() {
+    QtPromptService prompts;
+    MemoryFolderStore folders;
+    CTABWELDGUIDlg dialog(prompts, folders, installEngine("#!/bin/sh\nprintf done\n"));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    bool clicked = false;
+    bool closedByTest = false;
+    QDeadlineTimer deadline;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<EngineOutputBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        if (!clicked) {
+            clicked = true;
+            deadline.setRemainingTime(generousTimeoutMs);
+            QCOMPARE(box->textBox()->toPlainText(), QStringLiteral("done"));
+            QTest::mouseClick(box->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                              Qt::LeftButton);
+        } else if (deadline.hasExpired()) {
+            // The click did not reach it: close it so that the test ends.
+            closedByTest = true;
+            box->accept();
+        }
+    });
+    poll.start(20);
+    qobject_cast<QAbstractButton*>(dialog.control(IDC_RUN))->click();
+    QVERIFY(QTest::qWaitFor([&] { return clicked && !dialog.controller().running(); },
+                            2 * generousTimeoutMs));
+    QVERIFY(!closedByTest);
 }
 
 QTEST_MAIN(EngineRunTest)
