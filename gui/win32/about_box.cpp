@@ -2,6 +2,7 @@
 #include "about_box.h"
 
 #include "centered_window.h"
+#include "modal_box_end.h"
 #include "resource.h"
 
 namespace tabweld::gui::win32 {
@@ -14,13 +15,7 @@ INT_PTR CALLBACK aboutProcedure(HWND box, UINT message, WPARAM wParam, LPARAM) {
         centerWindow(box);
         return TRUE;  // the focus goes to OK
     case WM_COMMAND:
-        // OK and Escape (which Windows sends as IDCANCEL, as it does the
-        // close box).
-        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
-            EndDialog(box, LOWORD(wParam));
-            return TRUE;
-        }
-        return FALSE;
+        return endOnOkOrCancel(box, wParam) ? TRUE : FALSE;
     default:
         return FALSE;
     }

@@ -3,6 +3,7 @@
 
 #include "centered_window.h"
 #include "dialog_texts.h"
+#include "modal_box_end.h"
 #include "resource.h"
 #include "wide_text.h"
 
@@ -134,11 +135,7 @@ INT_PTR CALLBACK outputProcedure(HWND box, UINT message, WPARAM wParam, LPARAM l
         return FALSE;
     }
     case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
-            EndDialog(box, LOWORD(wParam));
-            return TRUE;
-        }
-        return FALSE;
+        return endOnOkOrCancel(box, wParam) ? TRUE : FALSE;
     default:
         return FALSE;
     }

@@ -88,6 +88,8 @@ void EngineRunHost::killEngine() {
     if (process_) process_->kill();
 }
 
+bool EngineRunHost::endEngineNow(int graceMs) { return process_ && process_->endWithin(graceMs); }
+
 void EngineRunHost::startTimer(RunTimer timer, int milliseconds) {
     SetTimer(dialog_, timerId(timer), static_cast<UINT>(milliseconds), nullptr);
 }

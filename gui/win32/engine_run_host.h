@@ -46,6 +46,7 @@ public:
     bool startEngine(const EngineLaunch& launch);
     bool askEngineToEnd();
     void killEngine();
+    bool endEngineNow(int graceMs);
     void startTimer(RunTimer timer, int milliseconds);
     void showProgress(bool shown);
     // The progress window while it is shown, else nullptr.

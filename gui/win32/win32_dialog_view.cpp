@@ -90,10 +90,6 @@ constexpr ChangeHandler changeHandlers[] = {&DialogController::OnChangeBasePath,
                                             &DialogController::OnChangeMasterPath,
                                             &DialogController::OnChangeOutputPath};
 
-// How long the end of the session waits for a run to stop: the engine's
-// grace period and a little more.
-constexpr ULONGLONG endSessionWaitMs = RunTimings{}.graceMs + 2000;
-
 }  // namespace
 
 Win32DialogView::Win32DialogView(HWND dialog, DialogPrompts& prompts, FolderStore& folders,
@@ -139,23 +135,15 @@ bool Win32DialogView::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, 
         SetWindowLongPtrW(dialog_, DWLP_MSGRESULT, TRUE);
         result = TRUE;
         return true;
-    case WM_ENDSESSION: {
+    case WM_ENDSESSION:
         result = TRUE;
         if (!wParam) return true;
-        // A run is stopped as "中止" stops it; the session waits, within
-        // bounds, until the engine has ended and cleaned up.
-        controller_.OnEndSession();
-        const ULONGLONG until = GetTickCount64() + endSessionWaitMs;
-        MSG queued;
-        while (controller_.running() && GetTickCount64() < until) {
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
-            while (PeekMessageW(&queued, nullptr, 0, 0, PM_REMOVE)) {
-                TranslateMessage(&queued);
-                DispatchMessageW(&queued);
-            }
-        }
+        // Windows may end the program once this returns: a run still on is
+        // stopped here, the engine waited for within its grace period, and
+        // the dialog closes without showing anything more.
+        controller_.OnProgramEnding();
+        closeDialog();
         return true;
-    }
     default:
         return false;
     }
@@ -318,6 +306,8 @@ bool Win32DialogView::startEngine(const EngineLaunch& launch) { return runHost_.
 bool Win32DialogView::askEngineToEnd() { return runHost_.askEngineToEnd(); }
 
 void Win32DialogView::killEngine() { runHost_.killEngine(); }
+
+bool Win32DialogView::endEngineNow(int graceMs) { return runHost_.endEngineNow(graceMs); }
 
 void Win32DialogView::startTimer(RunTimer timer, int milliseconds) { runHost_.startTimer(timer, milliseconds); }
 

@@ -161,27 +161,33 @@ private:
     std::thread server_;
 };
 
-TEST_F(EngineRunTest, StopLeavesNoOutputAndSaysTheRunWasStopped) {
-    // Keys and items chosen on a base file; then the base box names the
-    // pipe, whose columns are the same.
-    type(IDC_BASE_PATH, folder.write(L"base.csv", "code,name,qty\r\n"));
-    type(IDC_MASTER_PATH, examples + L"\\MAST.CSV");
-    const std::wstring out = folder.path(L"out.csv");
-    type(IDC_OUTPUT_PATH, out);
-    chooseSampleJoin();
-    const std::wstring pipe = L"\\\\.\\pipe\\tabweld-test-" + std::to_wstring(GetCurrentProcessId());
-    StalledPipe stalled(pipe, "code,name,qty\r\nA01,Pen,3\r\n");
-    type(IDC_BASE_PATH, pipe);
-    prompts_.shown.clear();
+// A run that lasts: keys and items chosen on a base file, then the base box
+// names a stalled pipe (whose columns are the same) and "実行" is clicked;
+// returns once the engine has created its output and waits on the pipe.
+class StalledRunTest : public EngineRunTest {
+protected:
+    void startStalledRun() {
+        type(IDC_BASE_PATH, folder.write(L"base.csv", "code,name,qty\r\n"));
+        type(IDC_MASTER_PATH, examples + L"\\MAST.CSV");
+        type(IDC_OUTPUT_PATH, out);
+        chooseSampleJoin();
+        stalled = std::make_unique<StalledPipe>(pipe, "code,name,qty\r\nA01,Pen,3\r\n");
+        type(IDC_BASE_PATH, pipe);
+        prompts_.shown.clear();
+        controller().setRunTimings({0, 3000});
+        click(IDC_RUN);
+        ASSERT_TRUE(controller().running());
+        EXPECT_FALSE(IsWindowEnabled(dialog())) << "no input while the run is on";
+        ASSERT_TRUE(deliverUntil(dialog(), [&] { return dialog_->view()->progressWindow() && fileExists(out); }));
+    }
 
-    controller().setRunTimings({0, 3000});
-    click(IDC_RUN);
-    ASSERT_TRUE(controller().running());
-    EXPECT_FALSE(IsWindowEnabled(dialog())) << "no input while the run is on";
-    // The engine has created its output and waits on the pipe.
-    ASSERT_TRUE(deliverUntil(dialog(), [&] {
-        return dialog_->view()->progressWindow() && fileExists(out);
-    }));
+    const std::wstring out = folder.path(L"out.csv");
+    const std::wstring pipe = L"\\\\.\\pipe\\tabweld-test-" + std::to_wstring(GetCurrentProcessId());
+    std::unique_ptr<StalledPipe> stalled;
+};
+
+TEST_F(StalledRunTest, StopLeavesNoOutputAndSaysTheRunWasStopped) {
+    ASSERT_NO_FATAL_FAILURE(startStalledRun());
     HWND progress = dialog_->view()->progressWindow();
     EXPECT_EQ(GetWindow(progress, GW_OWNER), dialog());
     EXPECT_EQ(windowText(GetDlgItem(progress, IDC_RUN_TEXT)), L"TABWELDを実行しています。");
@@ -199,6 +205,19 @@ TEST_F(EngineRunTest, StopLeavesNoOutputAndSaysTheRunWasStopped) {
     EXPECT_FALSE(fileExists(out)) << "no partial output is left";
     EXPECT_EQ(dialog_->view()->progressWindow(), nullptr);
     EXPECT_TRUE(IsWindowEnabled(dialog()));
+}
+
+// The end of the Windows session during a run: the engine is ended before
+// the program is, its output removed, and the dialog closes without
+// showing anything more.
+TEST_F(StalledRunTest, EndOfTheSessionEndsTheRunAndCloses) {
+    ASSERT_NO_FATAL_FAILURE(startStalledRun());
+    EXPECT_EQ(SendMessageW(dialog(), WM_QUERYENDSESSION, 0, 0), TRUE);
+    SendMessageW(dialog(), WM_ENDSESSION, TRUE, 0);
+    deliverQueued(nullptr);
+    EXPECT_EQ(closed_, 1);
+    EXPECT_FALSE(fileExists(out)) << "no partial output is left";
+    for (const Prompt& p : prompts_.shown) EXPECT_NE(p.kind, PromptKind::EngineOutput);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "code_page.h"
 #include "engine_process.h"
 #include "file_system.h"
+#include "process_reports.h"
 #include "registry_folder_store.h"
 #include "run_policy.h"
 #include "scratch_folder.h"
@@ -15,60 +16,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <condition_variable>
-#include <mutex>
 #include <optional>
 #include <vector>
 
 namespace tabweld::gui::win32::testing {
 namespace {
 
-// Generous: a process's start under Wine on a busy machine.
-constexpr auto kEnds = std::chrono::minutes(2);
-
-// A process's output and end, as its reader thread reports them.
-class Reported {
-public:
-    EngineProcess::OutputHandler output() {
-        return [this](std::string_view bytes) {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            output_.append(bytes);
-            changed_.notify_all();
-        };
-    }
-    EngineProcess::EndHandler end() {
-        return [this](const ProcessEnd& end) {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            end_ = end;
-            changed_.notify_all();
-        };
-    }
-    // Waits until the output holds `text` or the process has ended.
-    bool waitForOutput(const std::string& text) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        return changed_.wait_for(lock, kEnds, [&] { return output_.find(text) != std::string::npos || end_; }) &&
-               output_.find(text) != std::string::npos;
-    }
-    std::optional<ProcessEnd> waitForEnd() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait_for(lock, kEnds, [&] { return end_.has_value(); });
-        return end_;
-    }
-    // The output's items, each ended by a zero byte.
-    std::vector<std::string> items() {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        std::vector<std::string> all;
-        for (std::size_t start = 0, end; (end = output_.find('\0', start)) != std::string::npos; start = end + 1)
-            all.push_back(output_.substr(start, end - start));
-        return all;
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::string output_;
-    std::optional<ProcessEnd> end_;
-};
+using Reported = tabweld::gui::test::ProcessReports;
 
 const std::vector<std::string> awkwardArguments = {
     "",

@@ -6,6 +6,7 @@
 // wait is bounded by a generous timeout.
 #include "engine_process.h"
 #include "case_name.h"
+#include "process_reports.h"
 #include "scratch_dir.h"
 
 #include <gtest/gtest.h>
@@ -27,51 +28,7 @@ namespace {
 using tabweld::testing::ScratchDir;
 using tabweld::testing::writeFile;
 
-constexpr auto generous = std::chrono::seconds(60);
-
-// What a process reported, collected from its thread.
-class Reports {
-public:
-    EngineProcess::OutputHandler output() {
-        return [this](std::string_view bytes) {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            EXPECT_FALSE(end_.has_value()) << "output after the end";
-            text_.append(bytes);
-            ++pieces_;
-            changed_.notify_all();
-        };
-    }
-    EngineProcess::EndHandler end() {
-        return [this](const ProcessEnd& end) {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            EXPECT_FALSE(end_.has_value()) << "a second end";
-            end_ = end;
-            changed_.notify_all();
-        };
-    }
-    // Waits until the output holds `text`; false after the timeout.
-    bool waitForOutput(const std::string& text) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        return changed_.wait_for(lock, generous, [&] { return text_.find(text) != std::string::npos; });
-    }
-    // Waits for the end; nothing after the timeout.
-    std::optional<ProcessEnd> waitForEnd() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait_for(lock, generous, [&] { return end_.has_value(); });
-        return end_;
-    }
-    std::string text() {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        return text_;
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::string text_;
-    int pieces_ = 0;
-    std::optional<ProcessEnd> end_;
-};
+using Reports = test::ProcessReports;
 
 class EngineProcessTest : public ::testing::Test {
 protected:
