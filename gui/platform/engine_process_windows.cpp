@@ -224,4 +224,16 @@ void EngineProcess::kill() {
     if (p.process) TerminateProcess(p.process.get(), 1);
 }
 
+bool EngineProcess::endWithin(int graceMs) {
+    Impl& p = *impl_;
+    if (!p.reader.joinable()) return false;
+    bool killed = false;
+    if (!askToEnd() || WaitForSingleObject(p.process.get(), static_cast<DWORD>(graceMs)) != WAIT_OBJECT_0) {
+        kill();
+        killed = true;
+    }
+    p.reader.join();
+    return killed;
+}
+
 }  // namespace tabweld::gui

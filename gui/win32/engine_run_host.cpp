@@ -82,6 +82,8 @@ bool EngineRunHost::startEngine(const EngineLaunch& launch) {
     return true;
 }
 
+bool EngineRunHost::endEngineNow(int graceMs) { return process_ && process_->endWithin(graceMs); }
+
 bool EngineRunHost::askEngineToEnd() { return !process_ || process_->askToEnd(); }
 
 void EngineRunHost::killEngine() {

@@ -319,6 +319,8 @@ bool Win32DialogView::askEngineToEnd() { return runHost_.askEngineToEnd(); }
 
 void Win32DialogView::killEngine() { runHost_.killEngine(); }
 
+bool Win32DialogView::endEngineNow(int graceMs) { return runHost_.endEngineNow(graceMs); }
+
 void Win32DialogView::startTimer(RunTimer timer, int milliseconds) { runHost_.startTimer(timer, milliseconds); }
 
 void Win32DialogView::showProgress(bool shown) { runHost_.showProgress(shown); }

@@ -68,6 +68,7 @@ public:
     bool startEngine(const EngineLaunch& launch) override;
     bool askEngineToEnd() override;
     void killEngine() override;
+    bool endEngineNow(int graceMs) override;
     void startTimer(RunTimer timer, int milliseconds) override;
     void showProgress(bool shown) override;
 
