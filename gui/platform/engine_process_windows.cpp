@@ -228,7 +228,7 @@ bool EngineProcess::endWithin(int graceMs) {
     Impl& p = *impl_;
     if (!p.reader.joinable()) return false;
     bool killed = false;
-    if (!askToEnd() || WaitForSingleObject(p.process.get(), static_cast<DWORD>(graceMs)) == WAIT_TIMEOUT) {
+    if (!askToEnd() || WaitForSingleObject(p.process.get(), static_cast<DWORD>(graceMs)) != WAIT_OBJECT_0) {
         kill();
         killed = true;
     }

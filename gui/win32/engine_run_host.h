@@ -46,6 +46,8 @@ public:
     bool startEngine(const EngineLaunch& launch);
     bool askEngineToEnd();
     void killEngine();
+    // Ends the engine before the program ends (asked, then ended at once
+    // after the grace period); true when it had to be ended at once.
     bool endEngineNow(int graceMs);
     void startTimer(RunTimer timer, int milliseconds);
     void showProgress(bool shown);
