@@ -5,12 +5,14 @@
 // buffer, so the run has to wait for it to be written.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
-#include <chrono>
+#include <memory>
 #include <thread>
 
 #include "console_text.h"
@@ -21,25 +23,65 @@
 namespace tabweld::testing {
 namespace {
 
-// Writes bytes into a FIFO once the program opens it for reading. Gives up
-// when `done` is set (the program ended without opening it).
-void feedFifo(const std::string& path, const std::string& bytes, const std::atomic<bool>& done) {
-    int fd = -1;
-    while (!done) {
-        fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd >= 0 || errno != ENXIO) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+// A FIFO with its writing end open before the program starts, fed from a
+// thread of its own. The writer is connected first because a program under
+// Wine opens a FIFO without waiting for a writer: had the writer not yet
+// come, its first read would find the end of the file. To open the writing
+// end without a reader, the FIFO is first opened for reading here too; that
+// end is never read, so every byte goes to the program, and the program
+// still sees the end of the file once the writer is closed.
+// The writer is closed once the program has read every byte.
+class FifoFeeder {
+public:
+    FifoFeeder(const std::string& path, const std::string& bytes, const std::atomic<bool>& done) {
+        EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        idleReader_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        writer_ = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        EXPECT_GE(idleReader_, 0);
+        EXPECT_GE(writer_, 0);
+        thread_ = std::thread([this, &bytes, &done] { feed(bytes, done); });
     }
-    if (fd < 0) return;
-    ::fcntl(fd, F_SETFL, 0);  // blocking writes from here on
-    size_t at = 0;
-    while (at < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
-        if (n <= 0) break;
-        at += static_cast<size_t>(n);
+    ~FifoFeeder() {
+        thread_.join();
+        if (writer_ >= 0) ::close(writer_);
+        if (idleReader_ >= 0) ::close(idleReader_);
     }
-    ::close(fd);
-}
+    FifoFeeder(const FifoFeeder&) = delete;
+    FifoFeeder& operator=(const FifoFeeder&) = delete;
+
+private:
+    // Writes every byte, waiting while the FIFO is full, then waits for the
+    // program to read them; gives up when `done` is set (the program ended
+    // without reading them all). Closing the writing end then gives the
+    // program the end of the file.
+    void feed(const std::string& bytes, const std::atomic<bool>& done) {
+        size_t at = 0;
+        while (writer_ >= 0 && at < bytes.size() && !done) {
+            const ssize_t n = ::write(writer_, bytes.data() + at, bytes.size() - at);
+            if (n > 0) {
+                at += static_cast<size_t>(n);
+            } else if (n < 0 && errno == EAGAIN) {
+                pollfd p{writer_, POLLOUT, 0};
+                ::poll(&p, 1, 50);
+            } else {
+                break;
+            }
+        }
+        // A program opening a FIFO waits for a writer, so the writing end
+        // stays open until the program has taken every byte out of it.
+        int left = 0;
+        while (writer_ >= 0 && !done && ::ioctl(writer_, FIONREAD, &left) == 0 && left > 0) {
+            pollfd p{writer_, 0, 0};
+            ::poll(&p, 1, 10);
+        }
+        if (writer_ >= 0) ::close(writer_);
+        writer_ = -1;
+    }
+
+    int idleReader_ = -1;
+    int writer_ = -1;
+    std::thread thread_;
+};
 
 enum class Source { kFile, kFifo, kStdin };
 
@@ -70,15 +112,14 @@ TEST_P(StreamInputTest, GivesTheSameRunAsRegularFiles) {
     const StreamCase& c = GetParam();
     EngineOptions options;
     std::atomic<bool> done{false};
-    std::vector<std::thread> feeders;
+    std::vector<std::unique_ptr<FifoFeeder>> feeders;
     auto pathFor = [&](Source source, const std::string& name, const std::string& bytes) {
         switch (source) {
             case Source::kFile:
                 return dir.path(name + ".csv");
             case Source::kFifo: {
                 const std::string fifo = dir.path(name + ".fifo");
-                EXPECT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-                feeders.emplace_back(feedFifo, fifo, std::cref(bytes), std::cref(done));
+                feeders.push_back(std::make_unique<FifoFeeder>(fifo, bytes, done));
                 return fifo;
             }
             case Source::kStdin:
@@ -98,7 +139,7 @@ TEST_P(StreamInputTest, GivesTheSameRunAsRegularFiles) {
     const EngineRun run =
         runEngine({basePath, masterPath, dir.path("out.csv"), kKeys, kItems, "-L"}, options);
     done = true;
-    for (std::thread& t : feeders) t.join();
+    feeders.clear();
 
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(maskTimestamps(run.console), maskTimestamps(reference.console));
