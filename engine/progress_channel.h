@@ -4,6 +4,7 @@
 //     <phase> <done> <expected>\n
 // phase is "master" or "join", done the bytes of that phase's input read so
 // far, expected the input's size when it is a regular file, else "-".
+// RunProgress (run_progress.h) decides when lines are written.
 //
 // Nothing about the channel may change the run: a value that is not a plain
 // decimal number naming an open, writable descriptor leaves the channel off,

@@ -166,7 +166,10 @@ void RunProgress::endPhase() {
     {
         std::lock_guard<std::mutex> lock(state_->mutex);
         if (!state_->phaseActive) return;
-        state_->queue(state_->counter.load(std::memory_order_relaxed));
+        // The phase's last line, unless the last one queued already said
+        // as much (a tick that saw the count complete, or an empty input).
+        const uint64_t done = state_->counter.load(std::memory_order_relaxed);
+        if (done != state_->lastQueued) state_->queue(done);
         state_->phaseActive = false;
     }
     state_->wake.notify_all();

@@ -10,7 +10,8 @@
 // when the count has moved and redraws the terminal line once the run has
 // lasted a second. It alone writes to the channel, so a reader that does not
 // read can hold up no pass; the first and last line of each phase (done 0,
-// done = every byte read) are queued by the run and written in order.
+// done = every byte read) are queued by the run and written in order, and
+// no count is written twice in a row (an empty input's phase has one line).
 //
 // The terminal line is drawn only while a phase is under way. Console text
 // written meanwhile (a failure's message) erases it first and ends its

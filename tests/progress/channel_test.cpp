@@ -64,6 +64,7 @@ protected:
         writeFile(dir_.path("BASE.CSV"), kBase);
         writeFile(dir_.path("MAST.CSV"), kMaster);
         writeFile(dir_.path("NOTCSV.CSV"), "a,b\r\nc,d");
+        writeFile(dir_.path("EMPTY.CSV"), "");
         writeFile(dir_.path("BIGBASE.CSV"), manyBaseRecords(40000));
         writeFile(dir_.path("BIGMAST.CSV"), bigMaster());
     }
@@ -106,8 +107,8 @@ protected:
 };
 
 // The channel's lines: every line parses; master lines first, then join
-// lines; each phase starts at 0, never goes back, ends at the input's size,
-// and names that size throughout (or "-" for a pipe).
+// lines; each phase starts at 0, rises with every line, ends at the input's
+// size, and names that size throughout (or "-" for a pipe).
 void expectPhases(const std::string& text, const std::vector<std::pair<std::string, std::optional<size_t>>>& phases) {
     ASSERT_FALSE(text.empty());
     ASSERT_EQ(text.back(), '\n');
@@ -122,9 +123,12 @@ void expectPhases(const std::string& text, const std::vector<std::pair<std::stri
         ASSERT_LT(at, lines.size()) << "no " << phase << " lines";
         ASSERT_EQ(lines[at].phase, phase);
         EXPECT_EQ(lines[at].done, 0u) << phase;
+        const size_t first = at;
         unsigned long long last = 0;
         for (; at < lines.size() && lines[at].phase == phase; ++at) {
-            EXPECT_GE(lines[at].done, last) << phase;
+            if (at > first) {
+                EXPECT_GT(lines[at].done, last) << phase;
+            }
             last = lines[at].done;
             if (size) {
                 EXPECT_EQ(lines[at].expected, std::optional<unsigned long long>(*size)) << phase;
@@ -171,6 +175,14 @@ TEST_F(ProgressChannelTest, FailedRunEndsItsPhaseWhereItStopped) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), "master 0 8");
     EXPECT_EQ(lines.back(), "master 8 8");  // no join phase after the failure
+}
+
+TEST_F(ProgressChannelTest, EmptyInputsPhaseIsOneLine) {
+    std::string text;
+    const RunResult r = runWithChannel({"EMPTY.CSV", "MAST.CSV", "OUT.CSV", kKeys, kItems}, &text);
+    EXPECT_EQ(r.status, 0) << r.console;
+    const std::string masterSize = std::to_string(kMaster.size());
+    EXPECT_EQ(text, "master 0 " + masterSize + "\nmaster " + masterSize + " " + masterSize + "\njoin 0 0\n");
 }
 
 TEST_F(ProgressChannelTest, NothingWithoutAPhase) {
