@@ -25,8 +25,8 @@ namespace {
 constexpr int kTicks = 6;
 
 // Feeds base records until the channel has shown kTicks join lines after
-// the phase's first one, then ends the run: its exit status.
-int holdInJoinThenFinish(SlowRun& run) {
+// the phase's first one, then `tail`, and ends the run: its exit status.
+int holdInJoinThenFinish(SlowRun& run, const std::string& tail = "") {
     std::optional<std::string> line;
     do {
         line = run.channel.nextLine();
@@ -38,6 +38,7 @@ int holdInJoinThenFinish(SlowRun& run) {
         line = run.channel.nextLine();
     }
     EXPECT_TRUE(line.has_value()) << "the channel ended early";
+    EXPECT_TRUE(run.feed(tail));
     return run.finish();
 }
 
@@ -84,6 +85,25 @@ TEST_F(TerminalLineTest, DrawnDuringTheJoinAndErasedBeforeTheCounts) {
         EXPECT_EQ(text.find('\r', counts), std::string::npos);
         EXPECT_TRUE(maskTimestamps(text.substr(counts)).ends_with(kEndLine)) << c.lang;
     }
+}
+
+// A failure's message during the join (a last line without its line end:
+// the base is no CSV file): the line is erased before it and not drawn
+// again over it, since the message ends without a line feed.
+TEST_F(TerminalLineTest, ErasedBeforeAFailureMessage) {
+    SlowRun run(args(), Stream::kTerminal, Stream::kTerminal, {"LANG=C.UTF-8", "LC_ALL=", "LC_CTYPE="});
+    EXPECT_EQ(holdInJoinThenFinish(run, "A01,no line end"), 255);
+    const std::string& text = run.terminalText();
+    const std::string message = "ベースファイルがＣＳＶファイルではありません";
+    ASSERT_TRUE(text.ends_with(message)) << text;
+    const size_t lastDrawn = text.rfind("\r結合中");
+    ASSERT_NE(lastDrawn, std::string::npos) << text;
+    const std::string between = text.substr(lastDrawn + 1, text.size() - message.size() - lastDrawn - 1);
+    // The last drawing, its blanking and the message: nothing else.
+    const size_t blanks = between.find('\r');
+    ASSERT_NE(blanks, std::string::npos) << text;
+    EXPECT_EQ(between.back(), '\r');
+    EXPECT_EQ(between.find_first_not_of(' ', blanks + 1), between.size() - 1);
 }
 
 struct PipedCase {
