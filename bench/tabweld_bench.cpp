@@ -11,7 +11,9 @@
 // keys), one key throughout, a hole, 40,000 M items over two and five
 // columns, items naming 999 columns of a two-column master, and output
 // records of 30 MB against two sizes of base, each run's peak set against
-// 1.3 x (the master bytes kept + 10 bytes per record stored) + 32 MiB.
+// 1.3 x (the master bytes kept + 10 bytes per record stored) + 32 MiB. The
+// typical inner join is also timed with its progress channel on
+// (TABWELD_PROGRESS_FD, a pipe drained by cat) and off, in the same turns.
 // Figures only; nothing here passes or fails.
 //
 //   tabweld_bench ENGINE [--runs N] [--peer-runs N] [--dir DIR] [--quick] [--windows TABWELD.exe]
@@ -362,6 +364,17 @@ int main(int argc, char** argv) {
                                              std::string("LC_ALL=C wc -l ") + quote(f.base) + " >/dev/null",
                                              std::string("cat ") + quote(f.base) + " " + quote(f.master) + " >/dev/null"};
         if (!typicalCommand.empty()) commands.push_back(typicalCommand);
+        // The typical join twice more, with descriptor 3 a pipe that cat
+        // drains (as the dialog reads it): named by TABWELD_PROGRESS_FD, and
+        // not, so that the two differ in the channel alone.
+        const bool withProgress = c.name == kTypicalInner;
+        if (withProgress) {
+            for (const char* variable : {"", "TABWELD_PROGRESS_FD=3 "}) {
+                commands.push_back("{ " + std::string(variable) + quote(engine) + " " + quote(f.base) + " " +
+                                   quote(f.master) + " " + quote(out) + " '" + c.keys + "' '" + c.items +
+                                   "' 3>&1 >/dev/null; } | cat >/dev/null");
+            }
+        }
         const std::vector<Measure> measured = interleavedMedians(commands, runs);
         const Measure& tabweld = measured[0];
         const Measure& wc = measured[1];
@@ -369,6 +382,18 @@ int main(int argc, char** argv) {
         printRow(c.name, "TABWELD", tabweld, inputMiB, wc.seconds);
         printRow("", "wc -l (base)", wc, static_cast<double>(f.baseStats.bytes) / 1e6, wc.seconds);
         printRow("", "cat", cat, inputMiB, wc.seconds);
+        if (withProgress) {
+            const Measure& quiet = measured[3];
+            const Measure& progress = measured[4];
+            printRow("", "TABWELD, fd 3", quiet, inputMiB, wc.seconds);
+            printRow("", "TABWELD+progress", progress, inputMiB, wc.seconds);
+            char line[240];
+            std::snprintf(line, sizeof line,
+                          "%s: with the progress channel (TABWELD_PROGRESS_FD=3, a pipe drained by cat) %.3f s "
+                          "against %.3f s without it on the same pipe: %.3f x",
+                          c.name.c_str(), progress.seconds, quiet.seconds, progress.seconds / quiet.seconds);
+            notes.emplace_back(line);
+        }
 
         double perByteAgainstTypical = 0;  // unknown when typical was not run
         if (c.name == kTypicalInner) {

@@ -116,9 +116,9 @@ private:
 }  // namespace
 
 BlockPipeline::End BlockPipeline::run(int fd, size_t blockBytes, unsigned threads, const Work& work,
-                                      const Consume& consume) {
+                                      const Consume& consume, std::atomic<uint64_t>* bytesRead) {
     threads = std::max(1u, threads);
-    BlockSource source(fd, blockBytes);
+    BlockSource source(fd, blockBytes, bytesRead);
     // Jobs form a ring: `head` is the oldest in flight, consumed first. The
     // ring outlives the pool, whose destruction, on every way out (a return
     // or an exception), waits until the jobs in flight are done.

@@ -29,7 +29,9 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -68,8 +70,10 @@ public:
     // kEnd once every block was consumed, kStopped when a consumer stopped,
     // and kReadError when reading failed (after every block read before was
     // consumed). Throws std::bad_alloc, and passes on what consume throws,
-    // once every block in flight is done.
-    static End run(int fd, size_t blockBytes, unsigned threads, const Work& work, const Consume& consume);
+    // once every block in flight is done. bytesRead, when given, follows the
+    // bytes read from fd (BlockSource).
+    static End run(int fd, size_t blockBytes, unsigned threads, const Work& work, const Consume& consume,
+                   std::atomic<uint64_t>* bytesRead = nullptr);
 };
 
 }  // namespace tabweld

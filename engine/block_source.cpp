@@ -9,7 +9,8 @@
 
 namespace tabweld {
 
-BlockSource::BlockSource(int fd, size_t blockBytes) : fd_(fd), blockBytes_(blockBytes) {
+BlockSource::BlockSource(int fd, size_t blockBytes, std::atomic<uint64_t>* bytesRead)
+    : fd_(fd), blockBytes_(blockBytes), bytesRead_(bytesRead) {
     // A regular file of a block or more fills its first block too: its
     // storage is populated at once as well, instead of one page fault per
     // page as the first read fills it (on a virtual machine a page fault is
@@ -54,6 +55,8 @@ BlockSource::Status BlockSource::next(Block* block) {
         const long n = platform::readSome(fd_, bytes + size, capacity - size);
         if (n > 0) {
             size += static_cast<size_t>(n);
+            totalRead_ += static_cast<uint64_t>(n);
+            if (bytesRead_ != nullptr) bytesRead_->store(totalRead_, std::memory_order_relaxed);
         } else if (n == 0) {
             eof_ = true;
         } else {

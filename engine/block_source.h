@@ -11,7 +11,9 @@
 // record back with putBack (block_pipeline.h).
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -39,8 +41,11 @@ public:
 
     enum class Status { kBlock, kEnd, kReadError };
 
-    // Reads fd, which it does not own, about blockBytes at a time.
-    explicit BlockSource(int fd, size_t blockBytes = size_t{4} << 20);
+    // Reads fd, which it does not own, about blockBytes at a time. When
+    // bytesRead is given, the bytes read from fd so far are stored there
+    // after every read (for the run's progress, run_progress.h): once per
+    // read of a block, never per record.
+    explicit BlockSource(int fd, size_t blockBytes = size_t{4} << 20, std::atomic<uint64_t>* bytesRead = nullptr);
 
     // Fills block (reusing its storage) with the next block.
     Status next(Block* block);
@@ -56,6 +61,8 @@ public:
 private:
     int fd_;
     size_t blockBytes_;
+    std::atomic<uint64_t>* bytesRead_;
+    uint64_t totalRead_ = 0;
     std::unique_ptr<char[]> carry_;  // bytes read but not yet handed out
     size_t carrySize_ = 0;
     size_t carryCapacity_ = 0;

@@ -13,6 +13,8 @@ namespace {
 
 std::atomic<bool> failed{false};
 ConsoleEncoding encoding = ConsoleEncoding::kCp932;
+BeforeConsoleWrite beforeWrite = nullptr;
+void* beforeWriteContext = nullptr;
 
 // Letter case aside, a equals b.
 bool sameName(const char* a, const char* b) {
@@ -43,7 +45,13 @@ void chooseConsoleEncoding() {
 
 ConsoleEncoding consoleEncoding() { return encoding; }
 
+void setBeforeConsoleWrite(BeforeConsoleWrite hook, void* context) {
+    beforeWrite = hook;
+    beforeWriteContext = context;
+}
+
 void consoleWrite(std::string_view bytes) {
+    if (beforeWrite != nullptr) beforeWrite(beforeWriteContext);
     if (failed.load(std::memory_order_relaxed)) return;
     while (!bytes.empty()) {
         const long n = platform::writeConsole(bytes.data(), bytes.size());

@@ -32,6 +32,12 @@ ConsoleEncoding consoleEncodingFor(const char* variable, bool terminal, const ch
 // Writes bytes to standard output, whole (retrying short writes).
 void consoleWrite(std::string_view bytes);
 
+// A function called before each console write, or null for none: the
+// progress line on a terminal (run_progress.h) erases itself there, so that
+// console text never lands inside it.
+using BeforeConsoleWrite = void (*)(void* context);
+void setBeforeConsoleWrite(BeforeConsoleWrite hook, void* context);
+
 // Marks the console as failed (standard output was closed at start).
 void markConsoleFailed();
 bool consoleFailed();

@@ -264,7 +264,8 @@ static_assert(BlockSource::kReadPadding >= BlockOutput::kReadPadding &&
 }  // namespace
 
 int joinPass(int baseFd, const JoinSpec& spec, const MasterIndex& index, bool leftJoin, OutputWriter& output,
-             uint64_t* inputCount, uint64_t* outputCount, unsigned threads, size_t blockBytes) {
+             uint64_t* inputCount, uint64_t* outputCount, unsigned threads, size_t blockBytes,
+             std::atomic<uint64_t>* bytesRead) {
     threads = std::max(1u, threads);
     const OutputLimits limits = outputLimits(threads);
     const JoinContext ctx{spec, index, leftJoin, highestColumn(spec.baseKeyColumns, spec.outputItemTable, 'B'),
@@ -311,7 +312,7 @@ int joinPass(int baseFd, const JoinSpec& spec, const MasterIndex& index, bool le
             }
             return verdict;
         };
-        switch (BlockPipeline::run(baseFd, blockBytes, threads, work, consume)) {
+        switch (BlockPipeline::run(baseFd, blockBytes, threads, work, consume, bytesRead)) {
             case BlockPipeline::End::kEnd:
                 return 0;
             case BlockPipeline::End::kStopped:

@@ -17,6 +17,7 @@
 // on a UTF-8 terminal).
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -30,8 +31,12 @@ namespace tabweld {
 // threads, the calling one among them. Counts the base records read and the
 // output records written in *inputCount and *outputCount, also when the pass
 // fails part-way. blockBytes sets the size of the blocks read (tests use tiny
-// ones). Returns 0, or -1 after printing the failure's message.
+// ones). bytesRead, when given, follows the bytes read from the file (the
+// run's progress, run_progress.h). Returns 0, or -1 after printing the
+// failure's message.
+inline constexpr size_t kBaseBlockBytes = size_t{512} << 10;
 int joinPass(int baseFd, const JoinSpec& spec, const MasterIndex& index, bool leftJoin, OutputWriter& output,
-             uint64_t* inputCount, uint64_t* outputCount, unsigned threads, size_t blockBytes = size_t{512} << 10);
+             uint64_t* inputCount, uint64_t* outputCount, unsigned threads, size_t blockBytes = kBaseBlockBytes,
+             std::atomic<uint64_t>* bytesRead = nullptr);
 
 }  // namespace tabweld

@@ -179,7 +179,7 @@ private:
 }  // namespace
 
 int loadMaster(int masterFd, const JoinSpec& spec, MasterIndex& index, uint64_t* masterCount, unsigned threads,
-               uint64_t sizeHint, size_t blockBytes) {
+               uint64_t sizeHint, size_t blockBytes, std::atomic<uint64_t>* bytesRead) {
     *masterCount = 0;
     threads = std::max(1u, threads);
     Message failure = Message::kNoMemory;
@@ -204,7 +204,7 @@ int loadMaster(int masterFd, const JoinSpec& spec, MasterIndex& index, uint64_t*
             failure = r.status == BlockStatus::kNotCsv ? Message::kMasterNotCsv : Message::kNoMemory;
             return BlockPipeline::verdictOn(r.status, r.restOffset);
         };
-        switch (BlockPipeline::run(masterFd, blockBytes, threads, work, consume)) {
+        switch (BlockPipeline::run(masterFd, blockBytes, threads, work, consume, bytesRead)) {
             case BlockPipeline::End::kEnd:
                 index.fitTable();
                 return 0;

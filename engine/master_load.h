@@ -16,6 +16,7 @@
 // flight, so the load takes little memory beyond the index itself.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -32,8 +33,11 @@ namespace tabweld {
 // the size of the blocks read (tests use tiny ones). The default of 256 KiB
 // keeps a block and its parsed records within a core's cache while they pass
 // from one thread to the other, and keeps the blocks in flight from adding to
-// the peak of a large index.
+// the peak of a large index. bytesRead, when given, follows the bytes read
+// from the file (the run's progress, run_progress.h).
+inline constexpr size_t kMasterBlockBytes = size_t{256} << 10;
 int loadMaster(int masterFd, const JoinSpec& spec, MasterIndex& index, uint64_t* masterCount, unsigned threads,
-               uint64_t sizeHint = 0, size_t blockBytes = size_t{256} << 10);
+               uint64_t sizeHint = 0, size_t blockBytes = kMasterBlockBytes,
+               std::atomic<uint64_t>* bytesRead = nullptr);
 
 }  // namespace tabweld

@@ -121,6 +121,14 @@ constexpr std::array kMessages = {
     Entry{Message::kOutputCountLabel,
           "出力件数  ：",
           "\x8f\x6f\x97\xcd\x8c\x8f\x90\x94\x20\x20\x81\x46"},
+    // The progress line on a terminal (progress_line.h): the phase, then
+    // how far it has come.
+    Entry{Message::kProgressMaster,
+          "マスタ読込中",
+          "\x83\x7d\x83\x58\x83\x5e\x93\xc7\x8d\x9e\x92\x86"},
+    Entry{Message::kProgressJoin,
+          "結合中",
+          "\x8c\x8b\x8d\x87\x92\x86"},
 };
 
 const Entry* entryOf(Message m) {

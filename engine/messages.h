@@ -31,6 +31,8 @@ enum class Message {
     kInputCountLabel,      // labels of the three count lines
     kMasterCountLabel,
     kOutputCountLabel,
+    kProgressMaster,       // the phases of the progress line on a terminal
+    kProgressJoin,
 };
 
 // The UTF-8 text of a message, as kept in the source.

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <string_view>
 
 namespace tabweld::platform {
 
@@ -73,6 +74,32 @@ long writeConsole(const void* bytes, size_t size);
 bool consoleIsUtf8();
 // The local time now.
 std::tm localNow();
+
+// ---- Progress ----
+
+// The environment variable that names the progress channel: on POSIX
+// systems TABWELD_PROGRESS_FD (a file descriptor), on Windows
+// TABWELD_PROGRESS_HANDLE (a handle value).
+const char* progressChannelVariable();
+// Takes on the descriptor or handle the variable's value names, once it is
+// open for writing and not one of the three standard streams (whose text
+// the channel must not change); it is kept from
+// being inherited further. Returns it, or -1. Called before the run opens
+// any file, so that no file of the run's can take its number.
+intptr_t adoptProgressChannel(uint64_t value);
+enum class ProgressWrite { kWritten, kWouldBlock, kBroken };
+// Writes one line whole. Never waits for a reader on POSIX (a full pipe
+// answers kWouldBlock); on Windows a pipe's write waits while it is full,
+// which only the thread that writes the lines ever does. A closed or failed
+// channel, a reader gone or a line written in part answers kBroken.
+ProgressWrite writeProgress(intptr_t channel, std::string_view line);
+
+// True when standard output and standard error are both terminals
+// (consoles): only then is a progress line drawn, so that nothing is drawn
+// into a file or pipe, nor between lines that pass through another program.
+bool progressLineWanted();
+// Writes to standard error: the count written, or -1 after a failure.
+long writeStandardError(const void* bytes, size_t size);
 
 // ---- Stop requests ----
 

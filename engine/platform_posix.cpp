@@ -4,6 +4,7 @@
 #include "locale_name.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -136,6 +138,49 @@ std::tm localNow() {
     ::localtime_r(&now, &local);
     return local;
 }
+
+// ---- Progress ----
+
+const char* progressChannelVariable() { return "TABWELD_PROGRESS_FD"; }
+
+intptr_t adoptProgressChannel(uint64_t value) {
+    if (value <= STDERR_FILENO || value > INT_MAX) return -1;
+    const int fd = static_cast<int>(value);
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags == -1 || (flags & O_ACCMODE) == O_RDONLY) return -1;
+    // Only the descriptor's own flag: the open file, which the process that
+    // handed it over shares, is left as it is (no O_NONBLOCK on it: a
+    // terminal or a pipe of the caller's would stay non-blocking after the
+    // run). writeProgress asks poll instead.
+    ::fcntl(fd, F_SETFD, ::fcntl(fd, F_GETFD) | FD_CLOEXEC);
+    return fd;
+}
+
+ProgressWrite writeProgress(intptr_t channel, std::string_view line) {
+    const int fd = static_cast<int>(channel);
+    struct pollfd p {};
+    p.fd = fd;
+    p.events = POLLOUT;
+    int ready;
+    do {
+        ready = ::poll(&p, 1, 0);
+    } while (ready < 0 && errno == EINTR);
+    if (ready < 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) return ProgressWrite::kBroken;
+    // Not writable now: a pipe or FIFO whose reader has not kept up. A line
+    // (far shorter than PIPE_BUF) goes in whole once there is room.
+    if (ready == 0 || (p.revents & POLLOUT) == 0) return ProgressWrite::kWouldBlock;
+    for (;;) {
+        const ssize_t n = ::write(fd, line.data(), line.size());
+        if (n == static_cast<ssize_t>(line.size())) return ProgressWrite::kWritten;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return ProgressWrite::kWouldBlock;
+        return ProgressWrite::kBroken;
+    }
+}
+
+bool progressLineWanted() { return ::isatty(STDOUT_FILENO) == 1 && ::isatty(STDERR_FILENO) == 1; }
+
+long writeStandardError(const void* bytes, size_t size) { return writeSome(STDERR_FILENO, bytes, size); }
 
 // ---- Stop requests ----
 

@@ -165,6 +165,43 @@ std::tm localNow() {
     return local;
 }
 
+// ---- Progress ----
+
+const char* progressChannelVariable() { return "TABWELD_PROGRESS_HANDLE"; }
+
+intptr_t adoptProgressChannel(uint64_t value) {
+    // Handle values are multiples of four that fit in 32 bits, also in a
+    // 64-bit process (which is what lets a parent pass one as a number).
+    if (value == 0 || value > UINT32_MAX) return -1;
+    const HANDLE handle = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(value));
+    DWORD flags = 0;
+    if (!GetHandleInformation(handle, &flags)) return -1;
+    for (DWORD standard : {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
+        if (handle == GetStdHandle(standard)) return -1;
+    }
+    const DWORD type = GetFileType(handle);
+    if (type != FILE_TYPE_PIPE && type != FILE_TYPE_DISK && type != FILE_TYPE_CHAR) return -1;
+    SetHandleInformation(handle, HANDLE_FLAG_INHERIT, 0);
+    return static_cast<intptr_t>(value);
+}
+
+ProgressWrite writeProgress(intptr_t channel, std::string_view line) {
+    // An anonymous pipe has no write that gives up when it is full: this
+    // waits until the reader takes bytes (or goes away, which fails it).
+    DWORD written = 0;
+    const BOOL ok = WriteFile(reinterpret_cast<HANDLE>(channel), line.data(), static_cast<DWORD>(line.size()),
+                              &written, nullptr);
+    return ok && written == line.size() ? ProgressWrite::kWritten : ProgressWrite::kBroken;
+}
+
+bool progressLineWanted() {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) &&
+           GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode);
+}
+
+long writeStandardError(const void* bytes, size_t size) { return writeSome(2, bytes, size); }
+
 // ---- Stop requests ----
 
 namespace {

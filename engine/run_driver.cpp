@@ -17,6 +17,7 @@
 #include "output_emptying.h"
 #include "output_writer.h"
 #include "platform.h"
+#include "run_progress.h"
 
 namespace tabweld {
 namespace {
@@ -39,6 +40,10 @@ public:
     int fd() const { return fd_; }
     // The file's size when it is a regular file, else 0.
     uint64_t sizeHint() const { return identity_.size; }
+    // The file's size when it is known: a regular file's.
+    std::optional<uint64_t> knownSize() const {
+        return identity_.regular ? std::optional<uint64_t>(identity_.size) : std::nullopt;
+    }
     // True when `other` is this very file and it is a regular file: opening
     // its path for writing would empty it.
     bool isSameRegularFile(const platform::FileIdentity& other) const {
@@ -67,6 +72,9 @@ int fail(Message m) {
 // One run, from the argument check to the END line.
 int runJoin(int argc, char** argv) {
     MasterIndex masterIndex;  // empty before the arguments are looked at
+    // The progress channel is taken on before any file is opened, so that
+    // no file of the run's can take its number.
+    RunProgress progress;
 
     bool leftJoin = false;
     if (argc == 7 && isLeftJoinOption(argv[6])) {
@@ -126,7 +134,9 @@ int runJoin(int argc, char** argv) {
     uint64_t masterCount = 0;
     uint64_t outputCount = 0;
     int status = 0;
-    status = loadMaster(master.fd(), spec, masterIndex, &masterCount, joinThreads(), master.sizeHint());
+    status = loadMaster(master.fd(), spec, masterIndex, &masterCount, joinThreads(), master.sizeHint(),
+                        kMasterBlockBytes, progress.beginPhase(ProgressPhase::kMaster, master.knownSize()));
+    progress.endPhase();
     // The output is empty before its first byte is written, however the
     // master load ended.
     if (emptying.has_value() && !emptying->finish() && status == 0) {
@@ -135,7 +145,9 @@ int runJoin(int argc, char** argv) {
     }
     if (status == 0) {
         status = joinPass(base.fd(), spec, masterIndex, leftJoin, output, &inputCount, &outputCount,
-                          joinThreads());
+                          joinThreads(), kBaseBlockBytes,
+                          progress.beginPhase(ProgressPhase::kJoin, base.knownSize()));
+        progress.endPhase();
     }
 
     // Close everything: the index, then base, master and output. A write
@@ -148,6 +160,8 @@ int runJoin(int argc, char** argv) {
     output.flush();
     platform::keepOutput();
     const bool written = output.finish();
+    // The terminal line is erased before the counts and the END line.
+    progress.finish();
     if (status != 0) return kFailure;
     if (!written) return fail(Message::kOutputWriteFailed);
 

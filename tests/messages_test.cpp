@@ -19,7 +19,7 @@ constexpr Message kAllMessages[] = {
     Message::kOutputIsConsole,  Message::kMasterNotCsv,     Message::kBaseNotCsv,       Message::kMasterReadFailed,
     Message::kBaseReadFailed,   Message::kOutputWriteFailed, Message::kNoMemory,
     Message::kUsage,            Message::kInputCountLabel,  Message::kMasterCountLabel,
-    Message::kOutputCountLabel,
+    Message::kOutputCountLabel, Message::kProgressMaster,   Message::kProgressJoin,
 };
 
 // The bytes as a C++ string literal of hex escapes, to paste into the

@@ -1,0 +1,42 @@
+// Progress channel: the variable's value, the line format and the writes
+// that turn the channel off when they fail.
+#include "progress_channel.h"
+
+#include <cstdlib>
+
+#include "platform.h"
+
+namespace tabweld {
+
+std::optional<uint64_t> ProgressChannel::parseValue(const char* text) {
+    if (text == nullptr || *text == '\0') return std::nullopt;
+    uint64_t value = 0;
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (*p < '0' || *p > '9') return std::nullopt;
+        const uint64_t digit = static_cast<uint64_t>(*p - '0');
+        if (value > (UINT64_MAX - digit) / 10) return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+ProgressChannel ProgressChannel::fromEnvironment() {
+    const std::optional<uint64_t> value = parseValue(std::getenv(platform::progressChannelVariable()));
+    return ProgressChannel(value ? platform::adoptProgressChannel(*value) : -1);
+}
+
+std::string ProgressChannel::lineFor(ProgressPhase phase, uint64_t done, std::optional<uint64_t> expected) {
+    std::string line = phase == ProgressPhase::kMaster ? "master " : "join ";
+    line += std::to_string(done);
+    line += ' ';
+    line += expected ? std::to_string(*expected) : std::string("-");
+    line += '\n';
+    return line;
+}
+
+void ProgressChannel::send(std::string_view line) {
+    if (channel_ < 0) return;
+    if (platform::writeProgress(channel_, line) == platform::ProgressWrite::kBroken) channel_ = -1;
+}
+
+}  // namespace tabweld

@@ -1,0 +1,285 @@
+// The engine's progress channel end to end: the lines a run writes to the
+// descriptor named by TABWELD_PROGRESS_FD, that console text, output file
+// and exit status stay the same with and without it, and that a channel that
+// is broken, not open, not a number or full changes nothing.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "channel_pipe.h"
+#include "console_text.h"
+#include "engine_process.h"
+#include "sample_files.h"
+#include "scratch_dir.h"
+
+namespace tabweld::testing {
+namespace {
+
+// What a run leaves: status, console (timestamps masked) and output file.
+struct RunResult {
+    int status = 0;
+    std::string console;
+    std::optional<std::string> output;  // none when no file was left
+
+    bool operator==(const RunResult&) const = default;
+};
+
+void PrintTo(const RunResult& r, std::ostream* os) {
+    *os << "status " << r.status << ", console \"" << r.console << "\", output "
+        << (r.output ? "\"" + *r.output + "\"" : std::string("none"));
+}
+
+std::optional<std::string> fileIfAny(const std::string& path) {
+    if (::access(path.c_str(), F_OK) != 0) return std::nullopt;
+    return readFile(path);
+}
+
+// A base and a master spanning several of the passes' blocks (256 KiB for
+// the master, 512 KiB for the base), so that a run reads each in many reads.
+std::string bigMaster() {
+    std::string text = "id,code,price\r\n";
+    for (int i = 0; i < 40000; ++i) {
+        // A01 and B02 are keys of the base's records (manyBaseRecords).
+        char line[64];
+        if (i < 2) {
+            std::snprintf(line, sizeof line, "%d,%s,price%d\r\n", i, i == 0 ? "A01" : "B02", i);
+        } else {
+            std::snprintf(line, sizeof line, "%d,K%d,price%d\r\n", i, i, i);
+        }
+        text += line;
+    }
+    return text;
+}
+
+class ProgressChannelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        writeFile(dir_.path("BASE.CSV"), kBase);
+        writeFile(dir_.path("MAST.CSV"), kMaster);
+        writeFile(dir_.path("NOTCSV.CSV"), "a,b\r\nc,d");
+        writeFile(dir_.path("EMPTY.CSV"), "");
+        writeFile(dir_.path("BIGBASE.CSV"), manyBaseRecords(40000));
+        writeFile(dir_.path("BIGMAST.CSV"), bigMaster());
+    }
+
+    std::vector<std::string> argsFor(const std::vector<std::string>& names) const {
+        std::vector<std::string> args;
+        for (const std::string& n : names) args.push_back(n.ends_with(".CSV") ? dir_.path(n) : n);
+        return args;
+    }
+
+    // Runs with the variable set to `value` in the child (none: unset), the
+    // child's setup step `extra` run first.
+    RunResult runWith(const std::vector<std::string>& names, std::optional<std::string> value,
+                      EngineOptions options = {}) {
+        ::unlink(dir_.path("OUT.CSV").c_str());
+        const std::function<bool()> before = options.inChild;
+        options.inChild = [before, value] {
+            if (before && !before()) return false;
+            if (!value) return ::unsetenv("TABWELD_PROGRESS_FD") == 0;
+            return ::setenv("TABWELD_PROGRESS_FD", value->c_str(), 1) == 0;
+        };
+        const EngineRun run = runEngine(argsFor(names), options);
+        return {run.status, maskTimestamps(run.console), fileIfAny(dir_.path("OUT.CSV"))};
+    }
+
+    // Runs with a channel pipe read to its end; the channel's text in *lines.
+    RunResult runWithChannel(const std::vector<std::string>& names, std::string* channelText,
+                             EngineOptions options = {}) {
+        ChannelPipe channel;
+        options.inChild = [&channel] { return channel.handOver(); };
+        options.onStart = [&channel](pid_t) { channel.closeWriteEnd(); };
+        channel.collect();
+        ::unlink(dir_.path("OUT.CSV").c_str());
+        const EngineRun run = runEngine(argsFor(names), options);
+        *channelText = channel.collected();
+        return {run.status, maskTimestamps(run.console), fileIfAny(dir_.path("OUT.CSV"))};
+    }
+
+    ScratchDir dir_;
+};
+
+// The channel's lines: every line parses; master lines first, then join
+// lines; each phase starts at 0, rises with every line, ends at the input's
+// size, and names that size throughout (or "-" for a pipe).
+void expectPhases(const std::string& text, const std::vector<std::pair<std::string, std::optional<size_t>>>& phases) {
+    ASSERT_FALSE(text.empty());
+    ASSERT_EQ(text.back(), '\n');
+    std::vector<ProgressLineFields> lines;
+    for (const std::string& line : linesOf(text)) {
+        const std::optional<ProgressLineFields> fields = parseProgressLine(line);
+        ASSERT_TRUE(fields.has_value()) << "not a progress line: \"" << line << "\"";
+        lines.push_back(*fields);
+    }
+    size_t at = 0;
+    for (const auto& [phase, size] : phases) {
+        ASSERT_LT(at, lines.size()) << "no " << phase << " lines";
+        ASSERT_EQ(lines[at].phase, phase);
+        EXPECT_EQ(lines[at].done, 0u) << phase;
+        const size_t first = at;
+        unsigned long long last = 0;
+        for (; at < lines.size() && lines[at].phase == phase; ++at) {
+            if (at > first) {
+                EXPECT_GT(lines[at].done, last) << phase;
+            }
+            last = lines[at].done;
+            if (size) {
+                EXPECT_EQ(lines[at].expected, std::optional<unsigned long long>(*size)) << phase;
+            } else {
+                EXPECT_EQ(lines[at].expected, std::nullopt) << phase;
+            }
+        }
+        EXPECT_EQ(at == 0 ? 0 : lines[at - 1].done, size ? *size : last) << phase;
+    }
+    EXPECT_EQ(at, lines.size()) << "lines after the last phase";
+}
+
+TEST_F(ProgressChannelTest, LinesFollowThePhasesOfARun) {
+    std::string text;
+    const RunResult r = runWithChannel({"BIGBASE.CSV", "BIGMAST.CSV", "OUT.CSV", "(1)(2)", "[B1,M3]"}, &text);
+    EXPECT_EQ(r.status, 0) << r.console;
+    expectPhases(text, {{"master", readFile(dir_.path("BIGMAST.CSV")).size()},
+                        {"join", readFile(dir_.path("BIGBASE.CSV")).size()}});
+}
+
+TEST_F(ProgressChannelTest, PipeInputHasNoExpectedSize) {
+    const std::string base = manyBaseRecords(20000);
+    EngineOptions options;
+    options.input = [&base, sent = false](std::string& chunk) mutable {
+        if (sent) return false;
+        chunk = base;
+        sent = true;
+        return true;
+    };
+    std::string text;
+    const RunResult r = runWithChannel({"/dev/stdin", "MAST.CSV", "OUT.CSV", kKeys, kItems}, &text, options);
+    EXPECT_EQ(r.status, 0) << r.console;
+    ASSERT_NO_FATAL_FAILURE(expectPhases(text, {{"master", kMaster.size()}, {"join", std::nullopt}}));
+    // The join's last line has every byte the pipe gave.
+    const std::vector<std::string> lines = linesOf(text);
+    EXPECT_EQ(lines.back(), "join " + std::to_string(base.size()) + " -");
+}
+
+TEST_F(ProgressChannelTest, FailedRunEndsItsPhaseWhereItStopped) {
+    std::string text;
+    const RunResult r = runWithChannel({"BASE.CSV", "NOTCSV.CSV", "OUT.CSV", kKeys, kItems}, &text);
+    EXPECT_EQ(r.status, 255);
+    const std::vector<std::string> lines = linesOf(text);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "master 0 8");
+    EXPECT_EQ(lines.back(), "master 8 8");  // no join phase after the failure
+}
+
+TEST_F(ProgressChannelTest, EmptyInputsPhaseIsOneLine) {
+    std::string text;
+    const RunResult r = runWithChannel({"EMPTY.CSV", "MAST.CSV", "OUT.CSV", kKeys, kItems}, &text);
+    EXPECT_EQ(r.status, 0) << r.console;
+    const std::string masterSize = std::to_string(kMaster.size());
+    EXPECT_EQ(text, "master 0 " + masterSize + "\nmaster " + masterSize + " " + masterSize + "\njoin 0 0\n");
+}
+
+TEST_F(ProgressChannelTest, NothingWithoutAPhase) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"BASE.CSV", "MAST.CSV"},                               // usage text
+          std::vector<std::string>{"BASE.CSV", "MAST.CSV", "OUT.CSV", "(1)", kItems},      // join keys wrong
+          std::vector<std::string>{"NONE.CSV", "MAST.CSV", "OUT.CSV", kKeys, kItems}}) {  // base missing
+        std::string text;
+        const RunResult r = runWithChannel(args, &text);
+        EXPECT_EQ(r.status, 255);
+        EXPECT_EQ(text, "") << args[0];
+    }
+}
+
+// Runs whose console text, output and status must be the same with the
+// channel and without.
+struct SameRunCase {
+    const char* name;
+    std::vector<std::string> args;
+};
+
+void PrintTo(const SameRunCase& c, std::ostream* os) { *os << c.name; }
+
+class ProgressChannelSameRunTest : public ProgressChannelTest, public ::testing::WithParamInterface<SameRunCase> {};
+
+TEST_P(ProgressChannelSameRunTest, ConsoleOutputAndStatusUnchanged) {
+    const SameRunCase& c = GetParam();
+    const RunResult without = runWith(c.args, std::nullopt);
+    std::string text;
+    const RunResult with = runWithChannel(c.args, &text);
+    EXPECT_EQ(with, without);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, ProgressChannelSameRunTest,
+    ::testing::Values(SameRunCase{"InnerJoin", {"BASE.CSV", "MAST.CSV", "OUT.CSV", kKeys, kItems}},
+                      SameRunCase{"LeftJoin", {"BASE.CSV", "MAST.CSV", "OUT.CSV", kKeys, kItems, "-L"}},
+                      SameRunCase{"LargeJoin", {"BIGBASE.CSV", "BIGMAST.CSV", "OUT.CSV", "(1)(2)", "[B1,M3,B2]"}},
+                      SameRunCase{"MasterNotCsv", {"BASE.CSV", "NOTCSV.CSV", "OUT.CSV", kKeys, kItems}},
+                      SameRunCase{"BaseNotCsv", {"NOTCSV.CSV", "MAST.CSV", "OUT.CSV", kKeys, kItems}},
+                      SameRunCase{"OutputItemsWrong", {"BASE.CSV", "MAST.CSV", "OUT.CSV", kKeys, "[X1]"}},
+                      SameRunCase{"Usage", {"BASE.CSV", "MAST.CSV", "OUT.CSV", kKeys}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Values of the variable that name no usable channel: the run is the one
+// without it. "5" is the descriptor the output file gets (none of the
+// child's is open there at start): lines must never land in the output.
+TEST_F(ProgressChannelTest, UnusableValuesChangeNothing) {
+    const std::vector<std::string> args = {"BIGBASE.CSV", "BIGMAST.CSV", "OUT.CSV", "(1)(2)", "[B1,M3]"};
+    const RunResult without = runWith(args, std::nullopt);
+    ASSERT_EQ(without.status, 0);
+    for (const char* value : {"", "garbage", "-1", "9x", " 9", "0", "1", "2", "3", "4", "5", "57",
+                              "4294967305", "99999999999999999999999"}) {
+        EXPECT_EQ(runWith(args, value), without) << "TABWELD_PROGRESS_FD=\"" << value << "\"";
+    }
+}
+
+TEST_F(ProgressChannelTest, ReadOnlyDescriptorIsNoChannel) {
+    const std::vector<std::string> args = {"BASE.CSV", "MAST.CSV", "OUT.CSV", kKeys, kItems};
+    const RunResult without = runWith(args, std::nullopt);
+    ChannelPipe channel;
+    EngineOptions options;
+    // The pipe's read end, which cannot be written, as the channel.
+    options.inChild = [&channel] { return ::dup2(channel.readEnd(), kChannelFd) == kChannelFd; };
+    EXPECT_EQ(runWith(args, "9", options), without);
+}
+
+TEST_F(ProgressChannelTest, ReaderGoneBeforeTheRunChangesNothing) {
+    const std::vector<std::string> args = {"BIGBASE.CSV", "BIGMAST.CSV", "OUT.CSV", "(1)(2)", "[B1,M3]"};
+    const RunResult without = runWith(args, std::nullopt);
+    ChannelPipe channel;
+    channel.closeReadEnd();
+    EngineOptions options;
+    options.inChild = [&channel] { return channel.handOver(); };
+    EXPECT_EQ(runWith(args, "9", options), without);
+}
+
+// A pipe that is full from the start, whose reader never reads: the run
+// goes on and ends as without the channel (the lines that do not fit are
+// dropped, none is waited for).
+TEST_F(ProgressChannelTest, FullPipeNobodyReadsDoesNotHoldTheRun) {
+    const std::vector<std::string> args = {"BIGBASE.CSV", "BIGMAST.CSV", "OUT.CSV", "(1)(2)", "[B1,M3]"};
+    const RunResult without = runWith(args, std::nullopt);
+    ChannelPipe channel;
+    ::fcntl(channel.writeEnd(), F_SETPIPE_SZ, 4096);  // quicker to fill; a larger one works the same
+    const int flags = ::fcntl(channel.writeEnd(), F_GETFL);
+    ASSERT_EQ(::fcntl(channel.writeEnd(), F_SETFL, flags | O_NONBLOCK), 0);
+    const std::string filler(256, 'x');
+    while (::write(channel.writeEnd(), filler.data(), filler.size()) > 0) {
+    }
+    ASSERT_EQ(errno, EAGAIN);
+    // Blocking again, as a pipe handed to a program normally is.
+    ASSERT_EQ(::fcntl(channel.writeEnd(), F_SETFL, flags), 0);
+    EngineOptions options;
+    options.inChild = [&channel] { return channel.handOver(); };
+    EXPECT_EQ(runWith(args, "9", options), without);
+}
+
+}  // namespace
+}  // namespace tabweld::testing

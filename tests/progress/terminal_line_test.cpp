@@ -1,0 +1,153 @@
+// The progress line on a terminal, end to end: drawn on standard error
+// while a long run's join goes on when standard output and standard error
+// are a terminal, erased before the counts and the END line; never drawn
+// when either goes to a pipe. The run is held in its join phase by a base
+// fed through standard input (slow_run.h) until the progress channel has
+// shown the reporter's ticks for well over the second after which the line
+// is drawn: no timing assumption about the machine.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "channel_pipe.h"
+#include "console_text.h"
+#include "sample_files.h"
+#include "scratch_dir.h"
+#include "slow_run.h"
+
+namespace tabweld::testing {
+namespace {
+
+// Channel lines of the join phase to wait for after its first: the
+// reporter writes at most one per tick of a quarter second, so the sixth
+// comes more than a second after the phase began.
+constexpr int kTicks = 6;
+
+// Feeds base records until the channel has shown kTicks join lines after
+// the phase's first one, then `tail`, and ends the run: its exit status.
+int holdInJoinThenFinish(SlowRun& run, const std::string& tail = "") {
+    std::optional<std::string> line;
+    do {
+        line = run.channel.nextLine();
+    } while (line && !line->starts_with("join "));
+    EXPECT_EQ(line, std::optional<std::string>("join 0 -"));
+    const std::string records = manyBaseRecords(200);
+    for (int seen = 0; line && seen < kTicks; ++seen) {
+        EXPECT_TRUE(run.feed(records));
+        line = run.channel.nextLine();
+    }
+    EXPECT_TRUE(line.has_value()) << "the channel ended early";
+    EXPECT_TRUE(run.feed(tail));
+    return run.finish();
+}
+
+class TerminalLineTest : public ::testing::Test {
+protected:
+    void SetUp() override { writeFile(dir_.path("MAST.CSV"), kMaster); }
+    std::vector<std::string> args() const {
+        return {"/dev/stdin", dir_.path("MAST.CSV"), dir_.path("OUT.CSV"), kKeys, kItems};
+    }
+    ScratchDir dir_;
+};
+
+struct EncodingCase {
+    const char* lang;
+    std::string phase;  // the join's phase text as drawn
+    std::string counts;  // the first count label as printed
+};
+
+TEST_F(TerminalLineTest, DrawnDuringTheJoinAndErasedBeforeTheCounts) {
+    const EncodingCase cases[] = {{"LANG=C.UTF-8", "結合中", "入力件数"},
+                                  {"LANG=ja_JP.SJIS", cp932("結合中"), cp932("入力件数")}};
+    for (const EncodingCase& c : cases) {
+        SlowRun run(args(), Stream::kTerminal, Stream::kTerminal, {c.lang, "LC_ALL=", "LC_CTYPE="});
+        EXPECT_EQ(holdInJoinThenFinish(run), 0) << c.lang;
+        const std::string& text = run.terminalText();
+        // START first, the line drawn after it (in place: a carriage return
+        // before each drawing), and blanked out before the counts.
+        ASSERT_TRUE(text.starts_with("[TABWELD]START:")) << text;
+        const size_t drawn = text.find("\r" + c.phase + "  ");
+        ASSERT_NE(drawn, std::string::npos) << c.lang << ": " << text;
+        EXPECT_NE(text.find(" MB/s", drawn), std::string::npos) << c.lang;
+        const size_t counts = text.find(c.counts);
+        ASSERT_NE(counts, std::string::npos) << c.lang;
+        EXPECT_LT(drawn, counts);
+        const size_t lastDrawn = text.rfind("\r" + c.phase);
+        const std::string erase = text.substr(lastDrawn, counts - lastDrawn);
+        // The last drawing, then: carriage return, blanks, carriage return.
+        const size_t blanks = erase.find("\r", 1);
+        ASSERT_NE(blanks, std::string::npos) << c.lang;
+        EXPECT_EQ(erase.back(), '\r');
+        EXPECT_EQ(erase.find_first_not_of(' ', blanks + 1), erase.size() - 1) << c.lang;
+        EXPECT_GE(erase.size() - blanks - 2, 20u) << c.lang;
+        // Nothing drawn after the erasing: the console text as without it.
+        EXPECT_EQ(text.find('\r', counts), std::string::npos);
+        EXPECT_TRUE(maskTimestamps(text.substr(counts)).ends_with(kEndLine)) << c.lang;
+    }
+}
+
+// A failure's message during the join (a last line without its line end:
+// the base is no CSV file): the line is erased before it and not drawn
+// again over it, since the message ends without a line feed.
+TEST_F(TerminalLineTest, ErasedBeforeAFailureMessage) {
+    SlowRun run(args(), Stream::kTerminal, Stream::kTerminal, {"LANG=C.UTF-8", "LC_ALL=", "LC_CTYPE="});
+    EXPECT_EQ(holdInJoinThenFinish(run, "A01,no line end"), 255);
+    const std::string& text = run.terminalText();
+    const std::string message = "ベースファイルがＣＳＶファイルではありません";
+    ASSERT_TRUE(text.ends_with(message)) << text;
+    const size_t lastDrawn = text.rfind("\r結合中");
+    ASSERT_NE(lastDrawn, std::string::npos) << text;
+    const std::string between = text.substr(lastDrawn + 1, text.size() - message.size() - lastDrawn - 1);
+    // The last drawing, its blanking and the message: nothing else.
+    const size_t blanks = between.find('\r');
+    ASSERT_NE(blanks, std::string::npos) << text;
+    EXPECT_EQ(between.back(), '\r');
+    EXPECT_EQ(between.find_first_not_of(' ', blanks + 1), between.size() - 1);
+}
+
+struct PipedCase {
+    const char* name;
+    Stream output;
+    Stream error;
+};
+
+TEST_F(TerminalLineTest, NeverDrawnWhenEitherStreamIsAPipe) {
+    const PipedCase cases[] = {{"OutputPiped", Stream::kPipe, Stream::kTerminal},
+                               {"ErrorPiped", Stream::kTerminal, Stream::kPipe},
+                               {"BothPiped", Stream::kPipe, Stream::kPipe}};
+    for (const PipedCase& c : cases) {
+        SlowRun run(args(), c.output, c.error, {"LANG=C.UTF-8", "LC_ALL=", "LC_CTYPE="});
+        EXPECT_EQ(holdInJoinThenFinish(run), 0) << c.name;
+        const std::string& console = c.output == Stream::kPipe ? run.outputText() : run.terminalText();
+        const std::string& error = c.error == Stream::kPipe ? run.errorText() : run.terminalText();
+        EXPECT_TRUE(maskTimestamps(console).starts_with(kStartLine)) << c.name;
+        EXPECT_TRUE(maskTimestamps(console).ends_with(kEndLine)) << c.name;
+        EXPECT_EQ(console.find('\r'), std::string::npos) << c.name;
+        if (c.output != c.error) {
+            EXPECT_EQ(error, "") << c.name;
+        }
+    }
+}
+
+// A channel whose reader goes away during the run: the run ends as it
+// would have, the terminal line (on the same run) unaffected.
+TEST_F(TerminalLineTest, ReaderGoneDuringTheRunChangesNothing) {
+    SlowRun run(args(), Stream::kPipe, Stream::kPipe, {"LANG=C"});
+    std::optional<std::string> line;
+    do {
+        line = run.channel.nextLine();
+    } while (line && !line->starts_with("join "));
+    ASSERT_TRUE(line.has_value());
+    run.channel.closeReadEnd();
+    const std::string records = manyBaseRecords(20000);
+    ASSERT_TRUE(run.feed(records));
+    EXPECT_EQ(run.finish(), 0);
+    // 20000 records keyed A01, B02 and C09 in turn: C09 has no master.
+    const unsigned long long joined = 20000 - 20000 / 3;
+    EXPECT_EQ(maskTimestamps(run.outputText()), completedRun(20000, 4, joined));
+    EXPECT_EQ(run.errorText(), "");
+}
+
+}  // namespace
+}  // namespace tabweld::testing
