@@ -212,13 +212,10 @@ bool EngineProcess::start(const EngineLaunch& launch, OutputHandler onOutput, En
     if (p.pid > 0) return false;
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return false;
-    // The progress channel, read without waiting like the output.
+    // The progress channel, read without waiting like the output. One that
+    // cannot be made leaves the engine without it, not without its run.
     int progress[2] = {-1, -1};
-    if (launch.progress && ::pipe2(progress, O_CLOEXEC) != 0) {
-        ::close(fds[0]);
-        ::close(fds[1]);
-        return false;
-    }
+    if (launch.progress && ::pipe2(progress, O_CLOEXEC) != 0) progress[0] = progress[1] = -1;
     const pid_t pid = spawn(launch, fds[1], progress[1]);
     ::close(fds[1]);
     if (progress[1] >= 0) ::close(progress[1]);

@@ -159,7 +159,8 @@ struct EngineProcess::Impl {
     void readUntilEnd(const OutputHandler& onOutput, const EndHandler& onEnd,
                       const ProgressHandler& onProgress) {
         std::thread progressReader;
-        if (progressRead) progressReader = std::thread([this, &onProgress] { readAll(progressRead.get(), onProgress); });
+        if (progressRead)
+            progressReader = std::thread([this, &onProgress] { readAll(progressRead.get(), onProgress); });
         readAll(outputRead.get(), onOutput);
         WaitForSingleObject(process.get(), INFINITE);
         if (progressReader.joinable()) progressReader.join();
@@ -192,9 +193,14 @@ bool EngineProcess::start(const EngineLaunch& launch, OutputHandler onOutput, En
     if (!createPipe(outputRead, outputWrite, true) || !createPipe(inputRead, inputWrite, false))
         return false;
     inputWrite.reset();  // nothing is ever written: the engine reads its end
+    // The progress channel; one that cannot be made leaves the engine
+    // without it, not without its run.
     UniqueHandle progressRead;
     UniqueHandle progressWrite;
-    if (launch.progress && !createPipe(progressRead, progressWrite, true)) return false;
+    if (launch.progress && !createPipe(progressRead, progressWrite, true)) {
+        progressRead.reset();
+        progressWrite.reset();
+    }
 
     std::vector<HANDLE> handles{inputRead.get(), outputWrite.get()};
     std::vector<std::pair<std::string, std::string>> overrides = launch.environment;
