@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
+
 namespace tabweld::gui::win32::testing {
 namespace {
 
@@ -69,6 +71,25 @@ TEST_F(RunProgressWindowTest, TimesSitBesideTheStopButtonBelowTheBar) {
     EXPECT_LE(elapsed.right, remaining.left);
     EXPECT_LE(remaining.right, stop.left);
     EXPECT_LT(stop.top, elapsed.bottom) << "on the times' line";
+}
+
+// The longest texts a run shows fit their controls whole.
+TEST_F(RunProgressWindowTest, LongestTimesFit) {
+    struct Text {
+        int id;
+        const wchar_t* text;
+    };
+    for (const Text& t : {Text{IDC_RUN_ELAPSED, L"経過時間　999:59"}, Text{IDC_RUN_REMAINING, L"残り時間　6000:00"},
+                          Text{IDC_RUN_REMAINING, L"残り時間　計算中"}, Text{IDC_RUN_PHASE, L"マスタ読込中"}}) {
+        HWND shown = control(t.id);
+        HDC dc = GetDC(shown);
+        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(shown, WM_GETFONT, 0, 0)));
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, t.text, static_cast<int>(wcslen(t.text)), &extent);
+        SelectObject(dc, old);
+        ReleaseDC(shown, dc);
+        EXPECT_LE(extent.cx, clientSize(shown).cx) << utf8Text(t.text);
+    }
 }
 
 TEST_F(RunProgressWindowTest, TicksAndAsksToStopOnce) {
