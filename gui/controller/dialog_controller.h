@@ -15,8 +15,11 @@
 #include "file_system.h"
 #include "remembered_folder.h"
 #include "run_policy.h"
+#include "run_progress.h"
 
 #include <array>
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +44,10 @@ public:
     void setRunTimings(const RunTimings& timings) { timings_ = timings; }
     // True from Run until the run's output has been shown.
     bool running() const { return run_.has_value(); }
+    // The clock a run's elapsed and remaining times are taken from (a test
+    // sets one of its own).
+    using RunClock = std::function<std::chrono::steady_clock::time_point()>;
+    void setRunClock(RunClock clock) { clock_ = std::move(clock); }
 
     // Shell. OnInitDialog runs once, after the front end has built the
     // dialog's controls and before it shows them.
@@ -99,6 +106,10 @@ public:
     void OnEngineOutput(std::string_view bytes);
     void OnEngineFinished(const ProcessEnd& end);
     void OnRunTimer(RunTimer timer);
+    // Progress of a run (dialog_run_progress.cpp): the bytes of the engine's
+    // progress channel as they come, and the progress window's tick.
+    void OnEngineProgress(std::string_view bytes);
+    void OnProgressTick();
 
     // Join option, clipboard and clear.
     void OnMatchedOnly();
@@ -124,6 +135,12 @@ private:
         FileStamp outputBefore;
         bool progressShown = false;
         bool finished = false;  // the engine has ended; its output is being shown
+        // Its progress: since when, the channel's lines, the state they
+        // make, and what the progress window was last told.
+        std::chrono::steady_clock::time_point startedAt;
+        ProgressLineReader progressLines;
+        std::optional<RunProgress> progress;
+        std::optional<ProgressDisplay> progressDisplayed;
     };
 
     struct PanelParts {
@@ -168,12 +185,15 @@ private:
     void composeCommandLine();
     // Engine run
     void finishRun();
+    void beginRunProgress();
+    void showRunProgress();
 
     DialogView& view_;
     FolderStore& folders_;
     std::string programPath_;
     DialogState state_;
     RunTimings timings_;
+    RunClock clock_ = [] { return std::chrono::steady_clock::now(); };
 
     std::array<PathText, 3> pathTexts_;
     std::array<bool, 3> pathEnabled_{true, true, true};

@@ -29,7 +29,9 @@ void DialogController::OnRun() {
     run_.emplace();
     run_->outputBefore = fileStamp(state_.outputPath);
     view_.setRunning(true);
-    if (!view_.startEngine(engineLaunch(state_))) {
+    EngineLaunch launch = engineLaunch(state_);
+    launch.progress = true;
+    if (!view_.startEngine(launch)) {
         // Nothing ran, so there is no output to show: the message is all.
         showMessage(DialogText::EngineNotStarted, MessageIcon::Error, MessageButtons::Ok);
         state_.engineOutput.clear();
@@ -38,6 +40,7 @@ void DialogController::OnRun() {
         return;
     }
     run_->outcome.started = true;
+    beginRunProgress();
     view_.startTimer(RunTimer::ShowProgress, timings_.progressAfterMs);
 }
 
@@ -70,6 +73,7 @@ void DialogController::OnRunTimer(RunTimer timer) {
         if (!run_->progressShown && !endRequested_) {
             run_->progressShown = true;
             view_.showProgress(true);
+            showRunProgress();
         }
         break;
     case RunTimer::EndEngine:

@@ -33,6 +33,7 @@
 #pragma once
 
 #include "engine_process.h"
+#include "run_progress.h"
 
 #include <optional>
 #include <string>
@@ -142,7 +143,9 @@ public:
     // false when the process could not be created. Otherwise the front end
     // later calls DialogController::OnEngineOutput for each piece of its
     // output, in order, and OnEngineFinished once after the last, each from
-    // its own event loop, never inside this call.
+    // its own event loop, never inside this call. With `launch.progress`
+    // it also calls OnEngineProgress for each piece of the progress
+    // channel's bytes, in order, all before OnEngineFinished.
     virtual bool startEngine(const EngineLaunch& launch) = 0;
     // Asks the running engine to end (false when it cannot be asked); ends
     // it at once.
@@ -162,8 +165,14 @@ public:
     // time elapsed since the engine was started ("経過時間　m:ss",
     // DialogText::ElapsedTime), and the "中止" button, which (like the
     // window's close button and Escape) calls DialogController::OnStopRun
-    // once.
+    // once. While the window is shown, the front end calls
+    // DialogController::OnProgressTick about four times a second.
     virtual void showProgress(bool shown) = 0;
+    // What the progress window shows beside its text and 中止: the phase
+    // (empty: none yet), a bar (a moving bar when its part is not known),
+    // the elapsed and the remaining time, as given. Comes after
+    // showProgress(true), before showProgress(false).
+    virtual void showProgressState(const ProgressDisplay& display) = 0;
 };
 
 }  // namespace tabweld::gui

@@ -79,6 +79,12 @@ enum class DialogText {
     RunningText,      // progress window: the engine is running
     ElapsedTime,      // progress window: %1 minutes, %2 seconds
     StopRun,          // progress window: the stop button
+    // Progress window: the engine's phase and the time still to go
+    PhaseMaster,          // the master file is being loaded
+    PhaseJoin,            // the base file is being joined
+    RemainingTime,        // %1 minutes, %2 seconds
+    RemainingEstimating,  // the sizes are known, the rate not yet
+    RemainingUnknown,     // a size is not known (a pipe), or no progress is reported
     RunStopped,       // after the output of a stopped run
     PartialRemoved,   // after that, when a killed engine's output was removed
     EndedWithStatus,  // after the output: the engine ended with status %1

@@ -29,12 +29,18 @@ struct EngineLaunch {
     std::vector<std::string> arguments;  // each exactly as the engine receives it
     // Variables set for the engine on top of the environment it inherits.
     std::vector<std::pair<std::string, std::string>> environment;
+    // Opens the engine's progress channel: a pipe whose write end the
+    // engine inherits, named in TABWELD_PROGRESS_FD (POSIX: the descriptor's
+    // number) or TABWELD_PROGRESS_HANDLE (Windows: the handle's value).
+    // Without it, neither variable reaches the engine.
+    bool progress = false;
 };
 
 class EngineProcess {
 public:
     using OutputHandler = std::function<void(std::string_view bytes)>;
     using EndHandler = std::function<void(const ProcessEnd& end)>;
+    using ProgressHandler = std::function<void(std::string_view bytes)>;
 
     EngineProcess();
     // A process still running is killed and waited for; no handler is
@@ -49,7 +55,12 @@ public:
     // EngineProcess's own thread, never inside start(). Returns false when
     // the process could not be created (then neither is called). One start
     // per object.
-    bool start(const EngineLaunch& launch, OutputHandler onOutput, EndHandler onEnd);
+    // With `launch.progress`, `onProgress` receives the bytes of the
+    // progress channel as they come, on the same thread, all before
+    // `onEnd`. The channel's end is not the run's: the engine may close it
+    // early, or never write to it.
+    bool start(const EngineLaunch& launch, OutputHandler onOutput, EndHandler onEnd,
+               ProgressHandler onProgress = {});
 
     // Asks the engine to end (it removes its unfinished output then). False
     // when the request could not be made, so the engine is to be ended.

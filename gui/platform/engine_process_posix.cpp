@@ -4,6 +4,9 @@
 // the process (through a pidfd where the kernel has them), even while a
 // process the engine started still holds the pipe open. SIGTERM asks the
 // engine to end, SIGKILL ends it.
+// Asked for, the progress channel is one more pipe: its write end is the one
+// descriptor the engine inherits beyond its standard streams (named in
+// TABWELD_PROGRESS_FD), its read end is read by the same thread.
 #include "engine_process.h"
 
 #include <fcntl.h>
@@ -32,10 +35,15 @@ namespace {
 // while the pipe stays open.
 constexpr int endLookIntervalMs = 50;
 
-// The environment the engine gets: the dialog's own, with `overrides` set.
+// The variable that names the progress channel's descriptor to the engine.
+constexpr const char* progressVariable = "TABWELD_PROGRESS_FD";
+
+// The environment the engine gets: the dialog's own, with `overrides` set
+// and the progress channel's variable dropped (a value the dialog itself
+// inherited names no descriptor of the engine's).
 std::vector<std::string> environmentWith(
     const std::vector<std::pair<std::string, std::string>>& overrides) {
-    std::set<std::string> names;
+    std::set<std::string> names{progressVariable};
     for (const auto& [name, value] : overrides) names.insert(name);
     std::vector<std::string> entries;
     for (char** entry = environ; entry && *entry; ++entry) {
@@ -51,13 +59,17 @@ std::vector<std::string> environmentWith(
 
 // Starts the program with standard output and standard error on `out` and
 // standard input on /dev/null, with the stop signals at their defaults and
-// none blocked. Returns the process id, or -1.
-pid_t spawn(const EngineLaunch& launch, int out) {
+// none blocked; `progress`, when not -1, is inherited as it is (its
+// close-on-exec flag cleared in the child alone). Returns the process id,
+// or -1.
+pid_t spawn(const EngineLaunch& launch, int out, int progress) {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(launch.program.c_str()));
     for (const std::string& argument : launch.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-    const std::vector<std::string> environment = environmentWith(launch.environment);
+    std::vector<std::pair<std::string, std::string>> overrides = launch.environment;
+    if (progress >= 0) overrides.emplace_back(progressVariable, std::to_string(progress));
+    const std::vector<std::string> environment = environmentWith(overrides);
     std::vector<char*> envp;
     for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
     envp.push_back(nullptr);
@@ -67,6 +79,7 @@ pid_t spawn(const EngineLaunch& launch, int out) {
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, out, 1);
     posix_spawn_file_actions_adddup2(&actions, out, 2);
+    if (progress >= 0) posix_spawn_file_actions_adddup2(&actions, progress, progress);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t none;
@@ -107,6 +120,7 @@ struct EngineProcess::Impl {
     pid_t pid = -1;
     bool reaped = false;
     int pipeRead = -1;
+    int progressRead = -1;  // the progress channel's read end, when asked for
     int pidfd = -1;
     std::thread reader;
 
@@ -116,13 +130,13 @@ struct EngineProcess::Impl {
         return pid <= 0 || reaped || ::kill(pid, number) == 0;
     }
 
-    // Everything the pipe holds now, without waiting; false at its end.
-    bool drain(const OutputHandler& onOutput) {
+    // Everything the pipe `fd` holds now, without waiting; false at its end.
+    static bool drain(int fd, const OutputHandler& onBytes) {
         char buffer[65536];
         for (;;) {
-            const ssize_t got = ::read(pipeRead, buffer, sizeof buffer);
+            const ssize_t got = ::read(fd, buffer, sizeof buffer);
             if (got > 0) {
-                onOutput(std::string_view(buffer, static_cast<std::size_t>(got)));
+                if (onBytes) onBytes(std::string_view(buffer, static_cast<std::size_t>(got)));
                 continue;
             }
             if (got < 0 && errno == EINTR) continue;
@@ -141,23 +155,32 @@ struct EngineProcess::Impl {
         }
     }
 
-    void readUntilEnd(const OutputHandler& onOutput, const EndHandler& onEnd) {
+    void readUntilEnd(const OutputHandler& onOutput, const EndHandler& onEnd,
+                      const ProgressHandler& onProgress) {
         bool pipeOpen = true;
+        bool progressOpen = progressRead >= 0;
         while (!ended(false)) {
-            if (!pipeOpen && pidfd < 0) {
+            if (!pipeOpen && !progressOpen && pidfd < 0) {
                 ended(true);
                 break;
             }
-            pollfd fds[2];
+            pollfd fds[3];
             nfds_t count = 0;
+            const nfds_t outputAt = count;
             if (pipeOpen) fds[count++] = {pipeRead, POLLIN, 0};
+            const nfds_t progressAt = count;
+            if (progressOpen) fds[count++] = {progressRead, POLLIN, 0};
             if (pidfd >= 0) fds[count++] = {pidfd, POLLIN, 0};
             const int rc = ::poll(fds, count, pidfd >= 0 ? -1 : endLookIntervalMs);
             if (rc < 0 && errno != EINTR) break;
-            if (pipeOpen && rc > 0 && fds[0].revents != 0) pipeOpen = drain(onOutput);
+            if (rc <= 0) continue;
+            if (pipeOpen && fds[outputAt].revents != 0) pipeOpen = drain(pipeRead, onOutput);
+            if (progressOpen && fds[progressAt].revents != 0)
+                progressOpen = drain(progressRead, onProgress);
         }
-        // What the engine wrote before it ended is in the pipe by now.
-        if (pipeOpen) drain(onOutput);
+        // What the engine wrote before it ended is in the pipes by now.
+        if (progressOpen) drain(progressRead, onProgress);
+        if (pipeOpen) drain(pipeRead, onOutput);
         int status = 0;
         {
             const std::lock_guard<std::mutex> lock(mutex);
@@ -179,27 +202,39 @@ EngineProcess::~EngineProcess() {
         p.reader.join();
     }
     if (p.pipeRead >= 0) ::close(p.pipeRead);
+    if (p.progressRead >= 0) ::close(p.progressRead);
     if (p.pidfd >= 0) ::close(p.pidfd);
 }
 
-bool EngineProcess::start(const EngineLaunch& launch, OutputHandler onOutput, EndHandler onEnd) {
+bool EngineProcess::start(const EngineLaunch& launch, OutputHandler onOutput, EndHandler onEnd,
+                          ProgressHandler onProgress) {
     Impl& p = *impl_;
     if (p.pid > 0) return false;
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return false;
-    const pid_t pid = spawn(launch, fds[1]);
+    // The progress channel, read without waiting like the output. One that
+    // cannot be made leaves the engine without it, not without its run.
+    int progress[2] = {-1, -1};
+    if (launch.progress && ::pipe2(progress, O_CLOEXEC) != 0) progress[0] = progress[1] = -1;
+    const pid_t pid = spawn(launch, fds[1], progress[1]);
     ::close(fds[1]);
+    if (progress[1] >= 0) ::close(progress[1]);
     if (pid < 0) {
         ::close(fds[0]);
+        if (progress[0] >= 0) ::close(progress[0]);
         return false;
     }
     p.pid = pid;
     p.pipeRead = fds[0];
     ::fcntl(p.pipeRead, F_SETFL, ::fcntl(p.pipeRead, F_GETFL) | O_NONBLOCK);
+    p.progressRead = progress[0];
+    if (p.progressRead >= 0)
+        ::fcntl(p.progressRead, F_SETFL, ::fcntl(p.progressRead, F_GETFL) | O_NONBLOCK);
     // (Called directly: glibc's declaration of pidfd_open is not C++-ready.)
     p.pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-    p.reader = std::thread([&p, onOutput = std::move(onOutput), onEnd = std::move(onEnd)] {
-        p.readUntilEnd(onOutput, onEnd);
+    p.reader = std::thread([&p, onOutput = std::move(onOutput), onEnd = std::move(onEnd),
+                            onProgress = std::move(onProgress)] {
+        p.readUntilEnd(onOutput, onEnd, onProgress);
     });
     return true;
 }

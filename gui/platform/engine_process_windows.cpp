@@ -8,6 +8,11 @@
 // handles and no other inherited (PROC_THREAD_ATTRIBUTE_HANDLE_LIST). A
 // reader thread takes the pipe's bytes as they come, until the pipe ends
 // with the engine, then reports how the process ended.
+// Asked for, the progress channel is a third anonymous pipe: its write end
+// is inherited too (and named in TABWELD_PROGRESS_HANDLE), its read end is
+// read by a thread of its own, since an anonymous pipe cannot be waited on
+// together with another; it ends with the engine as well, and the end is
+// reported only once that thread has taken everything.
 // Asking the engine to end is a Ctrl+Break to its process group, sent from
 // its own console: the engine removes its unfinished output then, as it
 // does for a Ctrl+Break typed in a console. Ending it at once is
@@ -21,12 +26,16 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 
 namespace tabweld::gui {
 
 namespace {
+
+// The variable that names the progress channel's handle to the engine.
+constexpr const char* progressVariable = "TABWELD_PROGRESS_HANDLE";
 
 // The variable's name in an environment entry NAME=value; the entries of
 // the current directory per drive (=C:=C:\dir) begin with their "=".
@@ -40,11 +49,12 @@ bool sameName(std::wstring_view a, std::wstring_view b) {
 }
 
 // The environment block the engine gets: the dialog's own, with
-// `overrides` set; sorted by name without regard to case, as Windows
-// keeps environment blocks.
+// `overrides` set and the progress channel's variable dropped (a value the
+// dialog itself inherited names no handle of the engine's); sorted by name
+// without regard to case, as Windows keeps environment blocks.
 std::wstring environmentWith(const std::vector<std::pair<std::string, std::string>>& overrides) {
     std::vector<std::wstring> entries;
-    std::vector<std::wstring> names;
+    std::vector<std::wstring> names{wideText(progressVariable)};
     for (const auto& [name, value] : overrides) {
         names.push_back(wideText(name));
         entries.push_back(names.back() + L'=' + wideText(value));
@@ -87,14 +97,14 @@ std::wstring commandLine(const EngineLaunch& launch) {
 // The list of handles a new process inherits, and nothing else.
 class InheritedHandles {
 public:
-    InheritedHandles(HANDLE first, HANDLE second) : handles_{first, second} {
+    explicit InheritedHandles(std::vector<HANDLE> handles) : handles_(std::move(handles)) {
         SIZE_T size = 0;
         InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
         storage_.resize(size);
         list_ = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage_.data());
         ready_ = InitializeProcThreadAttributeList(list_, 1, 0, &size) &&
-                 UpdateProcThreadAttribute(list_, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, handles_,
-                                           sizeof handles_, nullptr, nullptr);
+                 UpdateProcThreadAttribute(list_, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, handles_.data(),
+                                           handles_.size() * sizeof(HANDLE), nullptr, nullptr);
     }
     ~InheritedHandles() {
         if (list_) DeleteProcThreadAttributeList(list_);
@@ -105,7 +115,7 @@ public:
     LPPROC_THREAD_ATTRIBUTE_LIST list() const { return ready_ ? list_ : nullptr; }
 
 private:
-    HANDLE handles_[2];
+    std::vector<HANDLE> handles_;
     std::vector<char> storage_;
     LPPROC_THREAD_ATTRIBUTE_LIST list_ = nullptr;
     bool ready_ = false;
@@ -129,20 +139,31 @@ struct EngineProcess::Impl {
     UniqueHandle process;
     DWORD processId = 0;
     UniqueHandle outputRead;
+    UniqueHandle progressRead;  // the progress channel's read end, when asked for
     std::thread reader;
     // Sending Ctrl+Break attaches this process to the engine's console for
     // a moment; one at a time.
     std::mutex consoleMutex;
 
-    void readUntilEnd(const OutputHandler& onOutput, const EndHandler& onEnd) {
+    // Hands everything `pipe` delivers to `onBytes`. The pipe ends
+    // (ERROR_BROKEN_PIPE) once the engine, which alone holds its write end,
+    // has closed it or ended.
+    static void readAll(HANDLE pipe, const OutputHandler& onBytes) {
         char buffer[65536];
         DWORD got = 0;
-        // The pipe ends (ERROR_BROKEN_PIPE) once the engine, which alone
-        // holds its write end, has ended.
-        while (ReadFile(outputRead.get(), buffer, sizeof buffer, &got, nullptr)) {
-            if (got > 0) onOutput(std::string_view(buffer, got));
+        while (ReadFile(pipe, buffer, sizeof buffer, &got, nullptr)) {
+            if (got > 0 && onBytes) onBytes(std::string_view(buffer, got));
         }
+    }
+
+    void readUntilEnd(const OutputHandler& onOutput, const EndHandler& onEnd,
+                      const ProgressHandler& onProgress) {
+        std::thread progressReader;
+        if (progressRead)
+            progressReader = std::thread([this, &onProgress] { readAll(progressRead.get(), onProgress); });
+        readAll(outputRead.get(), onOutput);
         WaitForSingleObject(process.get(), INFINITE);
+        if (progressReader.joinable()) progressReader.join();
         DWORD code = 0;
         GetExitCodeProcess(process.get(), &code);
         ProcessEnd end;
@@ -161,7 +182,8 @@ EngineProcess::~EngineProcess() {
     }
 }
 
-bool EngineProcess::start(const EngineLaunch& launch, OutputHandler onOutput, EndHandler onEnd) {
+bool EngineProcess::start(const EngineLaunch& launch, OutputHandler onOutput, EndHandler onEnd,
+                          ProgressHandler onProgress) {
     Impl& p = *impl_;
     if (p.process) return false;
     UniqueHandle outputRead;
@@ -171,8 +193,23 @@ bool EngineProcess::start(const EngineLaunch& launch, OutputHandler onOutput, En
     if (!createPipe(outputRead, outputWrite, true) || !createPipe(inputRead, inputWrite, false))
         return false;
     inputWrite.reset();  // nothing is ever written: the engine reads its end
+    // The progress channel; one that cannot be made leaves the engine
+    // without it, not without its run.
+    UniqueHandle progressRead;
+    UniqueHandle progressWrite;
+    if (launch.progress && !createPipe(progressRead, progressWrite, true)) {
+        progressRead.reset();
+        progressWrite.reset();
+    }
 
-    const InheritedHandles inherited(inputRead.get(), outputWrite.get());
+    std::vector<HANDLE> handles{inputRead.get(), outputWrite.get()};
+    std::vector<std::pair<std::string, std::string>> overrides = launch.environment;
+    if (progressWrite) {
+        handles.push_back(progressWrite.get());
+        overrides.emplace_back(progressVariable,
+                               std::to_string(reinterpret_cast<std::uintptr_t>(progressWrite.get())));
+    }
+    const InheritedHandles inherited(std::move(handles));
     if (!inherited.list()) return false;
     STARTUPINFOEXW startup{};
     startup.StartupInfo.cb = sizeof startup;
@@ -184,7 +221,7 @@ bool EngineProcess::start(const EngineLaunch& launch, OutputHandler onOutput, En
 
     const std::wstring program = wideText(launch.program);
     std::wstring line = commandLine(launch);
-    std::wstring environment = environmentWith(launch.environment);
+    std::wstring environment = environmentWith(overrides);
     PROCESS_INFORMATION created{};
     const DWORD flags = CREATE_NO_WINDOW | CREATE_NEW_PROCESS_GROUP | CREATE_UNICODE_ENVIRONMENT |
                         EXTENDED_STARTUPINFO_PRESENT;
@@ -195,11 +232,14 @@ bool EngineProcess::start(const EngineLaunch& launch, OutputHandler onOutput, En
     p.process.reset(created.hProcess);
     p.processId = created.dwProcessId;
     p.outputRead = std::move(outputRead);
-    // The engine's copies are the only ones left: the pipe ends with it.
+    p.progressRead = std::move(progressRead);
+    // The engine's copies are the only ones left: the pipes end with it.
     outputWrite.reset();
+    progressWrite.reset();
     inputRead.reset();
-    p.reader = std::thread([&p, onOutput = std::move(onOutput), onEnd = std::move(onEnd)] {
-        p.readUntilEnd(onOutput, onEnd);
+    p.reader = std::thread([&p, onOutput = std::move(onOutput), onEnd = std::move(onEnd),
+                            onProgress = std::move(onProgress)] {
+        p.readUntilEnd(onOutput, onEnd, onProgress);
     });
     return true;
 }

@@ -52,12 +52,16 @@ bool EngineRunHost::startEngine(const EngineLaunch& launch) {
         [this](const ProcessEnd& end) {
             QMetaObject::invokeMethod(
                 this, [this, end] { controller_.OnEngineFinished(end); }, Qt::QueuedConnection);
+        },
+        [this](std::string_view bytes) {
+            QMetaObject::invokeMethod(
+                this, [this, progress = std::string(bytes)] { controller_.OnEngineProgress(progress); },
+                Qt::QueuedConnection);
         });
     if (!started) {
         process_.reset();
         return false;
     }
-    clock_.start();
     return true;
 }
 
@@ -79,11 +83,16 @@ void EngineRunHost::showProgress(bool shown) {
         return;
     }
     if (progress_) return;
-    progress_ = std::make_unique<RunProgressWindow>(owner_, clock_);
+    progress_ = std::make_unique<RunProgressWindow>(owner_);
     if (blocker_) blocker_->allow(progress_.get());
     connect(progress_.get(), &RunProgressWindow::stopRequested, this,
             [this] { controller_.OnStopRun(); });
+    connect(progress_.get(), &RunProgressWindow::tick, this, [this] { controller_.OnProgressTick(); });
     progress_->show();
+}
+
+void EngineRunHost::showProgressState(const ProgressDisplay& display) {
+    if (progress_) progress_->showState(display);
 }
 
 }  // namespace tabweld::gui

@@ -1,15 +1,15 @@
 // EngineRunHost: the Qt side of an engine run, for the main dialog's view.
 // Starts the engine through the platform's EngineProcess and hands its
-// output and its end, which come on the process's own thread, to the
-// controller from the Qt event loop; runs the run's two timers; shows the
-// progress window; and while the run is on shows the wait cursor and keeps
+// output, its progress lines and its end, which come on the process's own
+// thread, to the controller from the Qt event loop; runs the run's two
+// timers; shows the progress window and hands its ticks to the controller;
+// and while the run is on shows the wait cursor and keeps
 // the user's input away from every window but the progress window.
 #pragma once
 
 #include "dialog_view.h"
 #include "engine_process.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -37,6 +37,7 @@ public:
     bool endEngineNow(int graceMs);
     void startTimer(RunTimer timer, int milliseconds);
     void showProgress(bool shown);
+    void showProgressState(const ProgressDisplay& display);
 
     // The progress window while it is shown, else nullptr.
     RunProgressWindow* progressWindow() const { return progress_.get(); }
@@ -47,7 +48,6 @@ private:
     std::unique_ptr<EngineProcess> process_;
     std::unique_ptr<UserInputBlocker> blocker_;
     std::unique_ptr<RunProgressWindow> progress_;
-    QElapsedTimer clock_;
     QTimer showProgressTimer_;
     QTimer endEngineTimer_;
 };

@@ -1,47 +1,72 @@
-// RunProgressWindow: "running" with the time elapsed and a stop button.
+// RunProgressWindow: "running", the phase, the bar, the elapsed and the
+// remaining time, and a stop button.
 #include "run_progress_window.h"
 
 #include "qt_texts.h"
 
-#include <QElapsedTimer>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <string>
+#include <algorithm>
 
 namespace tabweld::gui {
 
-RunProgressWindow::RunProgressWindow(QWidget* owner, const QElapsedTimer& clock)
+namespace {
+
+// How often the window asks to be told its state again.
+constexpr int tickMs = 250;
+// The bar's range: the part done in thousandths.
+constexpr int barEnd = 1000;
+
+}  // namespace
+
+RunProgressWindow::RunProgressWindow(QWidget* owner)
     : QDialog(owner),
-      clock_(clock),
+      phase_(new QLabel(this)),
+      bar_(new QProgressBar(this)),
       elapsed_(new QLabel(this)),
+      remaining_(new QLabel(this)),
       stop_(new QPushButton(qtText(DialogText::StopRun), this)) {
     setWindowTitle(qtText(DialogText::MainCaption));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(qtText(DialogText::RunningText), this));
-    layout->addWidget(elapsed_);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(stop_);
-    layout->addLayout(buttons);
+    layout->addWidget(phase_);
+    // Wide enough that the bar's steps show; the times below it, 中止
+    // beside them.
+    bar_->setMinimumWidth(fontMetrics().averageCharWidth() * 40);
+    bar_->setRange(0, 0);
+    layout->addWidget(bar_);
+    auto* times = new QGridLayout;
+    times->addWidget(elapsed_, 0, 0);
+    times->addWidget(remaining_, 0, 1);
+    times->setColumnStretch(2, 1);
+    times->setHorizontalSpacing(fontMetrics().averageCharWidth() * 3);
+    times->addWidget(stop_, 0, 3);
+    layout->addLayout(times);
     stop_->setDefault(true);
     connect(stop_, &QPushButton::clicked, this, &RunProgressWindow::reject);
 
-    auto* tick = new QTimer(this);
-    connect(tick, &QTimer::timeout, this, &RunProgressWindow::showElapsed);
-    tick->start(200);
-    showElapsed();
+    auto* ticker = new QTimer(this);
+    connect(ticker, &QTimer::timeout, this, &RunProgressWindow::tick);
+    ticker->start(tickMs);
 }
 
-void RunProgressWindow::showElapsed() {
-    const qint64 seconds = clock_.elapsed() / 1000;
-    const std::string minutes = std::to_string(seconds / 60);
-    const std::string rest = std::to_string(100 + seconds % 60).substr(1);  // two digits
-    elapsed_->setText(qtText(formatText(DialogText::ElapsedTime, {minutes, rest})));
+void RunProgressWindow::showState(const ProgressDisplay& display) {
+    phase_->setText(qtText(display.phase));
+    if (display.permille) {
+        bar_->setRange(0, barEnd);
+        bar_->setValue(std::clamp(*display.permille, 0, barEnd));
+    } else {
+        // No end known: a busy bar.
+        bar_->setRange(0, 0);
+    }
+    elapsed_->setText(qtText(display.elapsed));
+    remaining_->setText(qtText(display.remaining));
 }
 
 // The window stays until the run ends; asking to close it stops the run.

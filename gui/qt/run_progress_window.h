@@ -1,11 +1,16 @@
 // RunProgressWindow: the small window a lasting engine run shows: that
-// TABWELD is running, the time elapsed, and the 中止 button that stops it.
+// TABWELD is running, the phase it is in, a bar of how far it has come,
+// the time elapsed and the time still to go, and the 中止 button that
+// stops it. It shows what it is told (showState) and ticks about four
+// times a second so that it is told again.
 #pragma once
+
+#include "run_progress.h"
 
 #include <QDialog>
 
-class QElapsedTimer;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 
 namespace tabweld::gui {
@@ -13,23 +18,30 @@ namespace tabweld::gui {
 class RunProgressWindow : public QDialog {
     Q_OBJECT
 public:
-    // `clock` runs from the start of the run and outlives the window.
-    RunProgressWindow(QWidget* owner, const QElapsedTimer& clock);
+    explicit RunProgressWindow(QWidget* owner);
+
+    void showState(const ProgressDisplay& display);
 
     QPushButton* stopButton() const { return stop_; }
+    QLabel* phaseLabel() const { return phase_; }
+    QProgressBar* bar() const { return bar_; }
+    QLabel* elapsedLabel() const { return elapsed_; }
+    QLabel* remainingLabel() const { return remaining_; }
 
 signals:
     // 中止, Escape or the window's close button, once.
     void stopRequested();
+    // Time to be told what to show again.
+    void tick();
 
 public slots:
     void reject() override;
 
 private:
-    void showElapsed();
-
-    const QElapsedTimer& clock_;
+    QLabel* phase_;
+    QProgressBar* bar_;
     QLabel* elapsed_;
+    QLabel* remaining_;
     QPushButton* stop_;
 };
 

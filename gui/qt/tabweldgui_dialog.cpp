@@ -316,4 +316,8 @@ void CTABWELDGUIDlg::startTimer(RunTimer timer, int milliseconds) {
 
 void CTABWELDGUIDlg::showProgress(bool shown) { runHost_.showProgress(shown); }
 
+void CTABWELDGUIDlg::showProgressState(const ProgressDisplay& display) {
+    runHost_.showProgressState(display);
+}
+
 }  // namespace tabweld::gui

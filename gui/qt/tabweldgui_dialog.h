@@ -79,6 +79,7 @@ public:
     bool endEngineNow(int graceMs) override;
     void startTimer(RunTimer timer, int milliseconds) override;
     void showProgress(bool shown) override;
+    void showProgressState(const ProgressDisplay& display) override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -26,6 +26,8 @@ EngineRunHost::~EngineRunHost() {
     MSG dropped;
     while (PeekMessageW(&dropped, dialog_, outputMessage, endMessage, PM_REMOVE)) {
     }
+    while (PeekMessageW(&dropped, dialog_, progressMessage, progressMessage, PM_REMOVE)) {
+    }
 }
 
 // The dialog takes no input while the run is on; the progress window,
@@ -73,12 +75,20 @@ bool EngineRunHost::startEngine(const EngineLaunch& launch) {
                 pending_.end = end;
             }
             PostMessageW(dialog_, endMessage, 0, 0);
+        },
+        [this](std::string_view bytes) {
+            bool wasEmpty = false;
+            {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                wasEmpty = pending_.progress.empty();
+                pending_.progress.append(bytes);
+            }
+            if (wasEmpty) PostMessageW(dialog_, progressMessage, 0, 0);
         });
     if (!started) {
         process_.reset();
         return false;
     }
-    startTick_ = GetTickCount64();
     return true;
 }
 
@@ -100,7 +110,12 @@ void EngineRunHost::showProgress(bool shown) {
         return;
     }
     if (progress_) return;
-    progress_ = std::make_unique<RunProgressWindow>(dialog_, startTick_, [this] { controller_.OnStopRun(); });
+    progress_ = std::make_unique<RunProgressWindow>(
+        dialog_, [this] { controller_.OnStopRun(); }, [this] { controller_.OnProgressTick(); });
+}
+
+void EngineRunHost::showProgressState(const ProgressDisplay& display) {
+    if (progress_) progress_->showState(display);
 }
 
 HWND EngineRunHost::progressWindow() const { return progress_ ? progress_->window() : nullptr; }
@@ -115,15 +130,30 @@ void EngineRunHost::takeOutput() {
     if (!output.empty()) controller_.OnEngineOutput(output);
 }
 
+// The progress lines the reader thread has left, handed to the controller.
+void EngineRunHost::takeProgress() {
+    std::string progress;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        progress.swap(pending_.progress);
+    }
+    if (!progress.empty()) controller_.OnEngineProgress(progress);
+}
+
 bool EngineRunHost::handleMessage(UINT message, WPARAM wParam, LPARAM, INT_PTR& result) {
     switch (message) {
     case outputMessage:
         takeOutput();
         result = TRUE;
         return true;
+    case progressMessage:
+        takeProgress();
+        result = TRUE;
+        return true;
     case endMessage: {
         // Everything printed comes before the end.
         takeOutput();
+        takeProgress();
         std::optional<ProcessEnd> end;
         {
             const std::lock_guard<std::mutex> lock(mutex_);

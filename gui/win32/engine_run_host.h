@@ -33,6 +33,7 @@ public:
     // The messages and timers the dialog hands to handleMessage.
     static constexpr UINT outputMessage = WM_APP + 10;
     static constexpr UINT endMessage = WM_APP + 11;
+    static constexpr UINT progressMessage = WM_APP + 20;
     static constexpr UINT_PTR showProgressTimer = 0x7A01;
     static constexpr UINT_PTR endEngineTimer = 0x7A02;
 
@@ -51,6 +52,7 @@ public:
     bool endEngineNow(int graceMs);
     void startTimer(RunTimer timer, int milliseconds);
     void showProgress(bool shown);
+    void showProgressState(const ProgressDisplay& display);
     // The progress window while it is shown, else nullptr.
     HWND progressWindow() const;
 
@@ -62,16 +64,17 @@ private:
     // What the reader thread hands over.
     struct Pending {
         std::string output;
+        std::string progress;
         std::optional<ProcessEnd> end;
     };
 
     void takeOutput();
+    void takeProgress();
 
     HWND dialog_;
     DialogController& controller_;
     bool running_ = false;
     HWND focusBefore_ = nullptr;  // the focus when the run started
-    ULONGLONG startTick_ = 0;
     std::mutex mutex_;
     Pending pending_;
     // Declared last: it goes first, so its reader thread has ended before

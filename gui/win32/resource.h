@@ -44,11 +44,15 @@
 #define IDC_OUTPUT_SELECT_ALL 1024
 #define IDC_OUTPUT_SELECT_NONE 1025
 
-// The engine output box's text, the progress window's two lines (its stop
-// button is IDCANCEL, so that Escape and the close box stop the run too).
+// The engine output box's text, the progress window's texts and bar (its
+// stop button is IDCANCEL, so that Escape and the close box stop the run
+// too).
 #define IDC_ENGINE_OUTPUT_TEXT 1100
 #define IDC_RUN_TEXT 1101
 #define IDC_RUN_ELAPSED 1102
+#define IDC_RUN_PHASE 1103
+#define IDC_RUN_BAR 1104
+#define IDC_RUN_REMAINING 1105
 
 // Group boxes, the About box's texts and icon: controls nobody looks up.
 #ifndef IDC_STATIC

@@ -1,4 +1,5 @@
-// RunProgressWindow: creation, the elapsed time's tick, the stop request.
+// RunProgressWindow: creation, the tick, the texts and the bar it is told,
+// the stop request.
 #include "run_progress_window.h"
 
 #include "centered_window.h"
@@ -6,6 +7,9 @@
 #include "resource.h"
 #include "wide_text.h"
 
+#include <commctrl.h>
+
+#include <algorithm>
 #include <string>
 
 namespace tabweld::gui::win32 {
@@ -13,16 +17,20 @@ namespace tabweld::gui::win32 {
 namespace {
 
 constexpr UINT_PTR tickTimer = 1;
-constexpr UINT tickMs = 200;
+constexpr UINT tickMs = 250;
+// The bar's range: the part done in thousandths.
+constexpr int barEnd = 1000;
+// How often a moving bar's block steps on.
+constexpr UINT marqueeStepMs = 30;
 
-void setText(HWND window, int id, DialogText text) {
-    SetDlgItemTextW(window, id, wideText(dialogText(text)).c_str());
+void setText(HWND window, int id, const std::string& text) {
+    SetDlgItemTextW(window, id, wideText(text).c_str());
 }
 
 }  // namespace
 
-RunProgressWindow::RunProgressWindow(HWND owner, ULONGLONG startTick, std::function<void()> stop)
-    : owner_(owner), startTick_(startTick), stop_(std::move(stop)) {
+RunProgressWindow::RunProgressWindow(HWND owner, std::function<void()> stop, std::function<void()> tick)
+    : owner_(owner), stop_(std::move(stop)), tick_(std::move(tick)) {
     // window_ is set by WM_INITDIALOG, inside this call.
     CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_RUN_PROGRESS), owner, procedure,
                        reinterpret_cast<LPARAM>(this));
@@ -40,15 +48,38 @@ RunProgressWindow::~RunProgressWindow() {
     DestroyWindow(window);
 }
 
+void RunProgressWindow::showState(const ProgressDisplay& display) {
+    if (!window_) return;
+    setText(window_, IDC_RUN_PHASE, display.phase);
+    showBar(display.permille);
+    setText(window_, IDC_RUN_ELAPSED, display.elapsed);
+    setText(window_, IDC_RUN_REMAINING, display.remaining);
+}
+
+// A part known sets the bar; none makes it a marquee, whose block moves on
+// its own.
+void RunProgressWindow::showBar(std::optional<int> permille) {
+    HWND bar = GetDlgItem(window_, IDC_RUN_BAR);
+    const bool moving = !permille.has_value();
+    if (moving != moving_) {
+        moving_ = moving;
+        const LONG_PTR style = GetWindowLongPtrW(bar, GWL_STYLE);
+        SetWindowLongPtrW(bar, GWL_STYLE, moving ? style | PBS_MARQUEE : style & ~LONG_PTR{PBS_MARQUEE});
+        SendMessageW(bar, PBM_SETMARQUEE, moving ? TRUE : FALSE, marqueeStepMs);
+    }
+    if (permille) SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(std::clamp(*permille, 0, barEnd)), 0);
+}
+
 INT_PTR CALLBACK RunProgressWindow::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
         auto* self = reinterpret_cast<RunProgressWindow*>(lParam);
         SetWindowLongPtrW(window, DWLP_USER, lParam);
         self->window_ = window;
         SetWindowTextW(window, wideText(dialogText(DialogText::MainCaption)).c_str());
-        setText(window, IDC_RUN_TEXT, DialogText::RunningText);
-        setText(window, IDCANCEL, DialogText::StopRun);
-        self->showElapsed();
+        setText(window, IDC_RUN_TEXT, dialogText(DialogText::RunningText));
+        setText(window, IDCANCEL, dialogText(DialogText::StopRun));
+        SendDlgItemMessageW(window, IDC_RUN_BAR, PBM_SETRANGE32, 0, barEnd);
+        self->showBar(std::nullopt);
         SetTimer(window, tickTimer, tickMs, nullptr);
         centerWindow(window);
         return TRUE;  // the focus goes to the stop button
@@ -58,7 +89,7 @@ INT_PTR CALLBACK RunProgressWindow::procedure(HWND window, UINT message, WPARAM 
     switch (message) {
     case WM_TIMER:
         if (wParam != tickTimer) return FALSE;
-        self->showElapsed();
+        if (self->tick_) self->tick_();
         return TRUE;
     case WM_COMMAND:
         // The stop button, Escape and the close box; asked once.
@@ -71,15 +102,6 @@ INT_PTR CALLBACK RunProgressWindow::procedure(HWND window, UINT message, WPARAM 
     default:
         return FALSE;
     }
-}
-
-// Minutes, and seconds in two digits.
-void RunProgressWindow::showElapsed() const {
-    const ULONGLONG seconds = (GetTickCount64() - startTick_) / 1000;
-    const std::string minutes = std::to_string(seconds / 60);
-    const std::string rest = std::to_string(100 + seconds % 60).substr(1);
-    SetDlgItemTextW(window_, IDC_RUN_ELAPSED,
-                    wideText(formatText(DialogText::ElapsedTime, {minutes, rest})).c_str());
 }
 
 }  // namespace tabweld::gui::win32

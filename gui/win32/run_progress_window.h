@@ -1,9 +1,13 @@
 // RunProgressWindow: the window of a lasting engine run (template
 // IDD_RUN_PROGRESS), modeless and owned by the main dialog: "running", the
-// time elapsed since it opened, and the stop button "中止". The button,
-// Escape and the close box all ask to stop, once; the button is then
-// disabled. The window stays until its owner closes it.
+// phase, a bar (moving on its own while the part done is not known), the
+// elapsed and the remaining time, and the stop button "中止". It shows what
+// it is told (showState) and ticks about four times a second so that it is
+// told again. The button, Escape and the close box all ask to stop, once;
+// the button is then disabled. The window stays until its owner closes it.
 #pragma once
+
+#include "run_progress.h"
 
 #include <windows.h>
 
@@ -13,23 +17,25 @@ namespace tabweld::gui::win32 {
 
 class RunProgressWindow {
 public:
-    // Opens the window, shown, over `owner`. `startTick` is when the run
-    // started (GetTickCount64); `stop` runs when the user asks to stop.
-    RunProgressWindow(HWND owner, ULONGLONG startTick, std::function<void()> stop);
+    // Opens the window, shown, over `owner`. `stop` runs when the user
+    // asks to stop, `tick` at each tick.
+    RunProgressWindow(HWND owner, std::function<void()> stop, std::function<void()> tick);
     ~RunProgressWindow();
     RunProgressWindow(const RunProgressWindow&) = delete;
     RunProgressWindow& operator=(const RunProgressWindow&) = delete;
 
     HWND window() const { return window_; }
+    void showState(const ProgressDisplay& display);
 
 private:
     static INT_PTR CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    void showElapsed() const;
+    void showBar(std::optional<int> permille);
 
     HWND owner_;
     HWND window_ = nullptr;
-    ULONGLONG startTick_;
     std::function<void()> stop_;
+    std::function<void()> tick_;
+    bool moving_ = false;  // the bar is a marquee
 };
 
 }  // namespace tabweld::gui::win32

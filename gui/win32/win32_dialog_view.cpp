@@ -313,4 +313,8 @@ void Win32DialogView::startTimer(RunTimer timer, int milliseconds) { runHost_.st
 
 void Win32DialogView::showProgress(bool shown) { runHost_.showProgress(shown); }
 
+void Win32DialogView::showProgressState(const ProgressDisplay& display) {
+    runHost_.showProgressState(display);
+}
+
 }  // namespace tabweld::gui::win32

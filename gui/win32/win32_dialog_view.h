@@ -71,6 +71,7 @@ public:
     bool endEngineNow(int graceMs) override;
     void startTimer(RunTimer timer, int milliseconds) override;
     void showProgress(bool shown) override;
+    void showProgressState(const ProgressDisplay& display) override;
 
 private:
     bool onCommand(int id, int code);

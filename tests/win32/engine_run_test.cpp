@@ -192,6 +192,8 @@ TEST_F(StalledRunTest, StopLeavesNoOutputAndSaysTheRunWasStopped) {
     EXPECT_EQ(GetWindow(progress, GW_OWNER), dialog());
     EXPECT_EQ(windowText(GetDlgItem(progress, IDC_RUN_TEXT)), L"TABWELDを実行しています。");
     EXPECT_TRUE(windowText(GetDlgItem(progress, IDC_RUN_ELAPSED)).starts_with(L"経過時間　0:"));
+    EXPECT_TRUE(windowText(GetDlgItem(progress, IDC_RUN_REMAINING)).starts_with(L"残り時間　"));
+    EXPECT_TRUE(sameClass(GetDlgItem(progress, IDC_RUN_BAR), PROGRESS_CLASSW));
     EXPECT_EQ(windowText(GetDlgItem(progress, IDCANCEL)), L"中止");
     SendMessageW(GetDlgItem(progress, IDCANCEL), BM_CLICK, 0, 0);
 

@@ -3,7 +3,10 @@
 // has blanks and Hangul; its console encoding is asked for; its standard
 // input is empty; Ctrl+Break reaches it; it can be ended at once), code
 // page 932 decoding, the file system calls and the folder kept in the
-// registry. A stand-in program, echo_arguments.exe, plays the engine.
+// registry. Stand-in programs play the engine: echo_arguments.exe, and
+// progress_engine.exe for the progress channel (it reaches the progress
+// handler, before the end; closed early it is not the end of the run; not
+// asked for, the engine gets no channel).
 #include "code_page.h"
 #include "engine_process.h"
 #include "file_system.h"
@@ -110,6 +113,56 @@ TEST(EngineProcessTest, AskedToEndItGetsCtrlBreakOrIsToldNotKilledItEnds) {
 }
 
 // --- Code page 932 ------------------------------------------------------------
+
+struct ChannelCase {
+    const char* name;
+    bool asked;
+    std::vector<std::string> arguments;  // progress_engine.exe's
+    std::string output;                  // after its "channel=" line
+    std::string progress;                // what reaches the progress handler
+};
+
+class ProgressChannelTest : public ::testing::TestWithParam<ChannelCase> {};
+
+TEST_P(ProgressChannelTest, ProgressReachesItsHandlerAndTheRunGoesOn) {
+    const ChannelCase& c = GetParam();
+    // A value the dialog itself was started with names nothing of the
+    // engine's.
+    SetEnvironmentVariableW(L"TABWELD_PROGRESS_HANDLE", L"4");
+    EngineLaunch launch = launchOf(besideThisProgram(L"progress_engine.exe"), c.arguments);
+    launch.progress = c.asked;
+    EngineProcess process;
+    Reported reported;
+    const bool started = process.start(launch, reported.output(), reported.end(), reported.progress());
+    SetEnvironmentVariableW(L"TABWELD_PROGRESS_HANDLE", nullptr);
+    ASSERT_TRUE(started);
+    const std::optional<ProcessEnd> end = reported.waitForEnd();
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->code, 0);
+    const std::string text = reported.text();
+    const std::size_t firstLine = text.find('\n');
+    ASSERT_NE(firstLine, std::string::npos) << text;
+    const std::string channel = text.substr(0, firstLine);
+    if (c.asked) {
+        EXPECT_TRUE(channel.starts_with("channel=") && channel != "channel=none" && channel != "channel=4")
+            << channel;
+    } else {
+        EXPECT_EQ(channel, "channel=none");
+    }
+    EXPECT_EQ(text.substr(firstLine + 1), c.output);
+    EXPECT_EQ(reported.progressText(), c.progress);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProgressChannelTest,
+    ::testing::Values(
+        ChannelCase{"Reported", true, {"master 0 10", "master 10 10", "join 0 -", "join 5 -"},
+                    "written\nwritten\nwritten\nwritten\n", "master 0 10\nmaster 10 10\njoin 0 -\njoin 5 -\n"},
+        ChannelCase{"ClosedEarly", true, {"master 0 -", "close", "join 0 -"}, "written\nclosed\nfailed\n",
+                    "master 0 -\n"},
+        ChannelCase{"NeverUsed", true, {}, "", ""},
+        ChannelCase{"NotAsked", false, {"master 0 10"}, "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CodePageTest, DecodesCodePage932AndReplacesEachInvalidSequence) {
     const std::pair<std::string, std::string> texts[] = {

@@ -80,6 +80,10 @@ public:
     std::vector<std::pair<RunTimer, int>> timers;  // started, in order
     bool progressShown = false;
     int progressShows = 0;
+    // What the progress window was told to show, in order; and how often
+    // it was told while no window was shown.
+    std::vector<ProgressDisplay> progressStates;
+    int progressStatesUnshown = 0;
 
     // Makes exactly `rowsSelected` the selection of `list`.
     void select(ColumnList list, std::vector<int> rowsSelected) {
@@ -199,6 +203,10 @@ public:
     void showProgress(bool shown) override {
         progressShown = shown;
         if (shown) ++progressShows;
+    }
+    void showProgressState(const ProgressDisplay& display) override {
+        if (!progressShown) ++progressStatesUnshown;
+        progressStates.push_back(display);
     }
 
 private:

@@ -194,5 +194,61 @@ TEST_F(EngineProcessTest, DestroyingEndsTheProcess) {
     EXPECT_NE(::kill(pid, 0), 0);
 }
 
+// The progress channel: asked for, the engine finds its descriptor in
+// TABWELD_PROGRESS_FD and what it writes there reaches the progress
+// handler, all before the end; the channel closed early or never used is
+// not the end of the run. Not asked for, the engine gets no such variable,
+// not even the one the dialog itself was started with.
+struct ChannelCase {
+    const char* name;
+    bool asked;
+    const char* body;      // a bash script's
+    const char* output;    // what it prints
+    const char* progress;  // what reaches the progress handler
+};
+
+class EngineProcessChannelTest : public EngineProcessTest,
+                                 public ::testing::WithParamInterface<ChannelCase> {};
+
+TEST_P(EngineProcessChannelTest, ProgressReachesItsHandlerAndTheRunGoesOn) {
+    const ChannelCase& c = GetParam();
+    ::setenv("TABWELD_PROGRESS_FD", "1", 1);
+    EngineLaunch launch;
+    launch.program = dir.path("engine");
+    writeFile(launch.program, std::string("#!/bin/bash\n") + c.body);
+    ::chmod(launch.program.c_str(), 0755);
+    launch.progress = c.asked;
+    EngineProcess process;
+    const bool started = process.start(launch, reports.output(), reports.end(), reports.progress());
+    ::unsetenv("TABWELD_PROGRESS_FD");
+    ASSERT_TRUE(started);
+    const std::optional<ProcessEnd> end = reports.waitForEnd();
+    ASSERT_TRUE(end.has_value());
+    EXPECT_FALSE(end->signalled);
+    EXPECT_EQ(end->code, 0);
+    EXPECT_EQ(reports.text(), c.output);
+    EXPECT_EQ(reports.progressText(), c.progress);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EngineProcessChannelTest,
+    ::testing::Values(
+        ChannelCase{"Reported", true,
+                    "p=$TABWELD_PROGRESS_FD\n"
+                    "printf 'master 0 10\\n' >&$p\n"
+                    "echo START\n"
+                    "printf 'master 10 10\\njoin 0 -\\n' >&$p\n"
+                    "printf 'join 5 -\\n' >&$p\n"
+                    "echo END\n",
+                    "START\nEND\n", "master 0 10\nmaster 10 10\njoin 0 -\njoin 5 -\n"},
+        ChannelCase{"ClosedEarly", true,
+                    "printf 'master 0 -\\n' >&$TABWELD_PROGRESS_FD\n"
+                    "eval \"exec $TABWELD_PROGRESS_FD>&-\"\n"
+                    "seq 1 3\n",
+                    "1\n2\n3\n", "master 0 -\n"},
+        ChannelCase{"NeverUsed", true, "echo \"[$TABWELD_PROGRESS_FD]\" | tr -d '0-9'\n", "[]\n", ""},
+        ChannelCase{"NotAsked", false, "echo \"[${TABWELD_PROGRESS_FD-none}]\"\n", "[none]\n", ""}),
+    test::caseName);
+
 }  // namespace
 }  // namespace tabweld::gui

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QtTest>
 
@@ -44,6 +45,7 @@ private slots:
     void init();
     void cleanup();
     void lastingRunShowsProgressAndTheWindowTakesNoInput();
+    void theEnginesProgressShowsInTheWindow();
     void stopEndsTheEngineAndLeavesNoUnfinishedOutput_data();
     void stopEndsTheEngineAndLeavesNoUnfinishedOutput();
     void stopSignalEndsTheRunAndTheDialog();
@@ -101,10 +103,13 @@ void EngineRunTest::lastingRunShowsProgressAndTheWindowTakesNoInput() {
     QVERIFY(progress);
     QStringList labels;
     for (const QLabel* text : progress->findChildren<QLabel*>()) labels.append(text->text());
-    labels.sort();
-    QCOMPARE(labels.size(), 2);
-    QCOMPARE(labels[0], QStringLiteral("TABWELDを実行しています。"));
-    QVERIFY(labels[1].startsWith(QStringLiteral("経過時間　0:")));
+    QVERIFY(labels.contains(QStringLiteral("TABWELDを実行しています。")));
+    QVERIFY(progress->elapsedLabel()->text().startsWith(QStringLiteral("経過時間　0:")));
+    // This engine reports no progress: no phase, a busy bar, no remaining
+    // time.
+    QCOMPARE(progress->phaseLabel()->text(), QString());
+    QCOMPARE(progress->bar()->maximum(), 0);
+    QCOMPARE(progress->remainingLabel()->text(), QStringLiteral("残り時間　不明"));
     QCOMPARE(progress->stopButton()->text(), QStringLiteral("中止"));
     QVERIFY(QGuiApplication::overrideCursor());
     QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
@@ -120,6 +125,43 @@ void EngineRunTest::lastingRunShowsProgressAndTheWindowTakesNoInput() {
     QVERIFY(d.dialog->isVisible());
     QTest::keyClicks(d.edit(IDC_BASE_PATH), QStringLiteral("typed"));
     QCOMPARE(d.edit(IDC_BASE_PATH)->text(), QStringLiteral("typed"));
+}
+
+// An engine that reports its progress on the channel the dialog opened:
+// the window shows its phase, a bar of the whole run (the master's 1000
+// bytes done, 1500 of the base's 3000), the elapsed and the remaining time.
+void EngineRunTest::theEnginesProgressShowsInTheWindow() {
+    DialogDriver d(installEngine("#!/bin/bash\n"
+                                 "p=$TABWELD_PROGRESS_FD\n"
+                                 "printf 'master 0 1000\\n' >&$p\n"
+                                 "printf 'master 1000 1000\\njoin 0 3000\\njoin 1500 3000\\n' >&$p\n" +
+                                 waitForGo + "printf done\n"));
+    d.dialog->controller().setRunTimings({100, 300});
+    d.dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d.dialog.get()));
+    d.click(IDC_RUN);
+    RunProgressWindow* progress = nullptr;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            progress = qobject_cast<RunProgressWindow*>(d.dialog->progressWindow());
+            return progress && progress->isVisible() && progress->phaseLabel()->text() == QStringLiteral("結合中");
+        },
+        generousTimeoutMs));
+    QCOMPARE(progress->bar()->maximum(), 1000);
+    QCOMPARE(progress->bar()->value(), 625);
+    QVERIFY(progress->elapsedLabel()->text().startsWith(QStringLiteral("経過時間　0:")));
+    QVERIFY(progress->remainingLabel()->text().startsWith(QStringLiteral("残り時間　")));
+    QVERIFY(progress->remainingLabel()->text() != QStringLiteral("残り時間　不明"));
+    // The times and the bar sit side by side with 中止, below the phase.
+    QVERIFY(progress->bar()->geometry().top() > progress->phaseLabel()->geometry().bottom());
+    QVERIFY(progress->stopButton()->geometry().top() > progress->bar()->geometry().bottom());
+    QVERIFY(progress->remainingLabel()->geometry().left() > progress->elapsedLabel()->geometry().right());
+    QVERIFY(progress->stopButton()->geometry().left() > progress->remainingLabel()->geometry().right());
+
+    go();
+    QVERIFY(d.waitForRunEnd());
+    QCOMPARE(d.prompts.takeTexts(), QStringList{QStringLiteral("done")});
+    QVERIFY(!d.dialog->progressWindow());
 }
 
 // 中止 asks the engine to end (SIGTERM), then kills it after the grace

@@ -1,6 +1,6 @@
 // ProcessReports: what an EngineProcess reported from its own thread (its
-// output, its end), collected for a test, which waits for them with bounded
-// waits. Shared by the platform tests of every system.
+// output, its progress channel, its end), collected for a test, which waits
+// for them with bounded waits. Shared by the platform tests of every system.
 #pragma once
 
 #include "engine_process.h"
@@ -30,6 +30,14 @@ public:
             changed_.notify_all();
         };
     }
+    // The progress channel's bytes, which all come before the end too.
+    EngineProcess::ProgressHandler progress() {
+        return [this](std::string_view bytes) {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            EXPECT_FALSE(end_.has_value()) << "progress after the end";
+            progress_.append(bytes);
+        };
+    }
     EngineProcess::EndHandler end() {
         return [this](const ProcessEnd& end) {
             const std::lock_guard<std::mutex> lock(mutex_);
@@ -55,6 +63,10 @@ public:
         const std::lock_guard<std::mutex> lock(mutex_);
         return text_;
     }
+    std::string progressText() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return progress_;
+    }
     // The output's items, each ended by a zero byte.
     std::vector<std::string> items() {
         const std::string all = text();
@@ -68,6 +80,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::string text_;
+    std::string progress_;
     std::optional<ProcessEnd> end_;
 };
 
