@@ -66,6 +66,7 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${PUBLISHER}"
 !define MUI_UNICON "${__FILEDIR__}/../../gui/win32/tabweldgui.ico"
 !define MUI_ABORTWARNING
 !define MUI_FINISHPAGE_RUN "$INSTDIR\TABWELDGUI.exe"
+!define MUI_FINISHPAGE_RUN_TEXT "$(RunDialog)"
 !define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\README.txt"
 !define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED
 
@@ -81,6 +82,10 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${PUBLISHER}"
 ; Japanese first: the language of a Windows whose language is neither.
 !insertmacro MUI_LANGUAGE "Japanese"
 !insertmacro MUI_LANGUAGE "English"
+LangString RunDialog ${LANG_JAPANESE} "TABWELDGUI を起動する(&R)"
+LangString RunDialog ${LANG_ENGLISH} "&Start TABWELDGUI"
+LangString ProgramRunning ${LANG_JAPANESE} "$R9 が実行中のため削除できません。終了してから「再試行」を押してください。"
+LangString ProgramRunning ${LANG_ENGLISH} "$R9 is running and cannot be removed. Close it, then choose Retry."
 
 Function .onInit
   ; A folder given by /D= wins over the mode's default folder.
@@ -91,8 +96,30 @@ Function .onInit
   ${EndIf}
 FunctionEnd
 
+; A running program cannot be deleted, and would be left behind with its
+; folder: while TABWELDGUI.exe or TABWELD.exe cannot be opened for writing,
+; the uninstaller asks for it to be closed (Retry) or ends before removing
+; anything (Cancel; silent, it ends at once, with exit status 2).
+!macro UN_CLOSED_OR_QUIT PROGRAM
+  StrCpy $R9 "${PROGRAM}"
+  ${DoWhile} ${FileExists} "$INSTDIR\${PROGRAM}"
+    ClearErrors
+    FileOpen $0 "$INSTDIR\${PROGRAM}" a
+    ${IfNot} ${Errors}
+      FileClose $0
+      ${Break}
+    ${EndIf}
+    ${If} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(ProgramRunning)" /SD IDCANCEL IDCANCEL`
+      SetErrorLevel 2
+      Quit
+    ${EndIf}
+  ${Loop}
+!macroend
+
 Function un.onInit
   !insertmacro MULTIUSER_UNINIT
+  !insertmacro UN_CLOSED_OR_QUIT "TABWELDGUI.exe"
+  !insertmacro UN_CLOSED_OR_QUIT "TABWELD.exe"
 FunctionEnd
 
 Section "TABWELD" SecMain
