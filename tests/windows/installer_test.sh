@@ -1,8 +1,8 @@
 #!/bin/sh
 # The Windows setup program under Wine, silent (/S), in a Wine prefix of its
-# own, once for all users and once for the current user alone. Each time:
-# the files land in the mode's folder (Program Files, or the user's own
-# Programs folder), the Start menu shortcuts and the uninstall key (in
+# own: for all users, for the current user alone, and for the current user
+# into a folder named by /D=. Each time: the files land in the mode's folder
+# (Program Files, the user's own Programs folder, or the one named), the Start menu shortcuts and the uninstall key (in
 # HKLM or HKCU, not the other) are in place with the product's version, the
 # installed TABWELD.exe joins the installed samples into the expected
 # output; then the uninstaller (/S) removes every file, shortcut, folder and
@@ -55,43 +55,49 @@ appdata=$(unix_path "$("$wine" cmd /c echo %APPDATA% | tr -d '\r')")
 localappdata=$(unix_path "$("$wine" cmd /c echo %LOCALAPPDATA% | tr -d '\r')")
 [ -d "$appdata" ] && [ -d "$localappdata" ] || fail "no AppData folders in the prefix"
 
-# mode | hive of its key | the other hive | the folder | the Start menu's Programs
-while IFS='|' read -r mode hive other folder programs <&3; do
-    "$wine" "$setup" /S "/$mode" >"$wine_work/setup.log" 2>&1 || fail "$mode: setup failed: $(cat "$wine_work/setup.log")"
+# mode | a folder given by /D= | hive of its key | the other hive | the folder | the Start menu's Programs
+while IFS='|' read -r mode chosen hive other folder programs <&3; do
+    label="$mode${chosen:+ into $chosen}"
+    if [ -n "$chosen" ]; then
+        set -- "/D=$chosen"
+    else
+        set --
+    fi
+    "$wine" "$setup" /S "/$mode" "$@" >"$wine_work/setup.log" 2>&1 || fail "$label: setup failed: $(cat "$wine_work/setup.log")"
     wine_idle
 
     # The uninstall key, where the mode puts it.
-    has_uninstall_key "$hive" || fail "$mode: no uninstall key in $hive"
+    has_uninstall_key "$hive" || fail "$label: no uninstall key in $hive"
     if has_uninstall_key "$other"; then
-        fail "$mode: an uninstall key in $other"
+        fail "$label: an uninstall key in $other"
     fi
     for expected in "DisplayName|TABWELD" "DisplayVersion|$version" "Publisher|TABWELD maintainers" \
                     "NoModify|0x1" "NoRepair|0x1"; do
         name=${expected%%|*}
         [ "$(uninstall_value "$hive" "$name")" = "${expected#*|}" ] ||
-            fail "$mode: $name is '$(uninstall_value "$hive" "$name")', not '${expected#*|}'"
+            fail "$label: $name is '$(uninstall_value "$hive" "$name")', not '${expected#*|}'"
     done
     location=$(uninstall_value "$hive" InstallLocation)
-    [ "$(unix_path "$location")" = "$folder" ] || fail "$mode: installed in $location, not $folder"
+    [ "$(unix_path "$location")" = "$folder" ] || fail "$label: installed in $location, not $folder"
     uninstall_value "$hive" UninstallString | grep -qF "\"$location\\uninstall.exe\" /$mode" ||
-        fail "$mode: UninstallString is $(uninstall_value "$hive" UninstallString)"
-    uninstall_value "$hive" DisplayIcon | grep -qF "$location\\TABWELDGUI.exe" || fail "$mode: no DisplayIcon"
-    [ "$(($(uninstall_value "$hive" EstimatedSize)))" -gt 0 ] || fail "$mode: no EstimatedSize"
+        fail "$label: UninstallString is $(uninstall_value "$hive" UninstallString)"
+    uninstall_value "$hive" DisplayIcon | grep -qF "$location\\TABWELDGUI.exe" || fail "$label: no DisplayIcon"
+    [ "$(($(uninstall_value "$hive" EstimatedSize)))" -gt 0 ] || fail "$label: no EstimatedSize"
 
     # Exactly the zip's files and the uninstaller.
     (cd "$folder" && find . -type f | sort) >"$wine_work/files"
     printf '%s\n' ./README.txt ./TABWELD.exe ./TABWELD.txt ./TABWELDGUI.exe ./samples/BASE.CSV \
         ./samples/MAST.CSV ./uninstall.exe | sort >"$wine_work/expected_files"
-    diff "$wine_work/expected_files" "$wine_work/files" >&2 || fail "$mode: the installed files differ"
+    diff "$wine_work/expected_files" "$wine_work/files" >&2 || fail "$label: the installed files differ"
 
     # The shortcuts: the dialog program, and cmd.exe kept open in the folder.
     menu="$programs/TABWELD"
     gui_link="$menu/TABWELDGUI.lnk"
     console_link="$menu/TABWELD コマンド プロンプト.lnk"
-    [ -f "$gui_link" ] && [ -f "$console_link" ] || fail "$mode: the Start menu shortcuts are missing: $(ls -R "$programs")"
-    strings -a -e l "$gui_link" | grep -qiF "$location\\TABWELDGUI.exe" || fail "$mode: the TABWELDGUI shortcut points elsewhere"
-    strings -a -e l "$console_link" | grep -qi 'cmd\.exe' || fail "$mode: the console shortcut does not start cmd.exe"
-    strings -a -e l "$console_link" | grep -qiF "/k cd /d \"$location\"" || fail "$mode: the console does not open in the folder"
+    [ -f "$gui_link" ] && [ -f "$console_link" ] || fail "$label: the Start menu shortcuts are missing: $(ls -R "$programs")"
+    strings -a -e l "$gui_link" | grep -qiF "$location\\TABWELDGUI.exe" || fail "$label: the TABWELDGUI shortcut points elsewhere"
+    strings -a -e l "$console_link" | grep -qi 'cmd\.exe' || fail "$label: the console shortcut does not start cmd.exe"
+    strings -a -e l "$console_link" | grep -qiF "/k cd /d \"$location\"" || fail "$label: the console does not open in the folder"
 
     # The installed engine on the installed samples; its output into the
     # samples folder, where it is the user's own file from then on.
@@ -100,26 +106,31 @@ while IFS='|' read -r mode hive other folder programs <&3; do
         [ "$join" = left ] && option="-L"
         # shellcheck disable=SC2086
         (cd "$folder/samples" && "$wine" ../TABWELD.exe BASE.CSV MAST.CSV "OUT_$join.CSV" "(1)(2)" "[B1,B2,M3,M4,B3]" $option \
-            >"$wine_work/console" 2>&1) || fail "$mode: the installed TABWELD.exe failed, $join: $(cat "$wine_work/console")"
+            >"$wine_work/console" 2>&1) || fail "$label: the installed TABWELD.exe failed, $join: $(cat "$wine_work/console")"
         cmp -s "$folder/samples/OUT_$join.CSV" "$here/../packaging/expected/$join.csv" ||
-            fail "$mode: the $join join of the samples is not the expected one"
+            fail "$label: the $join join of the samples is not the expected one"
     done
 
-    "$wine" "$folder/uninstall.exe" "/$mode" /S >"$wine_work/uninstall.log" 2>&1 ||
-        fail "$mode: the uninstaller failed: $(cat "$wine_work/uninstall.log")"
+    # The uninstaller as Windows starts it unattended: the command of the
+    # key's QuietUninstallString, the mode of the installation and /S.
+    quiet=$(uninstall_value "$hive" QuietUninstallString)
+    [ "$quiet" = "\"$location\\uninstall.exe\" /$mode /S" ] || fail "$label: QuietUninstallString is $quiet"
+    "$wine" "$location\uninstall.exe" "/$mode" /S >"$wine_work/uninstall.log" 2>&1 ||
+        fail "$label: the uninstaller failed: $(cat "$wine_work/uninstall.log")"
     wine_idle
 
     # Everything it installed is gone; the user's outputs and their folder stay.
     if has_uninstall_key "$hive"; then
-        fail "$mode: the uninstall key is left"
+        fail "$label: the uninstall key is left"
     fi
-    [ ! -e "$menu" ] || fail "$mode: the Start menu folder is left: $(ls "$menu")"
+    [ ! -e "$menu" ] || fail "$label: the Start menu folder is left: $(ls "$menu")"
     (cd "$folder" && find . | sort) >"$wine_work/left"
     printf '%s\n' . ./samples ./samples/OUT_inner.CSV ./samples/OUT_left.CSV >"$wine_work/expected_left"
-    diff "$wine_work/expected_left" "$wine_work/left" >&2 || fail "$mode: the uninstaller left or took the wrong files"
+    diff "$wine_work/expected_left" "$wine_work/left" >&2 || fail "$label: the uninstaller left or took the wrong files"
     rm -r "$folder"
 done 3<<EOF
-AllUsers|HKLM|HKCU|$drive_c/Program Files/TABWELD|$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs
-CurrentUser|HKCU|HKLM|$localappdata/Programs/TABWELD|$appdata/Microsoft/Windows/Start Menu/Programs
+AllUsers||HKLM|HKCU|$drive_c/Program Files/TABWELD|$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs
+CurrentUser||HKCU|HKLM|$localappdata/Programs/TABWELD|$appdata/Microsoft/Windows/Start Menu/Programs
+CurrentUser|C:\Tools\TABWELD|HKCU|HKLM|$drive_c/Tools/TABWELD|$appdata/Microsoft/Windows/Start Menu/Programs
 EOF
 echo "installer ok"
