@@ -7,14 +7,20 @@
 # installed TABWELD.exe joins the installed samples into the expected
 # output; then the uninstaller (/S) removes every file, shortcut, folder and
 # the key. A file of the user's own in the program's folder stays, and so
-# does the folder that holds it.
+# does the folder that holds it. While TABWELD.exe runs, the uninstaller
+# removes nothing and ends with status 2.
 #   installer_test.sh SETUP.exe VERSION
 set -eu
 setup=$(realpath "$1")
 version=$2
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/wine_env.sh"
-trap wine_finish EXIT
+writer=""
+finish() {
+    [ -z "$writer" ] || kill "$writer" 2>/dev/null || true
+    wine_finish
+}
+trap finish EXIT
 # No Mono or Gecko download offered, and no Linux menu entries made from
 # the Start menu shortcuts (winemenubuilder): nothing outside the prefix.
 export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
@@ -110,6 +116,43 @@ while IFS='|' read -r mode chosen hive other folder programs <&3; do
         cmp -s "$folder/samples/OUT_$join.CSV" "$here/../packaging/expected/$join.csv" ||
             fail "$label: the $join join of the samples is not the expected one"
     done
+
+    # While the installed TABWELD.exe runs, held reading its base file from
+    # a FIFO, the uninstaller removes nothing and ends with status 2. The
+    # writer opens the FIFO once the engine has (the open waits for the
+    # reader), says so, and gives the base file's text once the gate opens.
+    # The uninstaller runs in place (_?=, which takes the rest of the line
+    # unquoted: from a batch file, as a folder's blanks need) to be waited
+    # for and give its status.
+    mkfifo "$wine_work/base.fifo" "$wine_work/gate"
+    (cd "$wine_work" && "$wine" "$location\\TABWELD.exe" base.fifo "$location\\samples\\MAST.CSV" held.csv \
+        "(1)(2)" "[B1,B2,M3,M4,B3]" >"$wine_work/held.console" 2>&1) &
+    engine=$!
+    ( exec 4>"$wine_work/base.fifo"; : >"$wine_work/opened"; read -r _ <"$wine_work/gate"
+      cat "$here/../../examples/BASE.CSV" >&4 ) &
+    writer=$!
+    # Until the engine has opened its base file, within a generous bound.
+    waited=0
+    until [ -e "$wine_work/opened" ]; do
+        waited=$((waited + 1))
+        [ "$waited" -le 3000 ] || fail "$label: TABWELD.exe did not open its base file: $(cat "$wine_work/held.console")"
+        sleep 0.1
+    done
+    printf '@"%s\\uninstall.exe" /%s /S _?=%s\r\n' "$location" "$mode" "$location" >"$wine_work/in_place.bat"
+    status=0
+    (cd "$wine_work" && "$wine" cmd /c in_place.bat) >"$wine_work/uninstall.log" 2>&1 || status=$?
+    [ "$status" -eq 2 ] || fail "$label: the uninstaller ended with status $status while TABWELD.exe ran"
+    has_uninstall_key "$hive" || fail "$label: the uninstaller took the key while TABWELD.exe ran"
+    [ -f "$gui_link" ] || fail "$label: the uninstaller took the shortcuts while TABWELD.exe ran"
+    (cd "$folder" && find . -type f | grep -v '/OUT_' | sort) >"$wine_work/files"
+    diff "$wine_work/expected_files" "$wine_work/files" >&2 || fail "$label: the uninstaller took files while TABWELD.exe ran"
+    echo go >"$wine_work/gate"
+    wait "$writer"
+    writer=""
+    wait "$engine" || fail "$label: the held TABWELD.exe failed: $(cat "$wine_work/held.console")"
+    cmp -s "$wine_work/held.csv" "$here/../packaging/expected/inner.csv" ||
+        fail "$label: the held TABWELD.exe did not write the expected join"
+    rm "$wine_work/base.fifo" "$wine_work/gate" "$wine_work/opened" "$wine_work/held.csv" "$wine_work/in_place.bat"
 
     # The uninstaller as Windows starts it unattended: the command of the
     # key's QuietUninstallString, the mode of the installation and /S.
