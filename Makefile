@@ -20,18 +20,18 @@ WINDOWS_ENGINE = $(CURDIR)/$(WINDOWS_DIR)/engine/TABWELD.exe
 WINDOWS_GUI = $(CURDIR)/$(WINDOWS_DIR)/gui/win32/TABWELDGUI.exe
 WINDOWS_TESTS = $(CURDIR)/$(WINDOWS_DIR)/tests/win32/tabweld_win32_tests.exe
 
-.PHONY: deps build engine windows windows-tests windows-package demo test asan-test fuzz bench clean
+.PHONY: deps build engine windows windows-tests windows-package windows-installer package demo test asan-test fuzz bench clean
 
 deps:
 	./scripts/install-deps.sh
 
 # Everything, with the Windows programs beside it: the engine's end-to-end
 # tests and the dialog's tests run under Wine as part of the tests.
-build: deps windows-tests
+build: deps windows-tests windows-installer
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release \
 	  -DTABWELD_BUILD_GUI=ON -DBUILD_TESTING=ON -DTABWELD_BUILD_BENCHMARKS=ON \
 	  -DTABWELD_WINDOWS_ENGINE=$(WINDOWS_ENGINE) -DTABWELD_WINDOWS_GUI=$(WINDOWS_GUI) \
-	  -DTABWELD_WINDOWS_TESTS=$(WINDOWS_TESTS)
+	  -DTABWELD_WINDOWS_TESTS=$(WINDOWS_TESTS) -DTABWELD_WINDOWS_INSTALLER=$(WINDOWS_INSTALLER)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 windows: deps
@@ -46,6 +46,23 @@ windows-tests: windows
 # README in Japanese and English and the manual.
 windows-package: windows
 	./scripts/windows-package.sh $(WINDOWS_DIR)/TABWELD-windows-x64.zip $(WINDOWS_ENGINE) $(WINDOWS_GUI)
+
+# Packages for users, named with the product's one version (project() in
+# CMakeLists.txt). `make package`: the Debian package
+# $(BUILD_DIR)/tabweld_<version>_amd64.deb, made by CPack from the Release
+# programs, checked by lintian. `make windows-installer`: the Windows setup
+# program $(WINDOWS_DIR)/TABWELD-<version>-setup.exe, made by NSIS.
+VERSION := $(shell awk '/^project.TABWELD VERSION / { print $$3 }' CMakeLists.txt)
+WINDOWS_INSTALLER = $(CURDIR)/$(WINDOWS_DIR)/TABWELD-$(VERSION)-setup.exe
+
+package: deps
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DTABWELD_BUILD_GUI=ON
+	cmake --build $(BUILD_DIR) --target TABWELD TABWELDGUI -j $(JOBS)
+	cd $(BUILD_DIR) && cpack
+	lintian --fail-on error $(BUILD_DIR)/tabweld_$(VERSION)_amd64.deb
+
+windows-installer: windows
+	cmake --build $(WINDOWS_DIR) --target windows_installer
 
 # The engine alone: a compiler, CMake and xxHash.
 engine:

@@ -7,14 +7,18 @@
 # CMake, xxHash, iconv). Without it: everything the tests, the dialog
 # program, the benchmarks, the fuzz targets and the Windows programs
 # (MinGW-w64; Wine with an X server of its own to test them; zip for their
-# package) need. `make bench` names the peer tools it compares with as extra
+# package) and the packages for users need. `make bench` names the peer tools it compares with as extra
 # packages.
 set -eu
 
 ENGINE_PACKAGES="cmake make g++ libxxhash-dev libc-bin"
+# The packages for users and their tests: the Debian package's run-time
+# dependencies (dpkg-dev's dpkg-shlibdeps), its checks (lintian,
+# desktop-file-validate) and the Windows setup program (NSIS).
+PACKAGING_PACKAGES="dpkg-dev lintian desktop-file-utils nsis"
 ALL_PACKAGES="$ENGINE_PACKAGES libgtest-dev libgmock-dev libbenchmark-dev \
 qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic clang-14 libclang-rt-14-dev \
-g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 xvfb zip unzip"
+g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 xvfb zip unzip $PACKAGING_PACKAGES"
 
 if [ "${1:-}" = "--engine" ]; then
     shift
