@@ -3,9 +3,11 @@
 #include "main_dialog.h"
 
 #include "centered_window.h"
+#include "dialog_texts.h"
 #include "growing_layout.h"
 #include "radio_captions.h"
 #include "resource.h"
+#include "wide_text.h"
 #include "win32_dialog_view.h"
 
 #include <string>
@@ -113,6 +115,8 @@ INT_PTR MainDialog::onInitDialog() {
         const std::wstring about = loadString(instance_, IDS_ABOUTBOX);
         if (!about.empty()) {
             AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+            AppendMenuW(menu, MF_STRING, IDM_PREVIEW,
+                        wideText(dialogText(DialogText::PreviewItem)).c_str());
             AppendMenuW(menu, MF_STRING, IDM_ABOUTBOX, about.c_str());
         }
     }
@@ -137,6 +141,10 @@ INT_PTR MainDialog::onInitDialog() {
 
 INT_PTR MainDialog::onSysCommand(WPARAM command) {
     // Windows uses the low four bits itself: 0x0010 to 0x001F all open it.
+    if ((command & 0xFFF0) == IDM_PREVIEW && view_) {
+        view_->controller().preview().OnPreviewCommand();
+        return TRUE;
+    }
     if ((command & 0xFFF0) != IDM_ABOUTBOX || !view_) return FALSE;  // move, size, close, ...
     view_->controller().OnSysCommand(static_cast<int>(command));
     return TRUE;
