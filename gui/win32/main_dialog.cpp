@@ -110,13 +110,15 @@ INT_PTR MainDialog::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 INT_PTR MainDialog::onInitDialog() {
-    // The About item goes last on the system menu, after a separator.
+    // The preview's item and the About item go last on the system menu,
+    // each after a separator.
     if (HMENU menu = GetSystemMenu(window_, FALSE)) {
         const std::wstring about = loadString(instance_, IDS_ABOUTBOX);
         if (!about.empty()) {
             AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
             AppendMenuW(menu, MF_STRING, IDM_PREVIEW,
                         wideText(dialogText(DialogText::PreviewItem)).c_str());
+            AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
             AppendMenuW(menu, MF_STRING, IDM_ABOUTBOX, about.c_str());
         }
     }

@@ -18,8 +18,8 @@
 // The About item of the system menu; Windows keeps the low four bits of a
 // system command for itself, so 0x0010 to 0x001F all mean this command.
 #define IDM_ABOUTBOX 0x0010
-// The preview's item of the system menu (0x0020 to 0x002F).
-#define IDM_PREVIEW 0x0020
+// The preview's item of the system menu (0x0030 to 0x003F).
+#define IDM_PREVIEW 0x0030
 
 #define IDC_BASE_PATH 1000
 #define IDC_MASTER_PATH 1001

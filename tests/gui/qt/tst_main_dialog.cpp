@@ -403,7 +403,9 @@ void MainDialogTest::aboutItemInContextMenuOpensAboutBox() {
     DialogDriver d;
     std::unique_ptr<QMenu> menu(d.dialog->createContextMenu());
     const QList<QAction*> actions = menu->actions();
-    QCOMPARE(actions.size(), 1);
+    // The preview's item, then the About item.
+    QCOMPARE(actions.size(), 2);
+    QCOMPARE(actions.first()->text(), QStringLiteral("出力プレビュー(&P)..."));
     QCOMPARE(actions.last()->text(), QStringLiteral("バージョン情報 TABWELDGUI(&A)..."));
 
     d.dialog->show();
