@@ -52,8 +52,10 @@ void PreviewWindow::openPreview() {
     ShowWindow(window_, IsWindowVisible(window_) ? SW_SHOWNA : SW_SHOWNOACTIVATE);
 }
 
-// As wide as the main dialog, below it where the screen has room, else
-// over its lower part.
+// At its template's height and as wide as the main dialog: below the main
+// dialog where the work area has the room; else beside it, right or left,
+// as tall as it; else over its lower part. Never cut short, never off the
+// work area.
 void PreviewWindow::place() const {
     RECT frame{};
     GetWindowRect(owner_, &frame);
@@ -63,14 +65,24 @@ void PreviewWindow::place() const {
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(MonitorFromWindow(owner_, MONITOR_DEFAULTTONEAREST), &monitor);
     const RECT room = monitor.rcWork;
-    int height = own.bottom - own.top;
+    const int roomWidth = room.right - room.left;
+    const int roomHeight = room.bottom - room.top;
+    int width = std::min<int>(frame.right - frame.left, roomWidth);
+    int height = std::min<int>(own.bottom - own.top, roomHeight);
+    int left = frame.left;
     int top = frame.bottom;
-    if (room.bottom - frame.bottom >= height / 2)
-        height = std::min<int>(height, room.bottom - frame.bottom);
-    else
-        top = std::max<int>(room.top, room.bottom - height);
-    SetWindowPos(window_, nullptr, frame.left, top, frame.right - frame.left, height,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    if (room.bottom - frame.bottom >= height) {
+        // below
+    } else if (room.right - frame.right >= width || frame.left - room.left >= width) {
+        height = std::min<int>(std::max<int>(height, frame.bottom - frame.top), roomHeight);
+        left = room.right - frame.right >= width ? frame.right : frame.left - width;
+        top = frame.top;
+    } else {
+        top = std::min<int>(frame.bottom, room.bottom) - height;
+    }
+    left = std::clamp<int>(left, room.left, room.right - width);
+    top = std::clamp<int>(top, room.top, room.bottom - height);
+    SetWindowPos(window_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void PreviewWindow::showPreview(const PreviewShown& shown) {

@@ -16,18 +16,6 @@
 namespace tabweld::gui::win32::testing {
 namespace {
 
-// A folder of the Linux side, named by an environment variable, as Wine
-// shows it (drive Z: is the root).
-std::wstring linuxFolder(const char* variable) {
-    const char* value = std::getenv(variable);
-    if (!value || !*value) return {};
-    std::wstring folder = L"Z:" + wideText(value);
-    for (wchar_t& c : folder) {
-        if (c == L'/') c = L'\\';
-    }
-    return folder;
-}
-
 class EngineRunTest : public MainDialogTest {
 protected:
     void SetUp() override {
@@ -36,20 +24,6 @@ protected:
         joins = linuxFolder("TABWELD_SAMPLE_JOINS");
         ASSERT_FALSE(examples.empty() || joins.empty())
             << "TABWELD_EXAMPLES and TABWELD_SAMPLE_JOINS name the Linux side's folders (ctest sets them)";
-    }
-
-    // The sample join: key base column 1 with master column 2; output items
-    // B1, B2, M3, M4, B3.
-    void chooseSampleJoin() {
-        select(IDC_BASE_COLUMNS, {0});
-        select(IDC_MASTER_COLUMNS, {1});
-        click(IDC_KEY_SET);
-        select(IDC_BASE_COLUMNS, {0, 1});
-        click(IDC_BASE_TO_OUTPUT);
-        select(IDC_MASTER_COLUMNS, {2, 3});
-        click(IDC_MASTER_TO_OUTPUT);
-        select(IDC_BASE_COLUMNS, {2});
-        click(IDC_BASE_TO_OUTPUT);
     }
 
     // Clicks "実行" and waits until the run's output has been shown; the
