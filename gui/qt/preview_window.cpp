@@ -1,6 +1,7 @@
 // PreviewWindow: the preview's state line, hint, table and button in Qt.
 #include "preview_window.h"
 
+#include "dialog_template.h"
 #include "dialog_texts.h"
 #include "qt_texts.h"
 
@@ -23,6 +24,9 @@ PreviewWindow::PreviewWindow(QWidget* owner)
       hint_(new QLabel(this)),
       table_(new QTableWidget(this)),
       button_(new QPushButton(this)) {
+    // The main dialog's font, as the Windows window has its template's:
+    // a window of its own does not take it from its owner.
+    setFont(dialogFont());
     setWindowTitle(qtText(DialogText::PreviewCaption));
     setObjectName("previewWindow");
     status_->setObjectName("previewStatus");
