@@ -28,7 +28,7 @@ std::string cellText(std::string_view field) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
         if (text[i] == '\n' || text[i] == '\r')
-            shown += "\u21B5";
+            shown += "\u2193";
         else
             shown += text[i];
     }

@@ -32,7 +32,8 @@ std::vector<std::string> previewHeadings(const std::vector<ColumnEntry>& outputC
 // fields than `columns` keeps the rest, commas and all, in its last cell,
 // and one with fewer leaves the cells after its last field empty. Bytes
 // after the last CR LF are no whole record and are left out. A line break
-// inside a field shows as "↵".
+// inside a field shows as "↓", a mark the Japanese fonts of both
+// systems have.
 std::vector<std::vector<std::string>> previewRows(std::string_view output, std::size_t columns);
 
 }  // namespace tabweld::gui

@@ -87,29 +87,60 @@ void PreviewWindow::show(const PreviewShown& shown) {
     table_->resizeColumnsToContents();
 }
 
+namespace {
+
+// The least height (frame included) the window takes below or above the
+// main dialog: room for the state line, the hint and a few rows.
+constexpr int shortestHeight = 240;
+
+}  // namespace
+
 void PreviewWindow::open() {
     if (!placed_) {
         placed_ = true;
-        // As wide as the main dialog, below it where the screen has room
-        // (the main dialog stays fully visible), else over its lower part.
-        const QWidget* owner = parentWidget();
-        const QRect frame = owner->frameGeometry();
-        const int titleBar = frame.height() - owner->height();
-        int height = 320;
-        QPoint at(frame.left(), frame.bottom() + 1);
-        if (const QScreen* screen = owner->screen()) {
-            const QRect room = screen->availableGeometry();
-            const int below = room.bottom() - frame.bottom() - titleBar;
-            if (below >= 160)
-                height = std::min(height, below);
-            else
-                at.setY(std::max(room.top(), room.bottom() - height - titleBar));
-        }
-        resize(frame.width(), height);
-        move(at);
+        place();
     }
     QWidget::show();
     raise();
+}
+
+// As wide as the main dialog, below it at its first height where the screen
+// has the room, or a little shorter; else above it so; else beside it, right
+// or left, as tall as it; else at the foot of the screen, over the dialog's
+// lower edge (not every window manager keeps it above the dialog, so
+// overlapping is the last resort). Never off the screen.
+void PreviewWindow::place() {
+    const QWidget* owner = parentWidget();
+    const QRect frame = owner->frameGeometry();
+    const int titleBar = frame.height() - owner->height();
+    const QScreen* screen = owner->screen();
+    if (!screen) {
+        resize(frame.width(), height());
+        move(frame.left(), frame.bottom() + 1);
+        return;
+    }
+    const QRect room = screen->availableGeometry();
+    // Sizes of the frame, as the window system places frames.
+    int width = std::min(frame.width(), room.width());
+    int frameHeight = std::min(height() + titleBar, room.height());
+    QPoint at(frame.left(), frame.bottom() + 1);
+    const int below = room.bottom() - frame.bottom();
+    const int above = frame.top() - room.top();
+    if (below >= std::min(frameHeight, shortestHeight)) {
+        frameHeight = std::min(frameHeight, below);
+    } else if (above >= std::min(frameHeight, shortestHeight)) {
+        frameHeight = std::min(frameHeight, above);
+        at.setY(frame.top() - frameHeight);
+    } else if (room.right() - frame.right() >= width || frame.left() - room.left() >= width) {
+        frameHeight = std::min(std::max(frameHeight, frame.height()), room.height());
+        at = QPoint(room.right() - frame.right() >= width ? frame.right() + 1 : frame.left() - width, frame.top());
+    } else {
+        at.setY(room.bottom() + 1 - frameHeight);
+    }
+    at.setX(std::clamp(at.x(), room.left(), room.right() + 1 - width));
+    at.setY(std::clamp(at.y(), room.top(), room.bottom() + 1 - frameHeight));
+    resize(width - (frame.width() - owner->width()), frameHeight - titleBar);
+    move(at);
 }
 
 void PreviewWindow::closeEvent(QCloseEvent* event) {

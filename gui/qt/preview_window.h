@@ -38,6 +38,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void place();
+
     QLabel* status_;
     QLabel* hint_;
     QTableWidget* table_;

@@ -53,9 +53,10 @@ void PreviewWindow::openPreview() {
 }
 
 // At its template's height and as wide as the main dialog: below the main
-// dialog where the work area has the room; else beside it, right or left,
-// as tall as it; else over its lower part. Never cut short, never off the
-// work area.
+// dialog where the work area has the room; else above it; else beside it,
+// right or left, as tall as it; else at the foot of the work area, over the
+// dialog's lower edge (an owned window stays above its owner). Never cut
+// short, never off the work area. It takes the dialog's icons.
 void PreviewWindow::place() const {
     RECT frame{};
     GetWindowRect(owner_, &frame);
@@ -73,16 +74,21 @@ void PreviewWindow::place() const {
     int top = frame.bottom;
     if (room.bottom - frame.bottom >= height) {
         // below
+    } else if (frame.top - room.top >= height) {
+        top = frame.top - height;
     } else if (room.right - frame.right >= width || frame.left - room.left >= width) {
         height = std::min<int>(std::max<int>(height, frame.bottom - frame.top), roomHeight);
         left = room.right - frame.right >= width ? frame.right : frame.left - width;
         top = frame.top;
     } else {
-        top = std::min<int>(frame.bottom, room.bottom) - height;
+        // At the foot of the work area, over as little of the dialog as can be.
+        top = room.bottom - height;
     }
     left = std::clamp<int>(left, room.left, room.right - width);
     top = std::clamp<int>(top, room.top, room.bottom - height);
     SetWindowPos(window_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    for (WPARAM size : {ICON_BIG, ICON_SMALL})
+        SendMessageW(window_, WM_SETICON, size, SendMessageW(owner_, WM_GETICON, size, 0));
 }
 
 void PreviewWindow::showPreview(const PreviewShown& shown) {
@@ -121,9 +127,19 @@ void PreviewWindow::showPreview(const PreviewShown& shown) {
                          reinterpret_cast<LPARAM>(&item));
         }
     }
-    // Each column as wide as its widest text or its heading.
-    for (std::size_t i = 0; i < shown.table.headings.size(); ++i)
-        ListView_SetColumnWidth(table, static_cast<int>(i), LVSCW_AUTOSIZE_USEHEADER);
+    // Each column as wide as its widest text or its whole heading. The
+    // header insets its texts by three edges on each side, which not every
+    // list view counts in when it sizes a column to its heading.
+    const int headingMargin = 2 * 3 * GetSystemMetrics(SM_CXEDGE) + 2;
+    for (std::size_t i = 0; i < shown.table.headings.size(); ++i) {
+        const int column = static_cast<int>(i);
+        ListView_SetColumnWidth(table, column, LVSCW_AUTOSIZE_USEHEADER);
+        const std::wstring heading = wideText(shown.table.headings[i]);
+        const int headingWidth =
+            static_cast<int>(SendMessageW(table, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(heading.c_str()))) +
+            headingMargin;
+        if (ListView_GetColumnWidth(table, column) < headingWidth) ListView_SetColumnWidth(table, column, headingWidth);
+    }
     SendMessageW(table, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(table, nullptr, TRUE);
 }
@@ -222,6 +238,12 @@ INT_PTR CALLBACK PreviewWindow::procedure(HWND window, UINT message, WPARAM wPar
         InvalidateRect(window, nullptr, TRUE);
         return TRUE;
     }
+    case WM_CTLCOLORSTATIC:
+        // The hint stands out from the counts above it.
+        if (reinterpret_cast<HWND>(lParam) != GetDlgItem(window, IDC_PREVIEW_HINT)) return FALSE;
+        SetTextColor(reinterpret_cast<HDC>(wParam), RGB(0xB0, 0x30, 0x00));
+        SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));
+        return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
     case WM_COMMAND:
         if (LOWORD(wParam) == IDC_PREVIEW_BUTTON && HIWORD(wParam) == BN_CLICKED) {
             if (self->running_)

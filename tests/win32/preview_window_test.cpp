@@ -100,11 +100,13 @@ TEST_F(PreviewWindowTest, SamplesPreviewFollowsTheKeysAndTheOption) {
     IntersectRect(&inside, &at, &monitor.rcWork);
     EXPECT_EQ(inside, at) << "the preview window reaches off the work area";
     EXPECT_GE(clientSize(preview()).cy, dialogUnits(preview(), 0, 0, 387, 150).bottom);
+    // The header insets a heading's text by three edges on each side.
+    const int inset = 2 * 3 * GetSystemMetrics(SM_CXEDGE);
     for (std::size_t c = 0; c < expectedHeadings.size(); ++c) {
         const int width = static_cast<int>(SendMessageW(table(), LVM_GETCOLUMNWIDTH, c, 0));
         const int text = static_cast<int>(
             SendMessageW(table(), LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(expectedHeadings[c].c_str())));
-        EXPECT_GT(width, text) << utf8Text(expectedHeadings[c]);
+        EXPECT_GE(width, text + inset) << utf8Text(expectedHeadings[c]);
     }
 
     // Key 1 moved to the base's names: no code matches a name.

@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         RowsCase{"QuotedComma", "\"x,y\",z\r\n", 2, Rows{{"\"x,y\"", "z"}}},
         RowsCase{"EmptyFields", "a,,\r\n,\r\n", 3, Rows{{"a", "", ""}, {"", "", ""}}},
         RowsCase{"MoreFieldsThanColumns", "a,b,c\r\n", 2, Rows{{"a", "b,c"}}},
-        RowsCase{"LineBreakInField", "a\nb,c\r\n", 2, Rows{{"a\u21B5b", "c"}}},
+        RowsCase{"LineBreakInField", "a\nb,c\r\n", 2, Rows{{"a\u2193b", "c"}}},
         RowsCase{"Cp932", "\x83\x79\x83\x93,1\r\n", 2, Rows{{"ペン", "1"}}},
         RowsCase{"UnfinishedRecordLeftOut", "a,b\r\nc,d", 2, Rows{{"a", "b"}}},
         RowsCase{"NoOutput", "", 2, Rows{}}),

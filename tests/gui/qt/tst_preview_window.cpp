@@ -159,7 +159,7 @@ void PreviewWindowTest::runningPreviewIsStoppedAndMadeAgain() {
     QCOMPARE(headings(window->table()), (QStringList{"B1 code", "B2 name"}));
     QCOMPARE(window->table()->rowCount(), 2);
     // A line break inside a field shows as a mark in its one-line cell.
-    QCOMPARE(rowTexts(window->table(), 1), (QStringList{"A01", "\"pen\u21B5red\""}));
+    QCOMPARE(rowTexts(window->table(), 1), (QStringList{"A01", "\"pen\u2193red\""}));
 }
 
 // Closed by the user, the window stays closed through changes; the
