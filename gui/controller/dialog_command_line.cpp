@@ -10,6 +10,8 @@ void DialogController::composeCommandLine() {
     composedShown_ = shownCommandLine(state_.engineName, state_);
     composedForClipboard_ = clipboardCommandLine(state_.engineName, state_);
     view_.setCommandLine(composedShown_);
+    // Every change the command line follows, the preview follows too.
+    preview_.update();
 }
 
 }  // namespace tabweld::gui

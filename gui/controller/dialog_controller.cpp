@@ -47,11 +47,14 @@ void DialogController::OnOkCommand() {}
 
 // While the engine runs the dialog stays open until its output is shown.
 void DialogController::OnCancelCommand() {
-    if (!run_) view_.closeDialog();
+    if (run_) return;
+    preview_.close();
+    view_.closeDialog();
 }
 
 void DialogController::OnEndSession() {
     endRequested_ = true;
+    preview_.close();
     if (!run_) {
         view_.closeDialog();
         return;

@@ -7,6 +7,7 @@
 // implements; the front end forwards its controls' events here.
 #pragma once
 
+#include "dialog_preview.h"
 #include "dialog_state.h"
 #include "dialog_texts.h"
 #include "dialog_view.h"
@@ -48,6 +49,9 @@ public:
     // sets one of its own).
     using RunClock = std::function<std::chrono::steady_clock::time_point()>;
     void setRunClock(RunClock clock) { clock_ = std::move(clock); }
+    // The preview of the first output records (dialog_preview.h); the front
+    // end gives it its window and forwards the window's events to it.
+    DialogPreview& preview() { return preview_; }
 
     // Shell. OnInitDialog runs once, after the front end has built the
     // dialog's controls and before it shows them.
@@ -210,6 +214,10 @@ private:
 
     std::optional<Run> run_;
     bool endRequested_ = false;
+
+    // The preview follows the state: made again after every change, paused
+    // during a run, ended when the dialog closes.
+    DialogPreview preview_{state_};
 };
 
 }  // namespace tabweld::gui

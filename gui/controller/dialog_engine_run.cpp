@@ -25,6 +25,8 @@ void DialogController::OnRun() {
             MessageAnswer::No)
         return;
 
+    // The preview's engine gives way to the run and starts again after it.
+    preview_.suspend();
     composeCommandLine();
     run_.emplace();
     run_->outputBefore = fileStamp(state_.outputPath);
@@ -37,6 +39,7 @@ void DialogController::OnRun() {
         state_.engineOutput.clear();
         run_.reset();
         view_.setRunning(false);
+        preview_.resume();
         return;
     }
     run_->outcome.started = true;
@@ -59,6 +62,7 @@ void DialogController::OnStopRun() {
 }
 
 void DialogController::OnProgramEnding() {
+    preview_.close();
     if (!run_ || run_->finished) return;
     endRequested_ = true;
     if (view_.endEngineNow(timings_.graceMs))
@@ -109,7 +113,11 @@ void DialogController::finishRun() {
     if (!endRequested_) view_.showEngineOutput(text, dialogText(DialogText::MainCaption));
     run_.reset();
     view_.setRunning(false);
-    if (endRequested_) view_.closeDialog();
+    if (endRequested_) {
+        view_.closeDialog();
+        return;
+    }
+    preview_.resume();
 }
 
 }  // namespace tabweld::gui

@@ -113,6 +113,19 @@ constexpr std::array texts = {
 
     std::pair{T::Copied, "クリップボードにコピーしました。"},
     std::pair{T::ClearQuestion, "クリアします。よろしいですか？"},
+
+    std::pair{T::PreviewCaption, "出力プレビュー"},
+    std::pair{T::PreviewItem, "出力プレビュー(&P)..."},
+    std::pair{T::PreviewIncomplete,
+              "ベースファイル、マスタファイル、結合キー、出力項目がそろうと、先頭の出力データをここに表示します。"},
+    std::pair{T::PreviewRunning, "先頭の出力データを作成しています..."},
+    std::pair{T::PreviewCounts, "ベースファイルの先頭 %1 件から、出力 %2 件"},
+    std::pair{T::PreviewNoMatch,
+              "キーが一致するデータがありません。結合キーの組み合わせが正しいか確かめてください。"},
+    std::pair{T::PreviewStopped, "プレビューを中止しました。"},
+    std::pair{T::PreviewNoScratch, "一時ファイルを作成できません。"},
+    std::pair{T::PreviewStop, "中止"},
+    std::pair{T::PreviewRefresh, "更新"},
 };
 
 }  // namespace

@@ -93,6 +93,17 @@ enum class DialogText {
     // Messages of the option, clipboard and clear
     Copied,
     ClearQuestion,
+    // The preview of the first output records
+    PreviewCaption,     // title of the preview window
+    PreviewItem,        // the preview's item of the dialog's menu
+    PreviewIncomplete,  // no preview until the command line is complete
+    PreviewRunning,     // the engine joins the head of the base file
+    PreviewCounts,      // %1 base records read, %2 output records written
+    PreviewNoMatch,     // an inner join wrote none: the keys may not match
+    PreviewStopped,     // the user stopped the preview
+    PreviewNoScratch,   // no scratch file could be written
+    PreviewStop,        // the button that stops a preview
+    PreviewRefresh,     // the button that does it again
 };
 
 // The text as UTF-8, as kept in the table.

@@ -52,6 +52,7 @@ CTABWELDGUIDlg::CTABWELDGUIDlg(PromptService& prompts, FolderStore& folders,
       prompts_(prompts),
       controller_(*this, folders, programBytes(programPath)),
       runHost_(this, controller_),
+      previewHost_(this, controller_.preview()),
       m_hIcon(applicationIcon()) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
@@ -152,6 +153,8 @@ void CTABWELDGUIDlg::connectControls() {
 
 QMenu* CTABWELDGUIDlg::createContextMenu() {
     auto* menu = new QMenu(this);
+    QAction* preview = menu->addAction(qtText(DialogText::PreviewItem));
+    connect(preview, &QAction::triggered, this, [this] { controller_.preview().OnPreviewCommand(); });
     QAction* about = menu->addAction(qtText(DialogText::AboutItem));
     connect(about, &QAction::triggered, this, [this] { controller_.OnSysCommand(IDM_ABOUTBOX); });
     return menu;

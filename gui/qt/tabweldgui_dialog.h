@@ -7,6 +7,7 @@
 #include "dialog_controller.h"
 #include "dialog_view.h"
 #include "engine_run_host.h"
+#include "preview_host.h"
 
 #include <QDialog>
 #include <QIcon>
@@ -44,6 +45,8 @@ public:
     QWidget* control(int id) const;
     // The progress window of a lasting run while it is shown, else nullptr.
     QWidget* progressWindow() const;
+    // The preview's window (shown once the command is complete).
+    PreviewWindow* previewWindow() const { return previewHost_.window(); }
 
     // The items of the dialog's context menu (the About item).
     QMenu* createContextMenu();
@@ -104,6 +107,7 @@ private:
     PromptService& prompts_;
     DialogController controller_;
     EngineRunHost runHost_;
+    PreviewHost previewHost_;
     std::map<int, QWidget*> controls_;
     // True while the controller sets a path box's text: not a user's edit.
     bool settingPath_ = false;

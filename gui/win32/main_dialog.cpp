@@ -3,9 +3,11 @@
 #include "main_dialog.h"
 
 #include "centered_window.h"
+#include "dialog_texts.h"
 #include "growing_layout.h"
 #include "radio_captions.h"
 #include "resource.h"
+#include "wide_text.h"
 #include "win32_dialog_view.h"
 
 #include <string>
@@ -108,10 +110,14 @@ INT_PTR MainDialog::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 INT_PTR MainDialog::onInitDialog() {
-    // The About item goes last on the system menu, after a separator.
+    // The preview's item and the About item go last on the system menu,
+    // each after a separator.
     if (HMENU menu = GetSystemMenu(window_, FALSE)) {
         const std::wstring about = loadString(instance_, IDS_ABOUTBOX);
         if (!about.empty()) {
+            AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+            AppendMenuW(menu, MF_STRING, IDM_PREVIEW,
+                        wideText(dialogText(DialogText::PreviewItem)).c_str());
             AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
             AppendMenuW(menu, MF_STRING, IDM_ABOUTBOX, about.c_str());
         }
@@ -137,6 +143,10 @@ INT_PTR MainDialog::onInitDialog() {
 
 INT_PTR MainDialog::onSysCommand(WPARAM command) {
     // Windows uses the low four bits itself: 0x0010 to 0x001F all open it.
+    if ((command & 0xFFF0) == IDM_PREVIEW && view_) {
+        view_->controller().preview().OnPreviewCommand();
+        return TRUE;
+    }
     if ((command & 0xFFF0) != IDM_ABOUTBOX || !view_) return FALSE;  // move, size, close, ...
     view_->controller().OnSysCommand(static_cast<int>(command));
     return TRUE;

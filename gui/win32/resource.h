@@ -12,10 +12,14 @@
 // texts table when they open.
 #define IDD_ENGINE_OUTPUT 103
 #define IDD_RUN_PROGRESS 104
+// The preview of the first output records, a window of its own.
+#define IDD_PREVIEW 105
 #define IDI_MAIN 128
 // The About item of the system menu; Windows keeps the low four bits of a
 // system command for itself, so 0x0010 to 0x001F all mean this command.
 #define IDM_ABOUTBOX 0x0010
+// The preview's item of the system menu (0x0030 to 0x003F).
+#define IDM_PREVIEW 0x0030
 
 #define IDC_BASE_PATH 1000
 #define IDC_MASTER_PATH 1001
@@ -53,6 +57,12 @@
 #define IDC_RUN_PHASE 1103
 #define IDC_RUN_BAR 1104
 #define IDC_RUN_REMAINING 1105
+
+// The preview window: its state line, hint, button and table.
+#define IDC_PREVIEW_STATUS 1110
+#define IDC_PREVIEW_HINT 1111
+#define IDC_PREVIEW_BUTTON 1112
+#define IDC_PREVIEW_TABLE 1113
 
 // Group boxes, the About box's texts and icon: controls nobody looks up.
 #ifndef IDC_STATIC

@@ -101,7 +101,8 @@ Win32DialogView::Win32DialogView(HWND dialog, DialogPrompts& prompts, FolderStor
              std::make_unique<VirtualListView>(GetDlgItem(dialog, IDC_MASTER_COLUMNS), titlesOf(columnListTitles)),
              std::make_unique<VirtualListView>(GetDlgItem(dialog, IDC_OUTPUT_COLUMNS), titlesOf(outputListTitles))},
       controller_(*this, folders, programPath),
-      runHost_(dialog, controller_) {
+      runHost_(dialog, controller_),
+      preview_(dialog, controller_.preview()) {
     // No limit below Windows' own on the length of a path or a command line.
     for (int id : pathEditIds) SendDlgItemMessageW(dialog_, id, EM_SETLIMITTEXT, 0, 0);
     SendDlgItemMessageW(dialog_, IDC_COMMAND_LINE, EM_SETLIMITTEXT, 0, 0);

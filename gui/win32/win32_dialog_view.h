@@ -10,6 +10,7 @@
 #include "dialog_prompts.h"
 #include "dialog_view.h"
 #include "engine_run_host.h"
+#include "preview_window.h"
 #include "virtual_list_view.h"
 
 #include <windows.h>
@@ -37,6 +38,8 @@ public:
     DialogController& controller() { return controller_; }
     // The progress window of a lasting run while it is shown, else nullptr.
     HWND progressWindow() const { return runHost_.progressWindow(); }
+    // The preview's window (hidden until the command is complete).
+    HWND previewWindow() const { return preview_.window(); }
 
     // The dialog's messages the view takes: the controls' commands and
     // notifications, dropped files, the run's messages and timers, the wait
@@ -88,6 +91,8 @@ private:
     std::array<std::unique_ptr<VirtualListView>, 3> lists_;
     DialogController controller_;
     EngineRunHost runHost_;
+    // The preview's window, engine and timer.
+    PreviewWindow preview_;
     // True while the view sets a path box's text: not a user's edit.
     bool settingPath_ = false;
 };

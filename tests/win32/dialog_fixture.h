@@ -1,8 +1,9 @@
 // What the Win32 dialog's tests share: the main dialog created from its
 // resource for each test, with scripted prompts, a folder store in memory
 // and this test program's own path (so that the engine beside it runs); the
-// program's own message delivery; small readers of window state; and the
-// ways a test works the dialog's controls by their IDs as a user would.
+// program's own message delivery; small readers of window state; the Linux
+// side's folders as Wine shows them; and the ways a test works the dialog's
+// controls by their IDs as a user would.
 #pragma once
 
 #include <windows.h>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "main_dialog.h"
+#include "resource.h"
 #include "memory_folder_store.h"
 #include "scratch_folder.h"
 #include "scripted_prompts.h"
@@ -109,6 +112,18 @@ inline bool deliverUntil(HWND dialog, const std::function<bool()>& done,
     }
 }
 
+// A folder of the Linux side, named by an environment variable, as Wine
+// shows it (drive Z: is the root); empty when the variable is not set.
+inline std::wstring linuxFolder(const char* variable) {
+    const char* value = std::getenv(variable);
+    if (!value || !*value) return {};
+    std::wstring folder = L"Z:" + wideText(value);
+    for (wchar_t& c : folder) {
+        if (c == L'/') c = L'\\';
+    }
+    return folder;
+}
+
 // A way a user closes a dialog, as a message to the dialog's window.
 struct CloseRoute {
     const char* name;
@@ -169,6 +184,20 @@ protected:
     }
     UINT rowState(int list, int row, UINT mask) const {
         return static_cast<UINT>(SendMessageW(control(list), LVM_GETITEMSTATE, static_cast<WPARAM>(row), mask));
+    }
+
+    // The sample join: key base column 1 with master column 2; output items
+    // B1, B2, M3, M4, B3.
+    void chooseSampleJoin() {
+        select(IDC_BASE_COLUMNS, {0});
+        select(IDC_MASTER_COLUMNS, {1});
+        click(IDC_KEY_SET);
+        select(IDC_BASE_COLUMNS, {0, 1});
+        click(IDC_BASE_TO_OUTPUT);
+        select(IDC_MASTER_COLUMNS, {2, 3});
+        click(IDC_MASTER_TO_OUTPUT);
+        select(IDC_BASE_COLUMNS, {2});
+        click(IDC_BASE_TO_OUTPUT);
     }
 
     // --- What the controls show ----------------------------------------

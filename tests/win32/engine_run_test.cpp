@@ -9,24 +9,11 @@
 
 #include "resource.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <thread>
 
 namespace tabweld::gui::win32::testing {
 namespace {
-
-// A folder of the Linux side, named by an environment variable, as Wine
-// shows it (drive Z: is the root).
-std::wstring linuxFolder(const char* variable) {
-    const char* value = std::getenv(variable);
-    if (!value || !*value) return {};
-    std::wstring folder = L"Z:" + wideText(value);
-    for (wchar_t& c : folder) {
-        if (c == L'/') c = L'\\';
-    }
-    return folder;
-}
 
 class EngineRunTest : public MainDialogTest {
 protected:
@@ -36,20 +23,6 @@ protected:
         joins = linuxFolder("TABWELD_SAMPLE_JOINS");
         ASSERT_FALSE(examples.empty() || joins.empty())
             << "TABWELD_EXAMPLES and TABWELD_SAMPLE_JOINS name the Linux side's folders (ctest sets them)";
-    }
-
-    // The sample join: key base column 1 with master column 2; output items
-    // B1, B2, M3, M4, B3.
-    void chooseSampleJoin() {
-        select(IDC_BASE_COLUMNS, {0});
-        select(IDC_MASTER_COLUMNS, {1});
-        click(IDC_KEY_SET);
-        select(IDC_BASE_COLUMNS, {0, 1});
-        click(IDC_BASE_TO_OUTPUT);
-        select(IDC_MASTER_COLUMNS, {2, 3});
-        click(IDC_MASTER_TO_OUTPUT);
-        select(IDC_BASE_COLUMNS, {2});
-        click(IDC_BASE_TO_OUTPUT);
     }
 
     // Clicks "実行" and waits until the run's output has been shown; the
@@ -125,39 +98,90 @@ TEST_F(EngineRunTest, MissingEngineIsReported) {
 
 // A named pipe that gives a header line and a record to every reader, then
 // nothing more while it lives: a base file the engine waits on for as
-// long as the test wants.
+// long as the test wants. The dialog opens the path too (to read its
+// header), so several readers come one after another: a few instances of
+// the pipe always wait for a reader, and each one taken is replaced at
+// once, so that no reader finds every instance busy and fails to open it.
 class StalledPipe {
 public:
     StalledPipe(std::wstring name, std::string data) : name_(std::move(name)), data_(std::move(data)) {
-        server_ = std::thread([this] {
-            while (!stopping_) {
-                HANDLE pipe = CreateNamedPipeW(name_.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT,
-                                               PIPE_UNLIMITED_INSTANCES, 65536, 65536, 0, nullptr);
-                if (pipe == INVALID_HANDLE_VALUE) return;
-                if (!ConnectNamedPipe(pipe, nullptr) && GetLastError() != ERROR_PIPE_CONNECTED) {
-                    CloseHandle(pipe);
-                    return;
-                }
-                DWORD written = 0;
-                if (!stopping_) WriteFile(pipe, data_.data(), static_cast<DWORD>(data_.size()), &written, nullptr);
-                pipes_.push_back(pipe);
-            }
-        });
+        stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        for (Waiting& w : waiting_) listen(w);
+        server_ = std::thread([this] { serve(); });
     }
     ~StalledPipe() {
-        stopping_ = true;
-        // A last client lets the server's wait for one end.
-        HANDLE client = CreateFileW(name_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        SetEvent(stop_);
         server_.join();
-        if (client != INVALID_HANDLE_VALUE) CloseHandle(client);
-        for (HANDLE pipe : pipes_) CloseHandle(pipe);
+        for (Waiting& w : waiting_) {
+            if (w.pipe != INVALID_HANDLE_VALUE) {
+                CancelIoEx(w.pipe, &w.overlapped);
+                CloseHandle(w.pipe);
+            }
+            if (w.overlapped.hEvent) CloseHandle(w.overlapped.hEvent);
+        }
+        for (HANDLE pipe : served_) CloseHandle(pipe);
+        CloseHandle(stop_);
     }
+    StalledPipe(const StalledPipe&) = delete;
+    StalledPipe& operator=(const StalledPipe&) = delete;
 
 private:
+    // One instance of the pipe waiting for its reader.
+    struct Waiting {
+        HANDLE pipe = INVALID_HANDLE_VALUE;
+        OVERLAPPED overlapped{};
+        bool connected = false;  // a reader came before the wait began
+    };
+
+    void listen(Waiting& w) {
+        if (!w.overlapped.hEvent) w.overlapped.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        ResetEvent(w.overlapped.hEvent);
+        w.pipe = CreateNamedPipeW(name_.c_str(), PIPE_ACCESS_OUTBOUND | FILE_FLAG_OVERLAPPED,
+                                  PIPE_TYPE_BYTE | PIPE_WAIT, PIPE_UNLIMITED_INSTANCES, 65536, 65536, 0, nullptr);
+        w.connected = false;
+        if (w.pipe == INVALID_HANDLE_VALUE) return;
+        if (!ConnectNamedPipe(w.pipe, &w.overlapped)) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_PIPE_CONNECTED) {
+                w.connected = true;
+                SetEvent(w.overlapped.hEvent);
+            } else if (error != ERROR_IO_PENDING) {
+                CloseHandle(w.pipe);
+                w.pipe = INVALID_HANDLE_VALUE;
+            }
+        }
+    }
+
+    // Gives each reader that connects the data, keeps its instance open
+    // (the reader then waits for more) and puts a new instance in its place.
+    void serve() {
+        for (;;) {
+            HANDLE events[kWaiting + 1];
+            events[0] = stop_;
+            for (size_t i = 0; i < kWaiting; ++i) events[i + 1] = waiting_[i].overlapped.hEvent;
+            const DWORD which = WaitForMultipleObjects(kWaiting + 1, events, FALSE, INFINITE);
+            if (which == WAIT_OBJECT_0 || which >= WAIT_OBJECT_0 + kWaiting + 1) return;
+            Waiting& w = waiting_[which - WAIT_OBJECT_0 - 1];
+            if (w.pipe == INVALID_HANDLE_VALUE) return;
+            OVERLAPPED write{};
+            write.hEvent = w.overlapped.hEvent;
+            ResetEvent(write.hEvent);
+            DWORD written = 0;
+            if (WriteFile(w.pipe, data_.data(), static_cast<DWORD>(data_.size()), nullptr, &write) ||
+                GetLastError() == ERROR_IO_PENDING)
+                GetOverlappedResult(w.pipe, &write, &written, TRUE);
+            served_.push_back(w.pipe);
+            w.pipe = INVALID_HANDLE_VALUE;
+            listen(w);
+        }
+    }
+
+    static constexpr size_t kWaiting = 4;
     std::wstring name_;
     std::string data_;
-    std::atomic<bool> stopping_{false};
-    std::vector<HANDLE> pipes_;
+    HANDLE stop_ = nullptr;
+    Waiting waiting_[kWaiting];
+    std::vector<HANDLE> served_;
     std::thread server_;
 };
 

@@ -316,8 +316,9 @@ void MainDialogTest::grownWindowGivesTheRoomToTheListsAndTheCommandLine() {
         // A grown list gives its room to the titles.
         if (auto* list = qobject_cast<ColumnListView*>(grown)) QCOMPARE(list->columnWidth(2), 280);
     }
+    // The dialog's own buttons: the preview's window is a child too.
     for (QPushButton* button : d.dialog->findChildren<QPushButton*>())
-        QCOMPARE(button->size(), original[button].size());
+        if (button->window() == d.dialog.get()) QCOMPARE(button->size(), original[button].size());
     const QRect exit = d.control(IDCANCEL)->geometry();
     QCOMPARE(exit.topLeft(), original[d.control(IDCANCEL)].topLeft() + QPoint(200, 120));
     QVERIFY(d.dialog->rect().contains(exit));
@@ -403,7 +404,9 @@ void MainDialogTest::aboutItemInContextMenuOpensAboutBox() {
     DialogDriver d;
     std::unique_ptr<QMenu> menu(d.dialog->createContextMenu());
     const QList<QAction*> actions = menu->actions();
-    QCOMPARE(actions.size(), 1);
+    // The preview's item, then the About item.
+    QCOMPARE(actions.size(), 2);
+    QCOMPARE(actions.first()->text(), QStringLiteral("出力プレビュー(&P)..."));
     QCOMPARE(actions.last()->text(), QStringLiteral("バージョン情報 TABWELDGUI(&A)..."));
 
     d.dialog->show();

@@ -1,0 +1,225 @@
+// DialogPreview: when a preview is made again, the job of one preview (the
+// head of the base file, the engine started on it, its output read back)
+// and what the preview window shows.
+#include "dialog_preview.h"
+
+#include "base_head.h"
+#include "code_page.h"
+#include "dialog_texts.h"
+#include "engine_counts.h"
+#include "engine_report.h"
+#include "file_system.h"
+#include "path_names.h"
+#include "preview_table.h"
+
+#include <utility>
+
+namespace tabweld::gui {
+
+namespace {
+
+// The most bytes of the preview's output read back: fifty records of
+// every item at its longest are more than any table can show.
+constexpr std::size_t maxOutputBytes = 8 * 1024 * 1024;
+
+std::string readOutput(const std::string& path) {
+    std::string bytes;
+    RegularFileReader file(path);
+    if (file.opened() != RegularFileReader::Opened::Ok) return bytes;
+    bytes.resize(maxOutputBytes);
+    std::size_t size = 0;
+    while (size < bytes.size()) {
+        const long n = file.read(bytes.data() + size, bytes.size() - size);
+        if (n <= 0) break;
+        size += static_cast<std::size_t>(n);
+    }
+    bytes.resize(size);
+    return bytes;
+}
+
+// The engine's console text as the preview shows it: its lines without the
+// empty ones at the end.
+std::string trimmed(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+// The front end has ended the engine by now (its host goes before the
+// controller); the scratch folder goes with this object.
+DialogPreview::~DialogPreview() = default;
+
+void DialogPreview::update() {
+    if (view_ == nullptr || suspended_) return;
+    if (!previewComplete(state_)) {
+        stopJob();
+        inputs_.reset();
+        showStatus(dialogText(DialogText::PreviewIncomplete));
+        return;
+    }
+    if (!open_) {
+        if (userClosed_) {
+            inputs_.reset();
+            return;
+        }
+        open_ = true;
+        view_->openPreview();
+    }
+    PreviewInputs inputs = previewInputs(state_);
+    if (inputs_ == inputs) return;
+    inputs_ = std::move(inputs);
+    stopJob();
+    pending_ = true;
+    showStatus(dialogText(DialogText::PreviewRunning), true);
+    view_->startPreviewTimer(delayMs_);
+}
+
+void DialogPreview::suspend() {
+    if (pending_ || engineRunning_) {
+        stopJob();
+        inputs_.reset();  // not made: made again once the run has ended
+    }
+    suspended_ = true;
+}
+
+void DialogPreview::resume() {
+    suspended_ = false;
+    update();
+}
+
+void DialogPreview::close() {
+    stopJob();
+    open_ = false;
+}
+
+void DialogPreview::OnPreviewCommand() {
+    if (view_ == nullptr) return;
+    userClosed_ = false;
+    if (!open_) {
+        open_ = true;
+        view_->openPreview();
+        inputs_.reset();
+        if (shown_) view_->showPreview(*shown_);
+    } else {
+        view_->openPreview();
+    }
+    update();
+}
+
+void DialogPreview::OnPreviewClosed() {
+    stopJob();
+    inputs_.reset();
+    open_ = false;
+    userClosed_ = true;
+}
+
+void DialogPreview::OnPreviewStop() {
+    if (!pending_ && !engineRunning_) return;
+    stopJob();
+    showStatus(dialogText(DialogText::PreviewStopped));
+}
+
+void DialogPreview::OnPreviewRefresh() {
+    inputs_.reset();
+    update();
+}
+
+void DialogPreview::OnPreviewTimer() {
+    if (!pending_ || suspended_ || !open_) return;
+    pending_ = false;
+    start();
+}
+
+// One preview: the head of the base file into a scratch folder, the engine
+// started on it with the output going to the same folder.
+void DialogPreview::start() {
+    if (!pathExists(state_.enginePath)) {
+        showStatus(std::string(dialogText(DialogText::EngineMissing)) + '\n' +
+                   displayPath(state_.enginePath));
+        return;
+    }
+    const BaseHead head = readBaseHead(state_.basePath);
+    if (!head.opened) {
+        showStatus(dialogText(DialogText::BaseOpenFailed));
+        return;
+    }
+    scratch_ = ScratchFolder::create();
+    const std::string headPath = scratch_ ? scratch_->write("base.csv", head.bytes) : std::string();
+    if (headPath.empty()) {
+        scratch_.reset();
+        showStatus(dialogText(DialogText::PreviewNoScratch));
+        return;
+    }
+    outputPath_ = scratch_->file("output.csv");
+    console_ = EngineOutputCapture();
+    ++job_;
+    if (!view_->startPreviewEngine(job_, previewLaunch(state_, headPath, outputPath_))) {
+        scratch_.reset();
+        showStatus(dialogText(DialogText::EngineNotStarted));
+        return;
+    }
+    engineRunning_ = true;
+}
+
+void DialogPreview::OnPreviewOutput(int job, std::string_view bytes) {
+    if (job == job_ && engineRunning_) console_.append(bytes);
+}
+
+void DialogPreview::OnPreviewFinished(int job, const ProcessEnd& end) {
+    if (job != job_ || !engineRunning_) return;
+    engineRunning_ = false;
+    finish(end);
+}
+
+// The engine's counts and the records it wrote, or its message when it
+// failed; then its files go.
+void DialogPreview::finish(const ProcessEnd& end) {
+    std::string console(console_.head());
+    console += console_.tail();
+    const std::optional<EngineCounts> counts = parseEngineCounts(console);
+    if (!counts || end.signalled || end.code != 0) {
+        RunOutcome outcome;
+        outcome.started = true;
+        outcome.end = end;
+        std::string shownBytes;
+        std::string text = trimmed(engineReport(console_, outcome, shownBytes));
+        scratch_.reset();
+        showStatus(std::move(text));
+        return;
+    }
+    PreviewShown shown;
+    shown.status = formatText(DialogText::PreviewCounts,
+                              {std::to_string(counts->input), std::to_string(counts->output)});
+    if (state_.joinOption.empty() && counts->output == 0)
+        shown.hint = dialogText(DialogText::PreviewNoMatch);
+    shown.table.headings = previewHeadings(state_.outputColumns);
+    shown.table.rows = previewRows(readOutput(outputPath_), shown.table.headings.size());
+    scratch_.reset();
+    show(std::move(shown));
+}
+
+void DialogPreview::stopJob() {
+    pending_ = false;
+    if (engineRunning_) {
+        engineRunning_ = false;
+        if (view_ != nullptr) view_->endPreviewEngine();
+    }
+    ++job_;  // whatever the ended engine still reports is not this job's
+    scratch_.reset();
+}
+
+void DialogPreview::show(PreviewShown shown) {
+    if (shown_ == shown) return;
+    shown_ = std::move(shown);
+    if (view_ != nullptr && open_) view_->showPreview(*shown_);
+}
+
+void DialogPreview::showStatus(std::string status, bool running) {
+    PreviewShown shown;
+    shown.running = running;
+    shown.status = std::move(status);
+    show(std::move(shown));
+}
+
+}  // namespace tabweld::gui

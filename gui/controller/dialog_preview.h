@@ -1,0 +1,85 @@
+// DialogPreview: the preview of the first output records. Once the dialog's
+// command is complete (base, master, a key pair, an output item) it joins
+// the head of the base file against the whole master with the real engine,
+// into a scratch file, and shows the records written as a table with the
+// engine's counts; it is done again after every change of the files, the
+// keys, the items or the option, a newer request ending the older one. It
+// never touches the output file, never blocks the dialog, pauses while a
+// run is on, and runs only while its window is open. The engine and the
+// window are the front end's, through a PreviewView.
+#pragma once
+
+#include "dialog_state.h"
+#include "engine_output.h"
+#include "preview_job.h"
+#include "preview_view.h"
+#include "scratch_folder.h"
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace tabweld::gui {
+
+class DialogPreview {
+public:
+    // How long a change waits before its preview starts, so that typing a
+    // path or clicking through items starts one preview, not one a step.
+    static constexpr int defaultDelayMs = 300;
+
+    explicit DialogPreview(const DialogState& state) : state_(state) {}
+    ~DialogPreview();
+    DialogPreview(const DialogPreview&) = delete;
+    DialogPreview& operator=(const DialogPreview&) = delete;
+
+    // The front end's preview window; without one nothing is previewed.
+    void setView(PreviewView* view) { view_ = view; }
+    void setDelay(int milliseconds) { delayMs_ = milliseconds; }
+
+    // From the dialog's controller: after every change of its texts; when a
+    // run starts and after it has ended; when the dialog closes.
+    void update();
+    void suspend();
+    void resume();
+    void close();
+
+    // From the front end.
+    void OnPreviewCommand();  // the menu item: open the window
+    void OnPreviewClosed();   // the user closed the window
+    void OnPreviewStop();     // the window's button while a preview runs
+    void OnPreviewRefresh();  // the window's button otherwise
+    void OnPreviewTimer();
+    void OnPreviewOutput(int job, std::string_view bytes);
+    void OnPreviewFinished(int job, const ProcessEnd& end);
+
+    // True while a preview's engine runs.
+    bool running() const { return engineRunning_; }
+
+private:
+    void start();
+    void finish(const ProcessEnd& end);
+    // Ends the preview's engine and its pending start, removes its files.
+    void stopJob();
+    void show(PreviewShown shown);
+    void showStatus(std::string status, bool running = false);
+
+    const DialogState& state_;
+    PreviewView* view_ = nullptr;
+    int delayMs_ = defaultDelayMs;
+
+    bool open_ = false;         // the window is open
+    bool userClosed_ = false;   // the user closed it: it opens again from the menu only
+    bool suspended_ = false;    // a run is on
+    bool pending_ = false;      // a preview waits for the timer to start
+    bool engineRunning_ = false;
+    int job_ = 0;               // the job the engine's reports must carry
+    // What the preview shown (or being made) was made from; nothing when
+    // the next update must make a new one.
+    std::optional<PreviewInputs> inputs_;
+    std::unique_ptr<ScratchFolder> scratch_;
+    std::string outputPath_;  // the scratch output
+    EngineOutputCapture console_;
+    std::optional<PreviewShown> shown_;
+};
+
+}  // namespace tabweld::gui

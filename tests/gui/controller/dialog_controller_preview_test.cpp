@@ -1,0 +1,372 @@
+// DialogController, the preview of the first output records: when a
+// preview is made (only for a complete command, again after every change,
+// a newer one ending the older), what its engine is given (the head of the
+// base file and a scratch output, never the output file), what it shows
+// afterwards (the table, the counts, the hint, the engine's message), and
+// how runs, the window and the user's stop meet it. The preview's engine
+// is played by the test through a FakePreviewView.
+#include "controller_fixture.h"
+#include "command_line.h"
+#include "fake_preview_view.h"
+#include "run_policy.h"
+
+#include <filesystem>
+
+namespace tabweld::gui::test {
+namespace {
+
+using tabweld::testing::exists;
+using tabweld::testing::readFile;
+
+ProcessEnd exited(int code) { return ProcessEnd{false, code, {}}; }
+
+// The engine's count lines in code page 932, as the dialog's engine prints them.
+std::string counts(int input, int master, int output) {
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "[TABWELD]START:2024/01/02 03:04:05\n"
+                  "\x93\xfc\x97\xcd\x8c\x8f\x90\x94  \x81\x46[%08d]\n"
+                  "\x83\x7d\x83\x58\x83\x5e\x8c\x8f\x90\x94\x81\x46[%08d]\n"
+                  "\x8f\x6f\x97\xcd\x8c\x8f\x90\x94  \x81\x46[%08d]\n"
+                  "[TABWELD]END  :2024/01/02 03:04:05\n",
+                  input, master, output);
+    return text;
+}
+
+class DialogPreviewTest : public DialogControllerTest {
+public:
+    // The steps the tables of cases take.
+    using DialogControllerTest::addOutput;
+    using DialogControllerTest::pairKeys;
+    using DialogControllerTest::view;
+    using DialogControllerTest::writeFile;
+
+protected:
+    DialogPreviewTest() {
+        installEngine();
+        controller->preview().setView(&preview);
+    }
+    DialogPreview& p() { return controller->preview(); }
+
+    // A complete command: base code,name,qty and master id,code,price, key
+    // pair base 1 with master 2, items B1, B2 and M3.
+    void completeCommand() {
+        loadFiles("code,name,qty\r\nA01,pen,3\r\n", "id,code,price\r\n1,A01,120\r\n");
+        pairKeys({0}, {1});
+        addOutput(ColumnList::Base, {0, 1});
+        addOutput(ColumnList::Master, {2});
+    }
+    // Fires the timer; the preview's engine must start.
+    const EngineLaunch& startedLaunch() {
+        const std::size_t before = preview.launches.size();
+        p().OnPreviewTimer();
+        EXPECT_EQ(preview.launches.size(), before + 1);
+        return preview.launches.back().second;
+    }
+    int lastJob() const { return preview.launches.back().first; }
+    // The preview engine of `job` writes `output` and prints `console`.
+    void finish(int job, std::string_view output, const std::string& console, ProcessEnd end = exited(0)) {
+        const EngineLaunch& launch = jobLaunch(job);
+        tabweld::testing::writeFile(launch.arguments[2], output);
+        p().OnPreviewOutput(job, console);
+        p().OnPreviewFinished(job, end);
+    }
+    const EngineLaunch& jobLaunch(int job) {
+        for (const auto& [j, launch] : preview.launches)
+            if (j == job) return launch;
+        ADD_FAILURE() << "no launch of job " << job;
+        return preview.launches.back().second;
+    }
+
+    FakePreviewView preview;
+};
+
+TEST_F(DialogPreviewTest, NothingStartsUntilTheCommandIsComplete) {
+    loadFiles("code,name,qty\r\n", "id,code,price\r\n");
+    pairKeys({0}, {1});
+    // Keys but no item yet: still incomplete.
+    EXPECT_TRUE(preview.timers.empty());
+    EXPECT_EQ(preview.opened, 0);
+    p().OnPreviewTimer();
+    EXPECT_TRUE(preview.launches.empty());
+    addOutput(ColumnList::Base, {0});
+    EXPECT_EQ(preview.opened, 1);
+    ASSERT_EQ(preview.timers.size(), 1u);
+    EXPECT_TRUE(preview.last().running);
+    EXPECT_EQ(preview.last().status, "先頭の出力データを作成しています...");
+}
+
+// Each way of making the command incomplete again takes the preview back to
+// its explanation and starts no engine.
+struct IncompleteCase {
+    const char* name;
+    std::function<void(DialogPreviewTest&, DialogController&)> step;
+};
+
+class PreviewIncompleteTest : public WithCases<IncompleteCase, DialogPreviewTest> {};
+
+TEST_P(PreviewIncompleteTest, ShowsWhatIsMissing) {
+    completeCommand();
+    const EngineLaunch launch = startedLaunch();
+    GetParam().step(*this, *controller);
+    EXPECT_EQ(preview.ended, 1);
+    EXPECT_FALSE(preview.last().running);
+    EXPECT_EQ(preview.last().status,
+              "ベースファイル、マスタファイル、結合キー、出力項目がそろうと、先頭の出力データをここに表示します。");
+    EXPECT_TRUE(preview.last().table.rows.empty());
+    p().OnPreviewTimer();
+    EXPECT_EQ(preview.launches.size(), 1u);
+    // The ended engine's scratch files are gone.
+    EXPECT_FALSE(exists(launch.arguments[0]));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, PreviewIncompleteTest,
+    ::testing::Values(
+        IncompleteCase{"BaseEmptied", [](DialogPreviewTest&, DialogController& c) { c.OnChangeBasePath(""); }},
+        IncompleteCase{"MasterEmptied", [](DialogPreviewTest&, DialogController& c) { c.OnChangeMasterPath(""); }},
+        IncompleteCase{"KeyReleased",
+                       [](DialogPreviewTest& t, DialogController&) { t.pairKeys({0}, {1}, false); }},
+        IncompleteCase{"ItemsDeleted",
+                       [](DialogPreviewTest& t, DialogController& c) {
+                           t.view.select(ColumnList::Output, {0, 1, 2});
+                           c.OnOutputDelete();
+                       }}),
+    caseName);
+
+TEST_F(DialogPreviewTest, EngineGetsTheRunsCommandWithTheHeadAndAScratchOutput) {
+    std::string base = "code,name\r\n";
+    for (int i = 0; i < 60; ++i) base.append("K").append(std::to_string(i)).append(",line\nbreak\r\n");
+    controller->OnChangeBasePath(writeFile("base.csv", base));
+    controller->OnChangeMasterPath(writeFile("master.csv", "id,code,price\r\n"));
+    pairKeys({0}, {1});
+    addOutput(ColumnList::Base, {1});
+    controller->OnAllBase();
+    controller->OnChangeOutputPath(writeFile("out.csv", "keep me"));
+    const EngineLaunch launch = startedLaunch();
+
+    const std::vector<std::string> run = engineArguments(state());
+    ASSERT_EQ(launch.arguments.size(), run.size());
+    EXPECT_EQ(launch.program, state().enginePath);
+    EXPECT_EQ(launch.environment, engineLaunch(state()).environment);
+    for (std::size_t i : {1u, 3u, 4u, 5u}) EXPECT_EQ(launch.arguments[i], run[i]) << i;
+    // The head: the first 50 records (the header line among them), each
+    // with its bare line feed, cut after the 50th record's CR LF.
+    std::string head = "code,name\r\n";
+    for (int i = 0; i < 49; ++i) head.append("K").append(std::to_string(i)).append(",line\nbreak\r\n");
+    EXPECT_EQ(readFile(launch.arguments[0]), head);
+    // Output to a new file of the same scratch folder, not the output file.
+    const std::filesystem::path scratch = std::filesystem::path(launch.arguments[0]).parent_path();
+    EXPECT_EQ(std::filesystem::path(launch.arguments[2]).parent_path(), scratch);
+    EXPECT_NE(launch.arguments[2], state().outputPath);
+    EXPECT_FALSE(exists(launch.arguments[2]));
+
+    finish(lastJob(), "line\nbreak\r\n", counts(50, 1, 50));
+    EXPECT_EQ(readFile(state().outputPath), "keep me");
+    EXPECT_FALSE(exists(scratch.string()));
+}
+
+TEST_F(DialogPreviewTest, WorksWithoutAnOutputPath) {
+    completeCommand();
+    ASSERT_TRUE(state().outputPath.empty());
+    const EngineLaunch launch = startedLaunch();
+    EXPECT_FALSE(launch.arguments[2].empty());
+    finish(lastJob(), "code,name,price\r\nA01,pen,120\r\n", counts(2, 2, 2));
+    EXPECT_EQ(preview.last().table.rows.size(), 2u);
+}
+
+TEST_F(DialogPreviewTest, ShowsTheRecordsWrittenUnderTheItemsHeadings) {
+    completeCommand();
+    startedLaunch();
+    finish(lastJob(), "code,name,price\r\nA01,\"pen, red\",120\r\nB02,,\r\npartial", counts(3, 2, 2));
+    const PreviewShown& shown = preview.last();
+    EXPECT_FALSE(shown.running);
+    EXPECT_EQ(shown.status, "ベースファイルの先頭 3 件から、出力 2 件");
+    EXPECT_TRUE(shown.hint.empty());
+    EXPECT_EQ(shown.table.headings, (std::vector<std::string>{"B1 code", "B2 name", "M3 price"}));
+    EXPECT_EQ(shown.table.rows, (std::vector<std::vector<std::string>>{
+                                    {"code", "name", "price"}, {"A01", "\"pen, red\"", "120"}, {"B02", "", ""}}));
+    EXPECT_TRUE(view.prompts.empty());
+}
+
+// The hint comes for an inner join that wrote nothing, and only then.
+struct HintCase {
+    const char* name;
+    bool leftJoin;
+    int written;
+    bool hint;
+};
+
+class PreviewHintTest : public WithCases<HintCase, DialogPreviewTest> {};
+
+TEST_P(PreviewHintTest, OnlyForAnInnerJoinThatWroteNothing) {
+    completeCommand();
+    if (GetParam().leftJoin) controller->OnAllBase();
+    startedLaunch();
+    std::string output;
+    for (int i = 0; i < GetParam().written; ++i) output += "A01,pen,120\r\n";
+    finish(lastJob(), output, counts(2, 2, GetParam().written));
+    EXPECT_EQ(preview.last().hint,
+              GetParam().hint ? "キーが一致するデータがありません。結合キーの組み合わせが正しいか確かめてください。" : "");
+    EXPECT_EQ(preview.last().table.rows.size(), static_cast<std::size_t>(GetParam().written));
+}
+
+INSTANTIATE_TEST_SUITE_P(Joins, PreviewHintTest,
+                         ::testing::Values(HintCase{"InnerNone", false, 0, true},
+                                           HintCase{"InnerSome", false, 2, false},
+                                           HintCase{"LeftNone", true, 0, false},
+                                           HintCase{"LeftSome", true, 2, false}),
+                         caseName);
+
+TEST_F(DialogPreviewTest, EngineFailureShowsItsMessageInThePreview) {
+    completeCommand();
+    startedLaunch();
+    const std::string failed =
+        "[TABWELD]START:2024/01/02 03:04:05\n"
+        "\x83\x7d\x83\x58\x83\x5e\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xaa\x82\x62\x82\x72"
+        "\x82\x75\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xc5\x82\xcd\x82\xa0\x82\xe8\x82\xdc"
+        "\x82\xb9\x82\xf1";
+    const std::string scratch = jobLaunch(lastJob()).arguments[0];
+    p().OnPreviewOutput(lastJob(), failed);
+    p().OnPreviewFinished(lastJob(), exited(255));
+    EXPECT_EQ(preview.last().status,
+              "[TABWELD]START:2024/01/02 03:04:05\nマスタファイルがＣＳＶファイルではありません");
+    EXPECT_TRUE(preview.last().table.headings.empty());
+    EXPECT_TRUE(view.prompts.empty());
+    EXPECT_FALSE(exists(scratch));
+}
+
+TEST_F(DialogPreviewTest, EngineEndedBySignalSaysSo) {
+    completeCommand();
+    startedLaunch();
+    p().OnPreviewFinished(lastJob(), ProcessEnd{true, 11, "SIGSEGV"});
+    EXPECT_NE(preview.last().status.find("SIGSEGV"), std::string::npos) << preview.last().status;
+}
+
+// Every change of what the preview depends on makes it again; the engine
+// still running is ended, and what it reports afterwards is not shown.
+struct ChangeCase {
+    const char* name;
+    std::function<void(DialogPreviewTest&, DialogController&)> step;
+};
+
+class PreviewChangeTest : public WithCases<ChangeCase, DialogPreviewTest> {};
+
+TEST_P(PreviewChangeTest, MakesThePreviewAgainAndDropsTheOlderOne) {
+    completeCommand();
+    const EngineLaunch older = startedLaunch();
+    const int olderJob = lastJob();
+    const std::size_t timers = preview.timers.size();
+    GetParam().step(*this, *controller);
+    EXPECT_EQ(preview.ended, 1);
+    EXPECT_FALSE(exists(older.arguments[0]));
+    ASSERT_GT(preview.timers.size(), timers);
+    const EngineLaunch& newer = startedLaunch();
+    EXPECT_NE(lastJob(), olderJob);
+    EXPECT_NE(newer.arguments[0], older.arguments[0]);
+    // The older engine's late reports change nothing.
+    const std::size_t shownBefore = preview.shown.size();
+    p().OnPreviewOutput(olderJob, counts(1, 1, 1));
+    p().OnPreviewFinished(olderJob, exited(0));
+    EXPECT_EQ(preview.shown.size(), shownBefore);
+    EXPECT_TRUE(preview.last().running);
+    EXPECT_TRUE(p().running());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, PreviewChangeTest,
+    ::testing::Values(
+        ChangeCase{"Option", [](DialogPreviewTest&, DialogController& c) { c.OnAllBase(); }},
+        ChangeCase{"ItemAdded", [](DialogPreviewTest& t, DialogController&) { t.addOutput(ColumnList::Master, {0}); }},
+        ChangeCase{"KeyAdded", [](DialogPreviewTest& t, DialogController&) { t.pairKeys({2}, {0}); }},
+        ChangeCase{"MasterRewritten",
+                   [](DialogPreviewTest& t, DialogController& c) {
+                       // Same header, other records: the same path read again.
+                       c.OnChangeMasterPath(t.writeFile("master.csv", "id,code,price\r\n2,B02,99,x\r\n"));
+                       t.pairKeys({0}, {1});
+                   }},
+        ChangeCase{"OtherBase",
+                   [](DialogPreviewTest& t, DialogController& c) {
+                       c.OnChangeBasePath(t.writeFile("base2.csv", "code,name,qty\r\nB02,cap,1\r\n"));
+                       t.pairKeys({0}, {1});
+                   }}),
+    caseName);
+
+TEST_F(DialogPreviewTest, SameCommandAgainDoesNotStartAnotherPreview) {
+    completeCommand();
+    startedLaunch();
+    const std::size_t timers = preview.timers.size();
+    controller->OnMatchedOnly();  // the option it already has
+    controller->OnChangeOutputPath(dir.path("elsewhere.csv"));
+    EXPECT_EQ(preview.timers.size(), timers);
+    EXPECT_EQ(preview.ended, 0);
+}
+
+TEST_F(DialogPreviewTest, UserStopsAndRefreshes) {
+    completeCommand();
+    const EngineLaunch launch = startedLaunch();
+    p().OnPreviewStop();
+    EXPECT_EQ(preview.ended, 1);
+    EXPECT_FALSE(preview.last().running);
+    EXPECT_EQ(preview.last().status, "プレビューを中止しました。");
+    EXPECT_FALSE(exists(launch.arguments[0]));
+    p().OnPreviewRefresh();
+    startedLaunch();
+    EXPECT_TRUE(preview.last().running);
+}
+
+TEST_F(DialogPreviewTest, RunEndsThePreviewAndItIsMadeAgainAfter) {
+    completeCommand();
+    controller->OnChangeOutputPath(dir.path("out.csv"));
+    startedLaunch();
+    controller->OnRun();
+    ASSERT_TRUE(controller->running());
+    EXPECT_EQ(preview.ended, 1);
+    p().OnPreviewTimer();
+    EXPECT_EQ(preview.launches.size(), 1u);
+    controller->OnEngineFinished(exited(0));
+    ASSERT_FALSE(controller->running());
+    startedLaunch();
+}
+
+TEST_F(DialogPreviewTest, ClosingTheDialogEndsThePreview) {
+    completeCommand();
+    const EngineLaunch launch = startedLaunch();
+    controller->OnCancelCommand();
+    EXPECT_TRUE(view.closed);
+    EXPECT_EQ(preview.ended, 1);
+    EXPECT_FALSE(exists(launch.arguments[0]));
+}
+
+TEST_F(DialogPreviewTest, ClosedWindowOpensAgainOnlyFromTheMenu) {
+    completeCommand();
+    startedLaunch();
+    const std::size_t timers = preview.timers.size();
+    p().OnPreviewClosed();
+    EXPECT_EQ(preview.ended, 1);
+    controller->OnAllBase();
+    EXPECT_EQ(preview.opened, 1);
+    EXPECT_EQ(preview.timers.size(), timers);
+    p().OnPreviewCommand();
+    EXPECT_EQ(preview.opened, 2);
+    startedLaunch();
+}
+
+TEST_F(DialogPreviewTest, MissingEngineOrBaseIsSaidInThePreview) {
+    completeCommand();
+    std::filesystem::remove(programDirectory() + "TABWELD");
+    p().OnPreviewTimer();
+    EXPECT_TRUE(preview.launches.empty());
+    EXPECT_EQ(preview.last().status,
+              "プログラムが存在しないため実行できません。\n" + programDirectory() + "TABWELD");
+    installEngine();
+    std::filesystem::remove(state().basePath);
+    p().OnPreviewRefresh();
+    p().OnPreviewTimer();
+    EXPECT_TRUE(preview.launches.empty());
+    EXPECT_EQ(preview.last().status, "ベースファイルのオープンに失敗しました。");
+    EXPECT_TRUE(view.prompts.empty());
+}
+
+}  // namespace
+}  // namespace tabweld::gui::test

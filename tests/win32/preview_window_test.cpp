@@ -1,0 +1,158 @@
+// The preview window of the Win32 dialog, made by the real TABWELD.exe
+// beside this test program on the sample files (TABWELD_EXAMPLES names
+// their folder): it opens by itself once the command is complete, whole on
+// the work area and at its template's size, with the samples' rows under
+// headings that are not cut and the engine's counts; it follows the keys
+// (the hint for a pair that matches nothing) and the option; its button
+// makes it again; closed, it comes back from the system menu. The waits
+// for the preview's engine are bounded by generous timeouts.
+#include "dialog_fixture.h"
+
+#include "resource.h"
+
+namespace tabweld::gui::win32::testing {
+namespace {
+
+class PreviewWindowTest : public MainDialogTest {
+protected:
+    void SetUp() override {
+        MainDialogTest::SetUp();
+        examples = linuxFolder("TABWELD_EXAMPLES");
+        ASSERT_FALSE(examples.empty()) << "TABWELD_EXAMPLES names the samples' folder (ctest sets it)";
+    }
+
+    HWND preview() const { return dialog_->view()->previewWindow(); }
+    HWND table() const { return GetDlgItem(preview(), IDC_PREVIEW_TABLE); }
+    std::wstring previewText(int id) const { return windowText(GetDlgItem(preview(), id)); }
+
+    // Handles messages until the preview shows `status` with its button
+    // back at "更新" (no preview being made); whether it did.
+    bool waitForPreview(const std::wstring& status) {
+        return deliverUntil(dialog(), [&] {
+            return previewText(IDC_PREVIEW_BUTTON) == L"更新" && previewText(IDC_PREVIEW_STATUS) == status;
+        });
+    }
+
+    std::vector<std::wstring> headings() const {
+        std::vector<std::wstring> texts;
+        HWND header = reinterpret_cast<HWND>(SendMessageW(table(), LVM_GETHEADER, 0, 0));
+        const int columns = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+        for (int c = 0; c < columns; ++c) {
+            wchar_t text[256] = {};
+            LVCOLUMNW column{};
+            column.mask = LVCF_TEXT;
+            column.pszText = text;
+            column.cchTextMax = 256;
+            SendMessageW(table(), LVM_GETCOLUMNW, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&column));
+            texts.emplace_back(text);
+        }
+        return texts;
+    }
+    int rows() const { return static_cast<int>(SendMessageW(table(), LVM_GETITEMCOUNT, 0, 0)); }
+    std::vector<std::wstring> tableRow(int row) const {
+        std::vector<std::wstring> cells;
+        for (std::size_t c = 0; c < headings().size(); ++c) {
+            wchar_t text[1024] = {};
+            LVITEMW item{};
+            item.iSubItem = static_cast<int>(c);
+            item.pszText = text;
+            item.cchTextMax = 1024;
+            SendMessageW(table(), LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+            cells.emplace_back(text);
+        }
+        return cells;
+    }
+
+    void loadSamples() {
+        type(IDC_BASE_PATH, examples + L"\\BASE.CSV");
+        type(IDC_MASTER_PATH, examples + L"\\MAST.CSV");
+    }
+
+    std::wstring examples;
+};
+
+TEST_F(PreviewWindowTest, SamplesPreviewFollowsTheKeysAndTheOption) {
+    ASSERT_NE(preview(), nullptr);
+    EXPECT_FALSE(IsWindowVisible(preview()));
+    loadSamples();
+    chooseSampleJoin();
+    ASSERT_TRUE(IsWindowVisible(preview())) << "the preview opens once the command is complete";
+    EXPECT_EQ(windowText(preview()), L"出力プレビュー");
+
+    ASSERT_TRUE(waitForPreview(L"ベースファイルの先頭 5 件から、出力 4 件")) << utf8Text(previewText(IDC_PREVIEW_STATUS));
+    EXPECT_EQ(previewText(IDC_PREVIEW_HINT), L"");
+    const std::vector<std::wstring> expectedHeadings{L"B1 code", L"B2 name", L"M3 price", L"M4 maker", L"B3 qty"};
+    EXPECT_EQ(headings(), expectedHeadings);
+    ASSERT_EQ(rows(), 4);
+    EXPECT_EQ(tableRow(0), (std::vector<std::wstring>{L"code", L"name", L"price", L"maker", L"qty"}));
+    EXPECT_EQ(tableRow(1), (std::vector<std::wstring>{L"A01", L"ペン", L"120", L"東京文具", L"3"}));
+    EXPECT_EQ(tableRow(2), (std::vector<std::wstring>{L"B02", L"\"インク, 黒\"", L"", L"", L"5"}));
+    EXPECT_EQ(tableRow(3), (std::vector<std::wstring>{L"A01", L"パッド", L"120", L"東京文具", L"1"}));
+
+    // Where it opened: whole on the work area, not cut below its template's
+    // height, every heading whole.
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(dialog(), MONITOR_DEFAULTTONEAREST), &monitor);
+    RECT at{};
+    GetWindowRect(preview(), &at);
+    RECT inside{};
+    IntersectRect(&inside, &at, &monitor.rcWork);
+    EXPECT_EQ(inside, at) << "the preview window reaches off the work area";
+    EXPECT_GE(clientSize(preview()).cy, dialogUnits(preview(), 0, 0, 387, 150).bottom);
+    // The header insets a heading's text by three edges on each side.
+    const int inset = 2 * 3 * GetSystemMetrics(SM_CXEDGE);
+    for (std::size_t c = 0; c < expectedHeadings.size(); ++c) {
+        const int width = static_cast<int>(SendMessageW(table(), LVM_GETCOLUMNWIDTH, c, 0));
+        const int text = static_cast<int>(
+            SendMessageW(table(), LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(expectedHeadings[c].c_str())));
+        EXPECT_GE(width, text + inset) << utf8Text(expectedHeadings[c]);
+    }
+
+    // Key 1 moved to the base's names: no code matches a name.
+    select(IDC_BASE_COLUMNS, {0});
+    select(IDC_MASTER_COLUMNS, {1});
+    click(IDC_KEY_CLEAR);
+    select(IDC_BASE_COLUMNS, {1});
+    select(IDC_MASTER_COLUMNS, {1});
+    click(IDC_KEY_SET);
+    ASSERT_TRUE(waitForPreview(L"ベースファイルの先頭 5 件から、出力 0 件"));
+    EXPECT_EQ(previewText(IDC_PREVIEW_HINT),
+              L"キーが一致するデータがありません。結合キーの組み合わせが正しいか確かめてください。");
+    EXPECT_EQ(rows(), 0);
+    EXPECT_EQ(headings().size(), 5u);
+
+    // The left join writes every base record and needs no hint.
+    click(IDC_ALL_BASE);
+    ASSERT_TRUE(waitForPreview(L"ベースファイルの先頭 5 件から、出力 5 件"));
+    EXPECT_EQ(previewText(IDC_PREVIEW_HINT), L"");
+    ASSERT_EQ(rows(), 5);
+    EXPECT_EQ(tableRow(3), (std::vector<std::wstring>{L"C09", L"キャップ", L"", L"", L""}));
+}
+
+TEST_F(PreviewWindowTest, ButtonMakesItAgainAndTheSystemMenuBringsItBack) {
+    loadSamples();
+    chooseSampleJoin();
+    const std::wstring counts = L"ベースファイルの先頭 5 件から、出力 4 件";
+    ASSERT_TRUE(waitForPreview(counts));
+
+    SendMessageW(GetDlgItem(preview(), IDC_PREVIEW_BUTTON), BM_CLICK, 0, 0);
+    EXPECT_EQ(previewText(IDC_PREVIEW_BUTTON), L"中止");
+    EXPECT_EQ(previewText(IDC_PREVIEW_STATUS), L"先頭の出力データを作成しています...");
+    ASSERT_TRUE(waitForPreview(counts));
+
+    // The close box hides it; changes leave it closed.
+    SendMessageW(preview(), WM_COMMAND, IDCANCEL, 0);
+    EXPECT_FALSE(IsWindowVisible(preview()));
+    click(IDC_ALL_BASE);
+    deliverQueued(dialog());
+    EXPECT_FALSE(IsWindowVisible(preview()));
+    EXPECT_FALSE(controller().preview().running());
+
+    SendMessageW(dialog(), WM_SYSCOMMAND, IDM_PREVIEW, 0);
+    EXPECT_TRUE(IsWindowVisible(preview()));
+    ASSERT_TRUE(waitForPreview(L"ベースファイルの先頭 5 件から、出力 5 件"));
+}
+
+}  // namespace
+}  // namespace tabweld::gui::win32::testing
