@@ -12,7 +12,10 @@
 #include "path_names.h"
 #include "preview_table.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace tabweld::gui {
 
@@ -35,6 +38,20 @@ std::string readOutput(const std::string& path) {
     }
     bytes.resize(size);
     return bytes;
+}
+
+// A progress report as the preview shows it: the phase and, where the
+// engine knows its input's size, the part of that input read, in whole
+// percent ("マスタ読込中　42%").
+std::string progressText(const ProgressReport& report) {
+    const std::string phase =
+        dialogText(report.phase == RunPhase::Master ? DialogText::PhaseMaster : DialogText::PhaseJoin);
+    if (!report.expected || *report.expected == 0) return phase;
+    const std::uint64_t done = std::min(report.done, *report.expected);
+    // In long double: a count near 2^64 times 100 would not fit 64 bits.
+    const auto percent = static_cast<int>(static_cast<long double>(done) * 100 /
+                                          static_cast<long double>(*report.expected));
+    return formatText(DialogText::PreviewProgress, {phase, std::to_string(percent)});
 }
 
 // The engine's console text as the preview shows it: its lines without the
@@ -153,6 +170,7 @@ void DialogPreview::start() {
     }
     outputPath_ = scratch_->file("output.csv");
     console_ = EngineOutputCapture();
+    progressLines_ = ProgressLineReader();
     ++job_;
     if (!view_->startPreviewEngine(job_, previewLaunch(state_, headPath, outputPath_))) {
         scratch_.reset();
@@ -164,6 +182,14 @@ void DialogPreview::start() {
 
 void DialogPreview::OnPreviewOutput(int job, std::string_view bytes) {
     if (job == job_ && engineRunning_) console_.append(bytes);
+}
+
+// Only the last complete line of the bytes matters: the window shows where
+// the engine is now.
+void DialogPreview::OnPreviewProgress(int job, std::string_view bytes) {
+    if (job != job_ || !engineRunning_) return;
+    const std::vector<ProgressReport> reports = progressLines_.take(bytes);
+    if (!reports.empty()) showProgress(progressText(reports.back()));
 }
 
 void DialogPreview::OnPreviewFinished(int job, const ProcessEnd& end) {
@@ -207,6 +233,16 @@ void DialogPreview::stopJob() {
     }
     ++job_;  // whatever the ended engine still reports is not this job's
     scratch_.reset();
+    // Its progress goes with it (the window may keep its other texts while
+    // a run is on).
+    showProgress({});
+}
+
+void DialogPreview::showProgress(std::string progress) {
+    if (!shown_ || shown_->progress == progress) return;
+    PreviewShown shown = *shown_;
+    shown.progress = std::move(progress);
+    show(std::move(shown));
 }
 
 void DialogPreview::show(PreviewShown shown) {

@@ -13,6 +13,7 @@
 #include "engine_output.h"
 #include "preview_job.h"
 #include "preview_view.h"
+#include "progress_lines.h"
 #include "scratch_folder.h"
 
 #include <memory>
@@ -50,6 +51,8 @@ public:
     void OnPreviewRefresh();  // the window's button otherwise
     void OnPreviewTimer();
     void OnPreviewOutput(int job, std::string_view bytes);
+    // The bytes of the preview engine's progress channel as they come.
+    void OnPreviewProgress(int job, std::string_view bytes);
     void OnPreviewFinished(int job, const ProcessEnd& end);
 
     // True while a preview's engine runs.
@@ -60,6 +63,8 @@ private:
     void finish(const ProcessEnd& end);
     // Ends the preview's engine and its pending start, removes its files.
     void stopJob();
+    // Shows `progress` in place of the progress shown, if it differs.
+    void showProgress(std::string progress);
     void show(PreviewShown shown);
     void showStatus(std::string status, bool running = false);
 
@@ -79,6 +84,7 @@ private:
     std::unique_ptr<ScratchFolder> scratch_;
     std::string outputPath_;  // the scratch output
     EngineOutputCapture console_;
+    ProgressLineReader progressLines_;  // the running engine's progress channel
     std::optional<PreviewShown> shown_;
 };
 

@@ -119,6 +119,7 @@ constexpr std::array texts = {
     std::pair{T::PreviewIncomplete,
               "ベースファイル、マスタファイル、結合キー、出力項目がそろうと、先頭の出力データをここに表示します。"},
     std::pair{T::PreviewRunning, "先頭の出力データを作成しています..."},
+    std::pair{T::PreviewProgress, "%1　%2%"},
     std::pair{T::PreviewCounts, "ベースファイルの先頭 %1 件から、出力 %2 件"},
     std::pair{T::PreviewNoMatch,
               "キーが一致するデータがありません。結合キーの組み合わせが正しいか確かめてください。"},

@@ -98,6 +98,7 @@ enum class DialogText {
     PreviewItem,        // the preview's item of the dialog's menu
     PreviewIncomplete,  // no preview until the command line is complete
     PreviewRunning,     // the engine joins the head of the base file
+    PreviewProgress,    // while it runs: %1 the engine's phase, %2 its percent
     PreviewCounts,      // %1 base records read, %2 output records written
     PreviewNoMatch,     // an inner join wrote none: the keys may not match
     PreviewStopped,     // the user stopped the preview

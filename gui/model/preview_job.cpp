@@ -35,6 +35,9 @@ EngineLaunch previewLaunch(const DialogState& state, const std::string& headPath
     EngineLaunch launch = engineLaunch(state);
     launch.arguments[baseArgument] = headPath;
     launch.arguments[outputArgument] = outputPath;
+    // The master load of a large master takes a while: the preview shows
+    // how far it has come.
+    launch.progress = true;
     return launch;
 }
 

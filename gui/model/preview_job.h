@@ -31,7 +31,8 @@ struct PreviewInputs {
 PreviewInputs previewInputs(const DialogState& state);
 
 // The engine's launch for a preview: the run's own launch, with the head
-// of the base file at `headPath` and the output going to `outputPath`.
+// of the base file at `headPath`, the output going to `outputPath`, and
+// the engine's progress channel open.
 EngineLaunch previewLaunch(const DialogState& state, const std::string& headPath,
                            const std::string& outputPath);
 

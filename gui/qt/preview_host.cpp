@@ -1,4 +1,5 @@
-// PreviewHost: the preview's window, engine and timer in Qt.
+// PreviewHost: the preview's window, engine (its output, progress and end)
+// and timer in Qt.
 #include "preview_host.h"
 
 #include "dialog_preview.h"
@@ -39,6 +40,11 @@ bool PreviewHost::startPreviewEngine(int job, const EngineLaunch& launch) {
         [this, job](const ProcessEnd& end) {
             QMetaObject::invokeMethod(
                 this, [this, job, end] { preview_.OnPreviewFinished(job, end); }, Qt::QueuedConnection);
+        },
+        [this, job](std::string_view bytes) {
+            QMetaObject::invokeMethod(
+                this, [this, job, progress = std::string(bytes)] { preview_.OnPreviewProgress(job, progress); },
+                Qt::QueuedConnection);
         });
     if (!started) process_.reset();
     return started;

@@ -1,6 +1,6 @@
 // PreviewHost: the Qt side of the dialog's preview, its PreviewView. Owns
 // the preview window, starts the preview's engine through the platform's
-// EngineProcess and hands its output and its end, which come on the
+// EngineProcess and hands its output, its progress and its end, which come on the
 // process's own thread, to the DialogPreview from the Qt event loop, and
 // runs the preview's timer.
 #pragma once

@@ -159,8 +159,9 @@ bool PreviewWindow::startPreviewEngine(int job, const EngineLaunch& launch) {
         if (wasEmpty && window_) PostMessageW(window_, reportMessage, 0, 0);
     };
     const bool started = process_->start(
-        launch, [post, job](std::string_view bytes) { post(Report{job, std::string(bytes), std::nullopt}); },
-        [post, job](const ProcessEnd& end) { post(Report{job, {}, end}); });
+        launch, [post, job](std::string_view bytes) { post(Report{job, std::string(bytes), false, std::nullopt}); },
+        [post, job](const ProcessEnd& end) { post(Report{job, {}, false, end}); },
+        [post, job](std::string_view bytes) { post(Report{job, std::string(bytes), true, std::nullopt}); });
     if (!started) process_.reset();
     return started;
 }
@@ -181,8 +182,10 @@ void PreviewWindow::takeReports() {
     for (const Report& report : reports) {
         if (report.end)
             preview_.OnPreviewFinished(report.job, *report.end);
+        else if (report.progress)
+            preview_.OnPreviewProgress(report.job, report.bytes);
         else
-            preview_.OnPreviewOutput(report.job, report.output);
+            preview_.OnPreviewOutput(report.job, report.bytes);
     }
 }
 

@@ -1,11 +1,11 @@
 // PreviewWindow: the Win32 side of the dialog's preview, its PreviewView: a
 // modeless window of its own (template IDD_PREVIEW) beside the main dialog
 // with the state line, the hint, the "中止"/"更新" button and the table (a
-// list view in report view); the preview's engine, whose output and end
-// come on the process's reader thread and are handed to the DialogPreview
-// on the dialog's thread through messages posted to this window; and the
-// preview's timer. The window is created hidden with the main dialog and
-// lives as long as it.
+// list view in report view); the preview's engine, whose output, progress
+// and end come on the process's reader thread and are handed to the
+// DialogPreview on the dialog's thread through messages posted to this
+// window; and the preview's timer. The window is created hidden with the
+// main dialog and lives as long as it.
 #pragma once
 
 #include "engine_process.h"
@@ -45,7 +45,8 @@ private:
     // One report of the engine's reader thread.
     struct Report {
         int job;
-        std::string output;
+        std::string bytes;  // output, or progress-channel bytes with `progress`
+        bool progress = false;
         std::optional<ProcessEnd> end;
     };
 

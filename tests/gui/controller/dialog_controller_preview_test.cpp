@@ -2,8 +2,9 @@
 // preview is made (only for a complete command, again after every change,
 // a newer one ending the older), what its engine is given (the head of the
 // base file and a scratch output, never the output file), what it shows
-// afterwards (the table, the counts, the hint, the engine's message), and
-// how runs, the window and the user's stop meet it. The preview's engine
+// afterwards (the table, the counts, the hint, the engine's message), the
+// engine's progress while it runs, and how runs, the window and the user's
+// stop meet it. The preview's engine
 // is played by the test through a FakePreviewView.
 #include "controller_fixture.h"
 #include "command_line.h"
@@ -40,13 +41,20 @@ public:
     using DialogControllerTest::pairKeys;
     using DialogControllerTest::view;
     using DialogControllerTest::writeFile;
+    DialogPreview& p() { return controller->preview(); }
+    // The preview engine of `job` writes `output` and prints `console`.
+    void finish(int job, std::string_view output, const std::string& console, ProcessEnd end = exited(0)) {
+        const EngineLaunch& launch = jobLaunch(job);
+        tabweld::testing::writeFile(launch.arguments[2], output);
+        p().OnPreviewOutput(job, console);
+        p().OnPreviewFinished(job, end);
+    }
 
 protected:
     DialogPreviewTest() {
         installEngine();
         controller->preview().setView(&preview);
     }
-    DialogPreview& p() { return controller->preview(); }
 
     // A complete command: base code,name,qty and master id,code,price, key
     // pair base 1 with master 2, items B1, B2 and M3.
@@ -64,13 +72,6 @@ protected:
         return preview.launches.back().second;
     }
     int lastJob() const { return preview.launches.back().first; }
-    // The preview engine of `job` writes `output` and prints `console`.
-    void finish(int job, std::string_view output, const std::string& console, ProcessEnd end = exited(0)) {
-        const EngineLaunch& launch = jobLaunch(job);
-        tabweld::testing::writeFile(launch.arguments[2], output);
-        p().OnPreviewOutput(job, console);
-        p().OnPreviewFinished(job, end);
-    }
     const EngineLaunch& jobLaunch(int job) {
         for (const auto& [j, launch] : preview.launches)
             if (j == job) return launch;
@@ -149,6 +150,7 @@ TEST_F(DialogPreviewTest, EngineGetsTheRunsCommandWithTheHeadAndAScratchOutput) 
     ASSERT_EQ(launch.arguments.size(), run.size());
     EXPECT_EQ(launch.program, state().enginePath);
     EXPECT_EQ(launch.environment, engineLaunch(state()).environment);
+    EXPECT_TRUE(launch.progress);
     for (std::size_t i : {1u, 3u, 4u, 5u}) EXPECT_EQ(launch.arguments[i], run[i]) << i;
     // The head: the first 50 records (the header line among them), each
     // with its bare line feed, cut after the 50th record's CR LF.
@@ -290,6 +292,90 @@ INSTANTIATE_TEST_SUITE_P(
                        c.OnChangeBasePath(t.writeFile("base2.csv", "code,name,qty\r\nB02,cap,1\r\n"));
                        t.pairKeys({0}, {1});
                    }}),
+    caseName);
+
+// The progress channel's bytes, in the pieces they come in, of the running
+// preview's engine and of the one a change has ended just before it.
+struct ProgressCase {
+    const char* name;
+    std::vector<std::pair<bool, std::string>> pieces;  // from the older engine?, bytes
+    std::string progress;                              // shown after the last piece
+};
+
+class PreviewProgressTest : public WithCases<ProgressCase, DialogPreviewTest> {};
+
+TEST_P(PreviewProgressTest, ShowsTheRunningEnginesPhaseAndPercent) {
+    completeCommand();
+    startedLaunch();
+    const int olderJob = lastJob();
+    controller->OnAllBase();
+    startedLaunch();
+    const int job = lastJob();
+    for (const auto& [older, bytes] : GetParam().pieces) p().OnPreviewProgress(older ? olderJob : job, bytes);
+    EXPECT_EQ(preview.last().progress, GetParam().progress);
+    // The rest of the window stays as it was while the preview is made.
+    EXPECT_TRUE(preview.last().running);
+    EXPECT_EQ(preview.last().status, "先頭の出力データを作成しています...");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, PreviewProgressTest,
+    ::testing::Values(ProgressCase{"MasterLoad", {{false, "master 420 1000\n"}}, "マスタ読込中　42%"},
+                      ProgressCase{"LineInPieces",
+                                   {{false, "mas"}, {false, "ter 999 1000"}, {false, "\nmaster 1000"}},
+                                   "マスタ読込中　99%"},
+                      ProgressCase{"LatestLineOfAPiece",
+                                   {{false, "master 1000 1000\njoin 10 40\n"}},
+                                   "結合中　25%"},
+                      ProgressCase{"SizeNotKnown", {{false, "master 420 -\n"}}, "マスタ読込中"},
+                      ProgressCase{"OlderEngineIgnored", {{true, "master 420 1000\n"}}, ""},
+                      ProgressCase{"OlderEngineAmongNewer",
+                                   {{false, "master 100 1000\n"}, {true, "master 900 1000\n"}},
+                                   "マスタ読込中　10%"},
+                      ProgressCase{"NoProgressLine", {{false, "master 42x 1000\n"}}, ""}),
+    caseName);
+
+// A report that changes nothing shown is not shown again; the progress is
+// gone once the preview has ended, however it ended.
+struct ProgressEndCase {
+    const char* name;
+    std::function<void(DialogPreviewTest&, DialogController&, int job)> end;
+};
+
+class PreviewProgressEndTest : public WithCases<ProgressEndCase, DialogPreviewTest> {};
+
+TEST_P(PreviewProgressEndTest, ClearsTheProgress) {
+    completeCommand();
+    controller->OnChangeOutputPath(dir.path("out.csv"));
+    startedLaunch();
+    const int job = lastJob();
+    p().OnPreviewProgress(job, "master 500 1000\n");
+    ASSERT_EQ(preview.last().progress, "マスタ読込中　50%");
+    const std::size_t shown = preview.shown.size();
+    p().OnPreviewProgress(job, "master 501 1000\n");
+    EXPECT_EQ(preview.shown.size(), shown);
+    GetParam().end(*this, *controller, job);
+    EXPECT_EQ(preview.last().progress, "");
+    // Its engine's late lines do not bring it back.
+    p().OnPreviewProgress(job, "master 900 1000\n");
+    EXPECT_EQ(preview.last().progress, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, PreviewProgressEndTest,
+    ::testing::Values(
+        ProgressEndCase{"Finished",
+                        [](DialogPreviewTest& t, DialogController&, int job) {
+                            t.finish(job, "code,name,price\r\n", counts(2, 2, 1));
+                        }},
+        ProgressEndCase{"Failed",
+                        [](DialogPreviewTest& t, DialogController&, int job) {
+                            t.finish(job, "", "", exited(255));
+                        }},
+        ProgressEndCase{"StoppedByTheUser",
+                        [](DialogPreviewTest& t, DialogController&, int) { t.p().OnPreviewStop(); }},
+        ProgressEndCase{"Changed", [](DialogPreviewTest&, DialogController& c, int) { c.OnAllBase(); }},
+        ProgressEndCase{"RunStarted", [](DialogPreviewTest&, DialogController& c, int) { c.OnRun(); }}),
     caseName);
 
 TEST_F(DialogPreviewTest, SameCommandAgainDoesNotStartAnotherPreview) {
