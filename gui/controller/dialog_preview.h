@@ -1,8 +1,9 @@
 // DialogPreview: the preview of the first output records. Once the dialog's
 // command is complete (base, master, a key pair, an output item) it joins
 // the head of the base file against the whole master with the real engine,
-// into a scratch file, and shows the records written as a table with the
-// engine's counts; it is done again after every change of the files, the
+// into a scratch file, shows the phase and percent the engine reports
+// while it runs, then the records written as a table with the engine's
+// counts; it is done again after every change of the files, the
 // keys, the items or the option, a newer request ending the older one. It
 // never touches the output file, never blocks the dialog, pauses while a
 // run is on, and runs only while its window is open. The engine and the
