@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -113,7 +114,14 @@ void QtPromptsTest::engineOutputScrollsInAFixedFontWithinTheScreen() {
         if (!box) return;
         title = box->windowTitle();
         shown = box->textBox()->toPlainText();
-        fixed = QFontInfo(box->textBox()->font()).fixedPitch();
+        // Fixed pitch as the reader sees it: narrow, wide and digit glyphs
+        // take the same advance, so columns of the engine's text line up.
+        // (QFontInfo::fixedPitch is not asked: fontconfig's monospace may be
+        // a font such as Noto Sans Mono, which Qt does not flag as fixed.)
+        const QFontMetrics metrics(box->textBox()->font());
+        const int advance = metrics.horizontalAdvance(u'0');
+        fixed = advance > 0;
+        for (QChar c : QStringLiteral("iWm.:[")) fixed = fixed && metrics.horizontalAdvance(c) == advance;
         readOnly = box->textBox()->isReadOnly();
         const QSize room = box->screen()->availableSize();
         fits = box->width() <= room.width() && box->height() <= room.height();
