@@ -1,5 +1,6 @@
-// Block pipeline: the ring of blocks in flight, the worker pool, and the
-// hand-back of an unfinished record.
+// Block pipeline: the ring of blocks in flight, the worker pool, the resume
+// of a block that stopped early, the hand-back of an unfinished record, and
+// the size of the blocks read.
 #include "block_pipeline.h"
 
 #include <algorithm>
@@ -16,11 +17,15 @@
 namespace tabweld {
 namespace {
 
-// A block in flight: its bytes and whether its worker is done with it.
+// A block in flight: its bytes, where the work on them starts (past the
+// records done before a resume), and whether its worker is done with it.
 struct Job {
     BlockSource::Block block;
+    size_t offset = 0;
     size_t slot = 0;
     bool done = false;
+
+    std::string_view bytes() const { return block.view().substr(offset); }
 };
 
 // Worker threads that process queued jobs; on destruction they finish the
@@ -56,16 +61,22 @@ public:
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
-    void submit(Job* job) {
+    // Queues the job, behind the others or, when it is the oldest block in
+    // flight (a resumed one), ahead of them.
+    void submit(Job* job, bool first = false) {
         if (workers_.empty()) {
-            work_(job->slot, job->block.view(), job->block.final);
+            work_(job->slot, job->bytes(), job->block.final);
             job->done = true;
             return;
         }
         {
             std::lock_guard<std::mutex> lock(mutex_);
             job->done = false;
-            queue_.push_back(job);
+            if (first) {
+                queue_.push_front(job);
+            } else {
+                queue_.push_back(job);
+            }
         }
         work_ready_.notify_one();
     }
@@ -98,7 +109,7 @@ private:
         Job* job = queue_.front();
         queue_.pop_front();
         lock.unlock();
-        work_(job->slot, job->block.view(), job->block.final);
+        work_(job->slot, job->bytes(), job->block.final);
         lock.lock();
         job->done = true;
         finished_.notify_all();
@@ -113,12 +124,41 @@ private:
     std::vector<std::thread> workers_;
 };
 
+// The size of the blocks to read: blockBytes until a block stops early,
+// then about half of what that block did before it stopped, so that a block
+// holds what it makes with room to spare; after a run of blocks that
+// finished, twice that again, up to blockBytes. Only the bytes of a block
+// that were worked on count, so a measure is had from the first stop.
+class BlockSizer {
+public:
+    explicit BlockSizer(size_t blockBytes) : full_(blockBytes), current_(blockBytes) {}
+
+    size_t blockBytes() const { return current_; }
+
+    void stopped(size_t doneBytes) {
+        current_ = std::clamp(doneBytes / 2, std::min(BlockPipeline::kMinBlockBytes, full_), current_);
+        finishedInARow_ = 0;
+    }
+    void finished() {
+        if (current_ == full_ || ++finishedInARow_ < kFinishedToGrow) return;
+        current_ = std::min(full_, current_ * 2);
+        finishedInARow_ = 0;
+    }
+
+private:
+    static constexpr unsigned kFinishedToGrow = 8;
+    size_t full_;
+    size_t current_;
+    unsigned finishedInARow_ = 0;
+};
+
 }  // namespace
 
 BlockPipeline::End BlockPipeline::run(int fd, size_t blockBytes, unsigned threads, const Work& work,
                                       const Consume& consume, std::atomic<uint64_t>* bytesRead) {
     threads = std::max(1u, threads);
     BlockSource source(fd, blockBytes, bytesRead);
+    BlockSizer sizer(blockBytes);
     // Jobs form a ring: `head` is the oldest in flight, consumed first. The
     // ring outlives the pool, whose destruction, on every way out (a return
     // or an exception), waits until the jobs in flight are done.
@@ -139,6 +179,7 @@ BlockPipeline::End BlockPipeline::run(int fd, size_t blockBytes, unsigned thread
         while (!exhausted && !holdReading && inFlight < ring.size()) {
             Job& job = ring[(head + inFlight) % ring.size()];
             const BlockSource::Status status = source.next(&job.block);
+            job.offset = 0;
             if (status != BlockSource::Status::kBlock) {
                 exhausted = true;
                 readFailed = status == BlockSource::Status::kReadError;
@@ -157,17 +198,32 @@ BlockPipeline::End BlockPipeline::run(int fd, size_t blockBytes, unsigned thread
         pool.wait(&job);
         const Verdict verdict = consume(job.slot);
         if (verdict.stop) return End::kStopped;
+        if (verdict.resume) {
+            // The rest of the block, worked on next; the later blocks in
+            // flight stay as they are. Blocks read from now on are cut to
+            // what this one did before it stopped (a first stop only: the
+            // rest of a block is no measure of a whole one).
+            if (job.offset == 0) sizer.stopped(verdict.restOffset);
+            job.offset += verdict.restOffset;
+            source.setBlockBytes(sizer.blockBytes());
+            pool.submit(&job, true);
+            continue;
+        }
         if (verdict.needMore) {
             // The hand-back of an unfinished record (block_pipeline.h).
             // After a failed read, a record that starts a block and runs past
             // everything read can never end: that is where the failure is.
-            if (source.failed() && verdict.restOffset == 0 && inFlight == 1) return End::kReadError;
+            const size_t rest = job.offset + verdict.restOffset;
+            if (source.failed() && rest == 0 && inFlight == 1) return End::kReadError;
             for (size_t i = 1; i < inFlight; ++i) pool.wait(&ring[(head + i) % ring.size()]);
             for (size_t i = inFlight; i-- > 1;) source.putBack(ring[(head + i) % ring.size()].block.view());
-            source.putBack(job.block.view().substr(verdict.restOffset));
+            source.putBack(job.block.view().substr(rest));
             inFlight = 1;
             exhausted = false;
             readFailed = false;
+        } else {
+            sizer.finished();
+            source.setBlockBytes(sizer.blockBytes());
         }
         if (!job.block.wholeRecords || verdict.needMore) holdReading = false;
         head = (head + 1) % ring.size();

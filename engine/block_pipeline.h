@@ -11,7 +11,8 @@
 // reading, or taking results (with one spare, a worker often found nothing
 // queued and waited). The caller keeps one result per ring slot
 // (slots(threads) of them): `work` fills the slot's result from the block's
-// bytes, on any of the threads, and must not throw; `consume` reads it on the
+// bytes (after a resume, from the rest of them), on any of the threads, and
+// must not throw; `consume` reads it on the
 // calling thread, in input order, and says how to go on. A block views bytes
 // owned by the pipeline, valid until its slot's consume returns.
 //
@@ -24,8 +25,17 @@
 // of the input, in order, and reads on from the record's start: the results
 // of those later blocks are void and never consumed. After a block without
 // record boundary, no further block is read until it has been consumed, so
-// nothing is read twice in that case. The same hand-back serves a block
-// whose work stopped early of its own accord (its output grew too large).
+// nothing is read twice in that case.
+//
+// A block whose work stopped early of its own accord (what it made grew too
+// large to hold) is resumed instead: consume answers resume with the offset
+// of the first record not done, and the rest of the block is worked on again
+// in the same slot and consumed again, before the later blocks in flight,
+// whose results stay good. Nothing is read twice and nothing carried, so the
+// cost stays linear however often blocks stop. The blocks read after such a
+// stop are made smaller (down to kMinBlockBytes), so that they fit what a
+// block may hold and are worked on side by side rather than resumed one
+// after the other; blocks that finish again grow back to blockBytes.
 #pragma once
 
 #include <algorithm>
@@ -42,22 +52,27 @@ public:
     // What the consumer made of a block.
     struct Verdict {
         bool stop = false;      // end the pipeline now
-        bool needMore = false;  // the block's records from ...
-        size_t restOffset = 0;  // ... here on were not done: read them again with what follows
+        bool needMore = false;  // the block's records from restOffset on: read them again with what follows
+        bool resume = false;    // the block's records from restOffset on: work on them next, in this block
+        size_t restOffset = 0;  // relative to the bytes the work was given
     };
 
     // How the work on a block ended, in the passes that run the pipeline:
-    // every record done, the records from restOffset on not done (an
-    // unfinished record, or the work stopped early), or a failure.
-    enum class BlockStatus { kDone, kNeedMore, kNotCsv, kNoMemory };
+    // every record done; the records from restOffset on not done, because
+    // the record there runs past the block (kNeedMore) or because the work
+    // stopped early after a whole record (kStoppedEarly); or a failure.
+    enum class BlockStatus { kDone, kNeedMore, kStoppedEarly, kNotCsv, kNoMemory };
     // The verdict on such a block: a failure stops the pipeline.
     static Verdict verdictOn(BlockStatus status, size_t restOffset) {
         Verdict v;
         v.stop = status == BlockStatus::kNotCsv || status == BlockStatus::kNoMemory;
         v.needMore = status == BlockStatus::kNeedMore;
+        v.resume = status == BlockStatus::kStoppedEarly;
         v.restOffset = restOffset;
         return v;
     }
+    // The smallest block read after blocks stopped early.
+    static constexpr size_t kMinBlockBytes = size_t{4} << 10;
     enum class End { kEnd, kStopped, kReadError };
 
     using Work = std::function<void(size_t slot, std::string_view bytes, bool final)>;

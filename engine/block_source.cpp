@@ -10,7 +10,7 @@
 namespace tabweld {
 
 BlockSource::BlockSource(int fd, size_t blockBytes, std::atomic<uint64_t>* bytesRead)
-    : fd_(fd), blockBytes_(blockBytes), bytesRead_(bytesRead) {
+    : fd_(fd), fullBlockBytes_(blockBytes), blockBytes_(blockBytes), bytesRead_(bytesRead) {
     // A regular file of a block or more fills its first block too: its
     // storage is populated at once as well, instead of one page fault per
     // page as the first read fills it (on a virtual machine a page fault is
@@ -38,7 +38,7 @@ BlockSource::Status BlockSource::next(Block* block) {
     if (block->capacity < capacity + kReadPadding) {
         block->bytes.reset();  // the old storage goes first
         block->capacity = 0;
-        const size_t wanted = std::max(capacity, blockBytes_ + 2 * kMaxRecordBytes) + kReadPadding;
+        const size_t wanted = std::max(capacity, fullBlockBytes_ + 2 * kMaxRecordBytes) + kReadPadding;
         block->bytes = std::make_unique_for_overwrite<char[]>(wanted);
         block->capacity = wanted;
         // Reads fill it block after block: its pages are had at once, once
@@ -51,22 +51,37 @@ BlockSource::Status BlockSource::next(Block* block) {
     if (carrySize_ > 0) std::memcpy(bytes, carry_.get(), carrySize_);
     carrySize_ = 0;
 
-    while (!eof_ && !failed_ && size < capacity) {
-        const long n = platform::readSome(fd_, bytes + size, capacity - size);
-        if (n > 0) {
-            size += static_cast<size_t>(n);
-            totalRead_ += static_cast<uint64_t>(n);
-            if (bytesRead_ != nullptr) bytesRead_->store(totalRead_, std::memory_order_relaxed);
-        } else if (n == 0) {
-            eof_ = true;
-        } else {
-            // The bytes read before the failure are still handed out: the
-            // records they complete are joined before the failure is reported.
-            failed_ = true;
+    // Reads up to `until` bytes in all, as far as the input goes.
+    auto readUntil = [&](size_t until) {
+        while (!eof_ && !failed_ && size < until) {
+            const long n = platform::readSome(fd_, bytes + size, until - size);
+            if (n > 0) {
+                size += static_cast<size_t>(n);
+                totalRead_ += static_cast<uint64_t>(n);
+                if (bytesRead_ != nullptr) bytesRead_->store(totalRead_, std::memory_order_relaxed);
+            } else if (n == 0) {
+                eof_ = true;
+            } else {
+                // The bytes read before the failure are still handed out: the
+                // records they complete are joined before the failure is
+                // reported.
+                failed_ = true;
+            }
         }
-    }
+    };
+    readUntil(capacity);
     if (size == 0) return eof_ ? Status::kEnd : Status::kReadError;
     if (size == capacity) longInput_ = true;
+    // A block made smaller than a record (setBlockBytes) reads on until a
+    // record end comes, a block at a time, within its storage: a block cut
+    // at a record end is worked on while the next is read, where an uncut
+    // one would hold the reading back and be read again.
+    const size_t room = block->capacity - kReadPadding;
+    for (size_t searched = 0; blockBytes_ < fullBlockBytes_ && !eof_ && !failed_ && size < room;) {
+        if (afterLastCrLf(std::string_view(bytes + searched, size - searched)) != 0) break;
+        searched = size - 1;  // a CR at the end may meet its LF in the next read
+        readUntil(std::min(room, size + blockBytes_));
+    }
 
     block->final = eof_;
     block->wholeRecords = eof_;

@@ -11,6 +11,7 @@
 // record back with putBack (block_pipeline.h).
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -50,6 +51,12 @@ public:
     // Fills block (reusing its storage) with the next block.
     Status next(Block* block);
 
+    // Sets the bytes read for the blocks from now on, at most the blockBytes
+    // given at construction (block storage stays sized for that). A block
+    // made smaller so and too small to hold a record end reads on until it
+    // holds one, within its storage, so that it still ends at a record end.
+    void setBlockBytes(size_t blockBytes) { blockBytes_ = std::min(blockBytes, fullBlockBytes_); }
+
     // Puts bytes back in front of the input still to come.
     void putBack(std::string_view bytes);
 
@@ -60,6 +67,7 @@ public:
 
 private:
     int fd_;
+    size_t fullBlockBytes_;
     size_t blockBytes_;
     std::atomic<uint64_t>* bytesRead_;
     uint64_t totalRead_ = 0;

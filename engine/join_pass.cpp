@@ -31,8 +31,8 @@ constexpr size_t kOutputInFlight = size_t{16} << 20;
 constexpr size_t kMaxBlockOutputLimit = size_t{4} << 20;
 
 // How much output one block may hold: a block whose output reaches `stopAt`
-// stops after that record and hands the rest of its records back to be read
-// again (with 2 cores: 2 MiB); a record that would take it past `limit`
+// stops after that record, and its other records are joined once that output
+// is written (with 2 cores: 2 MiB); a record that would take it past `limit`
 // (4 MiB) is not composed in the block at all (BlockOutputFull).
 struct OutputLimits {
     size_t stopAt;
@@ -70,7 +70,7 @@ struct BlockResult {
     uint64_t inputCount = 0;
     uint64_t outputCount = 0;
     BlockStatus status = BlockStatus::kDone;
-    size_t restOffset = 0;  // kNeedMore: where the records not joined start
+    size_t restOffset = 0;  // kNeedMore, kStoppedEarly: where the records not joined start
     // The record after those in output when its output record alone would
     // pass the block's limit: the consumer writes it straight to the output
     // file before acting on the block's status, from its fields (in the
@@ -158,13 +158,13 @@ void findCandidates(const JoinContext& ctx, Batch& batch) {
 // Confirms each record's key and composes its output record, in order,
 // counting each record joined. Returns false when the block ends here, with
 // its status set:
-// - its output has reached ctx.stopAt: the records after this one are handed
-//   back (kNeedMore);
+// - its output has reached ctx.stopAt: the block stops after this record
+//   and its records after it are joined once this output is written
+//   (kStoppedEarly);
 // - a record's output does not fit in the block's buffer: when records
-//   before it gave output, the block hands back the records from this one
-//   on; when none did, this one is the block's oversized record, to be
-//   written straight to the output file, and the records after it are
-//   handed back;
+//   before it gave output, the block stops before this one; when none did,
+//   this one is the block's oversized record, to be written straight to the
+//   output file, and the block stops after it;
 // - memory ran out (kNoMemory).
 // The output ends after the last whole record either way.
 bool composeBatch(const JoinContext& ctx, std::string_view bytes, Batch& batch,
@@ -188,10 +188,10 @@ bool composeBatch(const JoinContext& ctx, std::string_view bytes, Batch& batch,
                     output.release();
                     result->oversized = &p;
                     result->oversizedValues = values;
-                    result->status = p.end < bytes.size() ? BlockStatus::kNeedMore : BlockStatus::kDone;
+                    result->status = p.end < bytes.size() ? BlockStatus::kStoppedEarly : BlockStatus::kDone;
                     result->restOffset = p.end;
                 } else {
-                    result->status = BlockStatus::kNeedMore;
+                    result->status = BlockStatus::kStoppedEarly;
                     result->restOffset = p.start;
                 }
                 return false;
@@ -204,7 +204,7 @@ bool composeBatch(const JoinContext& ctx, std::string_view bytes, Batch& batch,
         }
         ++result->inputCount;
         if (output.size() >= ctx.stopAt && p.end < bytes.size()) {
-            result->status = BlockStatus::kNeedMore;
+            result->status = BlockStatus::kStoppedEarly;
             result->restOffset = p.end;
             return false;
         }

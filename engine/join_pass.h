@@ -10,8 +10,8 @@
 // time, whatever the threads and block size. Memory stays flat for a base
 // of any size and output records of any length: at most one block per
 // thread and two more are in flight, the output they hold together is
-// bounded (a block stops once its output is large and hands the rest of its
-// records back), and an output record too large for a block's output is
+// bounded (a block stops once its output is large, and its other records
+// are joined once that output is written), and an output record too large for a block's output is
 // written to the output file piece by piece from where its fields lie. The
 // pass prints its own failure message (messages.h: code page 932, or UTF-8
 // on a UTF-8 terminal).

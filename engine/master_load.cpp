@@ -42,8 +42,8 @@ constexpr size_t kInsertAhead = 16;
 
 // What a block's parsed records take (hashes, sizes and packed records) is
 // held until they are inserted, one result per block in flight: once it
-// reaches this size, the block stops and hands the rest of its records back
-// to be read again. Files of very short records with many stored columns
+// reaches this size, the block stops, and its other records are parsed once
+// these are inserted. Files of very short records with many stored columns
 // then stay within bounded memory; ordinary ones never reach it.
 constexpr size_t kMaxBlockRecordBytes = size_t{1} << 20;
 
@@ -65,7 +65,7 @@ struct alignas(64) BlockRecords {
     std::vector<uint16_t> sizes;
     BlockOutput packed;  // the packed records, one after the other
     BlockStatus status = BlockStatus::kDone;
-    size_t restOffset = 0;  // kNeedMore: where the records not parsed start
+    size_t restOffset = 0;  // kNeedMore, kStoppedEarly: where the records not parsed start
 
     // Used by the worker only, kept so that a block costs no allocation.
     FieldList fields;
@@ -122,7 +122,7 @@ void parseBlock(std::string_view bytes, bool final, const LoadContext& ctx, Bloc
             // Last: once its size is noted, the record is whole.
             r->sizes.push_back(static_cast<uint16_t>(std::min<size_t>(record.size(), UINT16_MAX)));
             if (r->heldBytes() >= kMaxBlockRecordBytes && cursor.readOffset() < bytes.size()) {
-                r->status = BlockStatus::kNeedMore;
+                r->status = BlockStatus::kStoppedEarly;
                 r->restOffset = cursor.readOffset();
                 return;
             }

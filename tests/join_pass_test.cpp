@@ -128,8 +128,8 @@ TEST_P(JoinPassTest, BaseNotCsvKeepsTheRecordsBeforeIt) {
 }
 
 // Output records many times longer than their base records: a block's
-// output outgrows what a block may hold at once, and the block hands the
-// rest of its records back. Nothing is lost or written twice.
+// output outgrows what a block may hold at once, and the block stops and is
+// resumed after its output is written. Nothing is lost or written twice.
 TEST_P(JoinPassTest, OutputLargerThanABlockHoldsIsWrittenWhole) {
     const std::string value(1000, 'v');
     std::string items = "[B1";
