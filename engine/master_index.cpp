@@ -25,6 +25,18 @@ constexpr size_t kRoomySlots = size_t{1} << 20;
 constexpr size_t kMinSlots = 1024;
 // Tables of this size and more are populated on two threads (populateTable).
 constexpr size_t kParallelPopulateBytes = size_t{8} << 20;
+// What the table may take when it grows, in bytes: a share of the bytes
+// stored (kBudgetShareOfStored of them) and kBudgetPerRecord bytes per record,
+// plus kBudgetSlack. The run's memory is held to about 1.3 times the bytes of
+// the keys and values kept plus 10 bytes per record (the table at its
+// highest load), plus a fixed amount: the arena takes the bytes stored, so
+// what the table may take beyond its highest load is what this leaves. For
+// records of a short key only, the table grows by steps of a third, not by
+// doubling; a misleading expectation (a file whose first records are much
+// shorter than the rest) cannot make it larger than this either.
+constexpr double kBudgetShareOfStored = 0.3;
+constexpr double kBudgetPerRecord = 10.4;
+constexpr size_t kBudgetSlack = size_t{8} << 20;
 // Slots of one huge page: a large table takes every slot its mapping holds,
 // which lowers its load at no cost in memory.
 constexpr size_t kSlotsPerPage = PageArray<uint64_t>::kHugePage / sizeof(uint64_t);
@@ -167,7 +179,13 @@ void MasterIndex::grow() {
         while (target > records * 9 / 2) target /= 4;
         target = std::max(target, records + records / 4);
     }
-    rebuild(roundedSlots(slotsFor(target)));
+    // Within the table's budget (kBudgetShareOfStored), but a step of an
+    // eighth at least, which the budget always allows.
+    const double budgetBytes = kBudgetShareOfStored * static_cast<double>(packedBytes_) +
+                               kBudgetPerRecord * static_cast<double>(records) + static_cast<double>(kBudgetSlack);
+    const size_t budgetSlots = static_cast<size_t>(budgetBytes / sizeof(uint64_t)) / kSlotsPerPage * kSlotsPerPage;
+    const size_t least = roundedSlots(slotsFor(records + records / 8));
+    rebuild(std::max(least, std::min(roundedSlots(slotsFor(target)), budgetSlots)));
 }
 
 void MasterIndex::fitTable() {

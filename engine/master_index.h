@@ -22,9 +22,12 @@
 //
 // The table grows as records are stored: it doubles, or, when the caller
 // expects a final count (judged from the file's size), it steps towards that
-// count by at most about four times the records it holds. A guess that is
-// wrong (a file whose later records are longer, duplicates, or a hole) thus
-// costs a table of a few times the records stored, never one sized by the
+// count by at most about four times the records it holds; either way within
+// a budget of memory set by the records and bytes stored so far, so that
+// the index stays within about 1.3 times the bytes it keeps plus 10 bytes a
+// record (for a large master of short keys, the steps are of a third). A
+// guess that is wrong (a file whose later records are longer, duplicates, or
+// a hole) thus costs no more than that budget, never a table sized by the
 // guess. The table is rebuilt from the arena with the old one released
 // first, so two tables never take memory at the same time; after the load a
 // table far larger than its records need is fitted to them. A table of up

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -270,6 +271,61 @@ TEST_P(MasterIndexGrowthTest, RoomFollowsTheRecordsStored) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Expectations, MasterIndexGrowthTest, ::testing::ValuesIn(kGrowthCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The memory of the index (its table and the bytes stored) stays within
+// 1.3 times the bytes of the keys and values kept plus 10 bytes a record,
+// plus a fixed allowance, at every size the table takes on its way: for a
+// master of many short keys read from a pipe (no expectation) and for a
+// file whose size promises far more records than come (its first records
+// are short, the rest long).
+struct BudgetCase {
+    const char* name;
+    size_t expected;  // as told before the first record
+};
+
+void PrintTo(const BudgetCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr size_t kBudgetRecords = 5000000;
+
+const BudgetCase kBudgetCases[] = {
+    {"NoExpectation", 0},
+    {"ExpectationFourTimesTooHigh", 4 * kBudgetRecords},
+};
+
+class MasterIndexBudgetTest : public ::testing::TestWithParam<BudgetCase> {};
+
+TEST_P(MasterIndexBudgetTest, TableAndRecordsWithinTheBound) {
+    MasterIndex index;
+    index.expectRecords(GetParam().expected);
+    const std::vector<std::string_view> none;
+    char key[16];
+    size_t keptBytes = 0;
+    size_t slots = 0;
+    auto withinBound = [&](size_t records) {
+        const double taken = static_cast<double>(index.slotCount() * sizeof(uint64_t) + index.storedBytes());
+        const double bound = 1.3 * static_cast<double>(keptBytes + 10 * records) + (16 << 20);
+        EXPECT_LE(taken, bound) << records << " records in " << index.slotCount() << " slots";
+        return taken <= bound;
+    };
+    for (size_t i = 0; i < kBudgetRecords; ++i) {
+        const int length = std::snprintf(key, sizeof key, "%09zu", i * 7919 % 1000000000);
+        ASSERT_TRUE(index.insertMasterRecord(std::string_view(key, static_cast<size_t>(length)), none));
+        keptBytes += static_cast<size_t>(length);
+        if (index.slotCount() != slots) {
+            slots = index.slotCount();
+            ASSERT_TRUE(withinBound(i + 1));
+        }
+    }
+    EXPECT_TRUE(withinBound(kBudgetRecords));
+    index.fitTable();
+    for (size_t i = 0; i < kBudgetRecords; i += 997) {
+        const int length = std::snprintf(key, sizeof key, "%09zu", i * 7919 % 1000000000);
+        ASSERT_EQ(valuesOf(index, std::string_view(key, static_cast<size_t>(length)), 0).size(), 0u) << key;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Expectations, MasterIndexBudgetTest, ::testing::ValuesIn(kBudgetCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MasterIndexTest, FittedTableStillFindsEveryRecord) {
