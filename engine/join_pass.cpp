@@ -44,13 +44,20 @@ OutputLimits outputLimits(unsigned threads) {
     return {limit / 2, limit};
 }
 
+// A key longer than this is not kept with its record while the record waits
+// for its lookup: it is built in the block's longKey to be hashed, and built
+// there again to be compared (keys of a column named many times over long
+// fields run to megabytes, and a block has dozens of records waiting).
+constexpr size_t kLongKeyBytes = size_t{4} << 10;
+
 // One base record waiting for its lookup.
 struct Pending {
     FieldList fields;
     std::string keyScratch;  // a key of several fields, when too long for keyWords
     char keyWords[64];       // a key of several short fields
     std::string recordCopy;  // for a record not in the block's own bytes
-    std::string_view key;
+    std::string_view key;    // empty for a long key, built again when it is compared
+    bool longKey = false;
     MasterIndex::Probe probe;
     size_t start = 0;  // the block offsets of the record's first byte
     size_t end = 0;    // and of the byte after it
@@ -80,6 +87,7 @@ struct BlockResult {
     const char* oversizedValues = nullptr;
     // The join's working storage, kept from block to block of this slot.
     Batch batches[3];
+    std::string longKey;  // the one long key being hashed or compared (kLongKeyBytes)
     std::vector<std::string_view> masterValues;  // reused by every record's cursor
 };
 
@@ -123,7 +131,17 @@ std::string_view buildKeyInWords(const std::vector<int32_t>& columns, const Fiel
 // prefetches its first slot. Returns the reader's last result: kRecord
 // when the batch is full. A failed allocation (a record assembled or split
 // into more fields than before) ends the batch early with *outOfMemory set.
-RecordReader::Result readBatch(RecordCursor& records, const JoinContext& ctx, Batch& batch, bool* outOfMemory) {
+// The length of the key buildKey makes of these fields.
+size_t keyLength(const std::vector<int32_t>& columns, const FieldList& fields) {
+    size_t length = 0;
+    for (int32_t column : columns) {
+        if (const std::string_view* field = fields.fieldAt(static_cast<size_t>(column))) length += field->size();
+    }
+    return length;
+}
+
+RecordReader::Result readBatch(RecordCursor& records, const JoinContext& ctx, Batch& batch, std::string& longKey,
+                               bool* outOfMemory) {
     batch.size = 0;
     RecordReader::Result r = RecordReader::Result::kRecord;
     try {
@@ -136,8 +154,15 @@ RecordReader::Result readBatch(RecordCursor& records, const JoinContext& ctx, Ba
             r = records.next(p.fields, p.recordCopy, BlockOutput::kReadPadding, &record);
             if (r != RecordReader::Result::kRecord) break;
             p.end = records.readOffset();
-            p.key = ctx.spec.baseKeyColumns.size() > 1 ? buildKeyInWords(ctx.spec.baseKeyColumns, p.fields, p)
-                                                       : buildKey(ctx.spec.baseKeyColumns, p.fields, p.keyScratch);
+            const std::vector<int32_t>& columns = ctx.spec.baseKeyColumns;
+            p.longKey = columns.size() > 1 && keyLength(columns, p.fields) > kLongKeyBytes;
+            if (p.longKey) {
+                p.key = {};
+                p.probe = ctx.index.startProbe(buildKey(columns, p.fields, longKey));
+            } else {
+                p.key = columns.size() > 1 ? buildKeyInWords(columns, p.fields, p)
+                                           : buildKey(columns, p.fields, p.keyScratch);
+            }
             ++batch.size;
         }
     } catch (const std::bad_alloc&) {
@@ -146,7 +171,10 @@ RecordReader::Result readBatch(RecordCursor& records, const JoinContext& ctx, Ba
     // The keys are hashed once the whole batch is read: a key assembled from
     // several fields has just been written, and the hash reads it in words
     // that the processor cannot take from the stores still on their way.
-    for (size_t i = 0; i < batch.size; ++i) batch.records[i].probe = ctx.index.startProbe(batch.records[i].key);
+    for (size_t i = 0; i < batch.size; ++i) {
+        Pending& p = batch.records[i];
+        if (!p.longKey) p.probe = ctx.index.startProbe(p.key);
+    }
     return r;
 }
 
@@ -172,7 +200,14 @@ bool composeBatch(const JoinContext& ctx, std::string_view bytes, Batch& batch,
     BlockOutput& output = result->output;
     for (size_t i = 0; i < batch.size; ++i) {
         Pending& p = batch.records[i];
-        const char* values = ctx.index.confirm(p.key, &p.probe);
+        const char* values = nullptr;
+        try {
+            if (p.longKey) p.key = buildKey(ctx.spec.baseKeyColumns, p.fields, result->longKey);
+            values = ctx.index.confirm(p.key, &p.probe);
+        } catch (const std::bad_alloc&) {
+            result->status = BlockStatus::kNoMemory;
+            return false;
+        }
         if (values != nullptr || ctx.leftJoin) {
             const size_t wholeBytes = output.size();
             try {
@@ -238,13 +273,13 @@ void joinBlock(std::string_view bytes, bool final, const JoinContext& ctx, Block
     Batch* middle = &result->batches[1];  // to find its candidates
     Batch* newest = &result->batches[2];  // to be read
     auto reading = [&](RecordReader::Result r) { return r == RecordReader::Result::kRecord && !outOfMemory; };
-    RecordReader::Result r = readBatch(records, ctx, *oldest, &outOfMemory);
+    RecordReader::Result r = readBatch(records, ctx, *oldest, result->longKey, &outOfMemory);
     middle->size = 0;
-    if (reading(r)) r = readBatch(records, ctx, *middle, &outOfMemory);
+    if (reading(r)) r = readBatch(records, ctx, *middle, result->longKey, &outOfMemory);
     findCandidates(ctx, *oldest);
     for (;;) {
         newest->size = 0;
-        if (reading(r)) r = readBatch(records, ctx, *newest, &outOfMemory);
+        if (reading(r)) r = readBatch(records, ctx, *newest, result->longKey, &outOfMemory);
         findCandidates(ctx, *middle);
         if (!composeBatch(ctx, bytes, *oldest, masterValues, result)) return;
         Batch* joined = oldest;

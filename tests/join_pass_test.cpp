@@ -228,6 +228,11 @@ const JoinCase kJoinCases[] = {
              "(1)(1)", "[B2,M2]", false, "\"a\nb\",\"m\"\r\n"},
     JoinCase{"FieldsAndKeysLongerThan4095BytesKeptWhole", kLong + "," + kLong + "\r\n",
              kLong + ",v\r\n", "(1)(1)", "[B2,M2]", false, kLong + ",v\r\n"},
+    // A key of over 4 KiB is built again when it is compared, not kept.
+    JoinCase{"KeyOfALongColumnNamedTwice", kLong + ",a\r\n" + kLong + ",b\r\nz,c\r\n",
+             "x," + kLong + "," + kLong + ",X\r\n", "(1,1)(2,3)", "[B2,M4]", true, "a,X\r\nb,X\r\nc,\r\n"},
+    JoinCase{"LongKeysDifferingInTheirLastByte", kLong + "," + kLong + "1\r\n" + kLong + "," + kLong + "2\r\n",
+             kLong + kLong + "2,X\r\n" + kLong + kLong + "3,Y\r\n", "(1,2)(1)", "[M2]", true, "\r\nX\r\n"},
     JoinCase{"ShiftJisBytesPassThrough", "\x82\xa0,\x95\x5c\r\n", "\x82\xa0,\x83\x5c\r\n", "(1)(1)",
              "[B2,M2]", false, "\x95\x5c,\x83\x5c\r\n"},
 };
