@@ -13,12 +13,15 @@
 #include "join_key.h"
 #include "output_record.h"
 #include "master_index.h"
+#include "master_index_access.h"
 #include "plain_record.h"
 #include "record_reader.h"
 
 namespace {
 
 using tabweld::bench::KeyKind;
+using tabweld::testing::findRecord;
+using tabweld::testing::insertRecord;
 using tabweld::bench::TableSpec;
 
 // A generated base table of 200,000 records, 8 columns, in a temporary file.
@@ -136,7 +139,7 @@ void BM_IndexInsert(benchmark::State& state) {
     for (auto _ : state) {
         tabweld::MasterIndex index;
         if (state.range(2) != 0) index.expectRecords(n);
-        for (const std::string& k : all) index.insertMasterRecord(k, values);
+        for (const std::string& k : all) insertRecord(index, k, values);
         benchmark::DoNotOptimize(index.recordCount());
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
@@ -152,12 +155,12 @@ void BM_IndexFind(benchmark::State& state) {
     const std::vector<std::string> all = keys(static_cast<size_t>(state.range(0)), false);
     const std::vector<std::string_view> values = {"value"};
     tabweld::MasterIndex index;
-    for (const std::string& k : all) index.insertMasterRecord(k, values);
+    for (const std::string& k : all) insertRecord(index, k, values);
     tabweld::MasterValues found(nullptr);
     uint64_t probe = 0;
     for (auto _ : state) {
         probe = probe * 6364136223846793005ull + 1442695040888963407ull;
-        benchmark::DoNotOptimize(index.findMasterRecord(all[(probe >> 33) % all.size()], &found));
+        benchmark::DoNotOptimize(findRecord(index, all[(probe >> 33) % all.size()], &found));
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }

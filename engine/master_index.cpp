@@ -346,24 +346,12 @@ bool MasterIndex::spareWanted(const Chunk& last) const {
     return bytesToCome * 1.1 > static_cast<double>(last.size - last.used);
 }
 
-bool MasterIndex::insertMasterRecord(std::string_view key, std::span<const std::string_view> values) {
-    return insertMasterRecord(key, values, keyHash(key));
-}
-
 void MasterIndex::prefetchInsert(uint64_t hash) const {
     // For reading, though the insert then writes the slot: most inserts first
     // read their slot (and, past a record of the same tag, the next ones),
     // and the load of a large master was no faster with a prefetch for
     // writing.
     if (!slots_.empty()) __builtin_prefetch(&slots_[homeSlot(hash, slots_.size())]);
-}
-
-bool MasterIndex::insertMasterRecord(std::string_view key, std::span<const std::string_view> values,
-                                     uint64_t hash) {
-    size_t pos = 0;
-    if (!freeSlotFor(key, hash, &pos)) return false;
-    packRecord(store(hash, pos, packedSize(key, values)), key, values);
-    return true;
 }
 
 bool MasterIndex::insertPackedRecord(const char* packed, uint64_t hash, const char** end) {
@@ -412,15 +400,6 @@ const char* MasterIndex::confirm(std::string_view key, Probe* probe) const {
         candidate(probe);
     }
     return nullptr;
-}
-
-bool MasterIndex::findMasterRecord(std::string_view key, MasterValues* values) const {
-    Probe probe = startProbe(key);
-    candidate(&probe);
-    const char* first = confirm(key, &probe);
-    if (first == nullptr) return false;
-    *values = valuesAt(first);
-    return true;
 }
 
 void MasterIndex::clearMasterIndex() {

@@ -35,9 +35,9 @@
 // short probes where the memory is small, memory near the bytes kept where
 // it is not.
 //
-// Lookups can be staged so that a batch of them overlaps its memory misses:
-// keyHash, then prefetch, then candidate (which prefetches the record), then
-// confirm. findMasterRecord does all four at once.
+// Lookups are staged so that a batch of them overlaps its memory misses:
+// startProbe (the key's hash, and a prefetch of its first slot), then
+// candidate (which prefetches the record), then confirm.
 //
 // Records stay where they are until clearMasterIndex or destruction: record
 // pointers and MasterValues cursors stay valid until then. At least
@@ -135,33 +135,26 @@ public:
     // Rebuilds the table smaller when it is much larger than its records
     // need, and releases the arena chunk made ready ahead (SpareChunk): once
     // no more records are to come. Throws std::bad_alloc as
-    // insertMasterRecord does.
+    // insertPackedRecord does.
     void fitTable();
 
-    // Stores a record with its key and its values (the empty values at their
-    // end dropped) unless a record with the same key is stored already.
-    // Returns true when it was stored. Throws
-    // std::bad_alloc when memory runs out; the records stored before stay
-    // stored and found (unless not even the table they had can be made again,
-    // in which case they stay stored but are no longer found).
-    bool insertMasterRecord(std::string_view key, std::span<const std::string_view> values);
-    // The same with the key's hash already computed (keyHash), for callers
-    // that prefetch (prefetchInsert) a batch of inserts before making them.
-    bool insertMasterRecord(std::string_view key, std::span<const std::string_view> values, uint64_t hash);
     void prefetchInsert(uint64_t hash) const;
 
-    // A record can be packed apart from its insertion, on any thread: the
-    // bytes its packed form takes, and the packing into dest, which must have
-    // that many bytes (returns the end of the packed record).
+    // A record is packed apart from its insertion, on any thread: the bytes
+    // its packed form takes, and the packing into dest, which must have that
+    // many bytes (returns the end of the packed record). Its empty values at
+    // the end are dropped.
     static size_t packedSize(std::string_view key, std::span<const std::string_view> values);
     static char* packRecord(char* dest, std::string_view key, std::span<const std::string_view> values);
-    // Inserts a record packed by packRecord, as insertMasterRecord does;
-    // `hash` is its key's keyHash. Sets *end to the byte after the packed
-    // record.
+    // Stores a record packed by packRecord unless a record with the same key
+    // is stored already; returns true when it was stored. `hash` is its key's
+    // keyHash (prefetchInsert takes the same hash, for callers that prefetch
+    // a batch of inserts before making them). Sets *end to the byte after the
+    // packed record. Throws std::bad_alloc when memory runs out; the records
+    // stored before stay stored and found (unless not even the table they had
+    // can be made again, in which case they stay stored but are no longer
+    // found).
     bool insertPackedRecord(const char* packed, uint64_t hash, const char** end);
-
-    // The values of the first record stored with this key, if any.
-    bool findMasterRecord(std::string_view key, MasterValues* values) const;
 
     // Staged lookup. A Probe remembers where the search stands.
     struct Probe {

@@ -136,7 +136,7 @@ void parseBlock(std::string_view bytes, bool final, const LoadContext& ctx, Bloc
 // Inserts the records of one block into the index, in order, each insert's
 // table slot prefetched kInsertAhead inserts before it. Counts every record
 // and keeps the index's expectation of the final count up to date. Throws
-// std::bad_alloc as insertMasterRecord does.
+// std::bad_alloc as insertPackedRecord does.
 class Inserter {
 public:
     Inserter(MasterIndex& index, uint64_t sizeHint, uint64_t* masterCount)

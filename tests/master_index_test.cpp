@@ -1,6 +1,7 @@
 // The master index: storing, finding, duplicates, values in order, values
 // shared by several M items, and a table that grows with the records stored.
 #include "master_index.h"
+#include "master_index_access.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +15,12 @@
 namespace tabweld {
 namespace {
 
+using testing::findRecord;
+using testing::insertRecord;
+
 std::vector<std::string> valuesOf(const MasterIndex& index, std::string_view key, size_t count) {
     MasterValues values(nullptr);
-    if (!index.findMasterRecord(key, &values)) return {"<none>"};
+    if (!findRecord(index, key, &values)) return {"<none>"};
     std::vector<std::string> out;
     for (size_t i = 0; i < count; ++i) out.emplace_back(values.next());
     return out;
@@ -26,8 +30,8 @@ TEST(MasterIndexTest, FirstRecordWithAKeyIsTheOneFound) {
     MasterIndex index;
     const std::vector<std::string_view> first = {"120"};
     const std::vector<std::string_view> second = {"150"};
-    EXPECT_TRUE(index.insertMasterRecord("A01", first));
-    EXPECT_FALSE(index.insertMasterRecord("A01", second));
+    EXPECT_TRUE(insertRecord(index, "A01", first));
+    EXPECT_FALSE(insertRecord(index, "A01", second));
     EXPECT_EQ(valuesOf(index, "A01", 1), std::vector<std::string>{"120"});
     EXPECT_EQ(index.recordCount(), 1u);
 }
@@ -35,8 +39,8 @@ TEST(MasterIndexTest, FirstRecordWithAKeyIsTheOneFound) {
 TEST(MasterIndexTest, KeysCompareByteForByte) {
     MasterIndex index;
     const std::vector<std::string_view> v = {"x"};
-    index.insertMasterRecord("abc", v);
-    index.insertMasterRecord("", v);
+    insertRecord(index, "abc", v);
+    insertRecord(index, "", v);
     for (std::string_view absent : {"ABC", "abc ", "\"abc\"", "ab", "abcd"}) {
         EXPECT_EQ(valuesOf(index, absent, 1), std::vector<std::string>{"<none>"}) << absent;
     }
@@ -47,7 +51,7 @@ TEST(MasterIndexTest, ValuesComeBackInOrderWithEmptyAndLongTexts) {
     MasterIndex index;
     const std::string longValue(70000, 'v');  // length needs a three-byte varint
     const std::vector<std::string_view> values = {"", "p", longValue, "\x82\xa0"};
-    index.insertMasterRecord("k", values);
+    insertRecord(index, "k", values);
     EXPECT_EQ(valuesOf(index, "k", 4), (std::vector<std::string>{"", "p", longValue, "\x82\xa0"}));
 }
 
@@ -66,9 +70,9 @@ TEST(MasterIndexTest, EmptyValuesAtTheEndCostNothing) {
     };
     for (const Case& c : cases) {
         MasterIndex index;
-        index.insertMasterRecord("k", c.values);
+        insertRecord(index, "k", c.values);
         MasterIndex trimmed;
-        trimmed.insertMasterRecord("k", c.stored);
+        insertRecord(trimmed, "k", c.stored);
         EXPECT_EQ(index.storedBytes(), trimmed.storedBytes()) << c.values.size() << " values, " << c.stored.size();
         const std::vector<std::string> expected(c.values.begin(), c.values.end());
         EXPECT_EQ(valuesOf(index, "k", c.values.size()), expected);
@@ -109,7 +113,7 @@ TEST(MasterIndexTest, PackedRecordsStoredAsInsertedOnes) {
         packed.resize(start + MasterIndex::packedSize(keys[i], values));
         const char* end = MasterIndex::packRecord(packed.data() + start, keys[i], values);
         EXPECT_EQ(end, packed.data() + packed.size());
-        direct.insertMasterRecord(keys[i], values);
+        insertRecord(direct, keys[i], values);
     }
     MasterIndex index;
     const char* p = packed.data();
@@ -130,7 +134,7 @@ TEST(MasterIndexTest, ManyKeysThatLookAlikeAllFound) {
     for (int i = 0; i < 200000; ++i) keys.push_back(std::to_string(100000 + i));
     for (const std::string& k : keys) {
         const std::vector<std::string_view> v = {k};
-        ASSERT_TRUE(index.insertMasterRecord(k, v));
+        ASSERT_TRUE(insertRecord(index, k, v));
     }
     EXPECT_EQ(index.recordCount(), keys.size());
     for (const std::string& k : keys) ASSERT_EQ(valuesOf(index, k, 1), std::vector<std::string>{k});
@@ -155,7 +159,7 @@ TEST(MasterIndexTest, RecordsOverManyChunksAllFoundWhole) {
         const std::string key = keyOf(i);
         const std::string value = valueOf(i);
         const std::vector<std::string_view> v = {value};
-        ASSERT_TRUE(index.insertMasterRecord(key, v));
+        ASSERT_TRUE(insertRecord(index, key, v));
         packed += MasterIndex::packedSize(key, v);
     }
     EXPECT_EQ(index.storedBytes(), packed);
@@ -196,7 +200,7 @@ TEST_P(MasterIndexSpareTest, SpareMadeOnlyWhenTheRecordsToComeNeedIt) {
     const std::string value = "a value of twenty-five b";
     auto insertUpTo = [&](size_t from, size_t to) {
         for (size_t i = from; i < to; ++i) {
-            ASSERT_TRUE(index.insertMasterRecord(keyOf(i), std::vector<std::string_view>{value}));
+            ASSERT_TRUE(insertRecord(index, keyOf(i), std::vector<std::string_view>{value}));
         }
     };
     insertUpTo(0, 50000);
@@ -220,8 +224,8 @@ TEST(MasterIndexTest, ItemsSharingColumnsTakeTheirStoredValue) {
     // take b, a, b, "", b.
     index.setItemValues({1, 0, 1, 2, 1});
     const std::vector<std::string_view> values = {"a", "b", ""};
-    index.insertMasterRecord("k", values);
-    index.insertMasterRecord("other", std::vector<std::string_view>{"x", "y", "z"});
+    insertRecord(index, "k", values);
+    insertRecord(index, "other", std::vector<std::string_view>{"x", "y", "z"});
     EXPECT_EQ(valuesOf(index, "k", 5), (std::vector<std::string>{"b", "a", "b", "", "b"}));
     EXPECT_EQ(valuesOf(index, "other", 5), (std::vector<std::string>{"y", "x", "y", "z", "y"}));
 }
@@ -255,9 +259,9 @@ TEST_P(MasterIndexGrowthTest, RoomFollowsTheRecordsStored) {
     index.expectRecords(c.expected);
     for (size_t i = 0; i < kGrowthRecords; ++i) {
         const std::string key = "key" + std::to_string(i);
-        ASSERT_TRUE(index.insertMasterRecord(key, std::vector<std::string_view>{key}));
+        ASSERT_TRUE(insertRecord(index, key, std::vector<std::string_view>{key}));
         // A duplicate is not stored and takes no room.
-        ASSERT_FALSE(index.insertMasterRecord(key, std::vector<std::string_view>{"dup"}));
+        ASSERT_FALSE(insertRecord(index, key, std::vector<std::string_view>{"dup"}));
         const double room = MasterIndex::highestLoad(index.slotCount()) * static_cast<double>(index.slotCount());
         ASSERT_LE(room, std::max(819.2, c.roomPerRecord * static_cast<double>(i + 1) + 1)) << i + 1 << " records";
         ASSERT_GT(room, static_cast<double>(i)) << i + 1 << " records";
@@ -310,7 +314,7 @@ TEST_P(MasterIndexBudgetTest, TableAndRecordsWithinTheBound) {
     };
     for (size_t i = 0; i < kBudgetRecords; ++i) {
         const int length = std::snprintf(key, sizeof key, "%09zu", i * 7919 % 1000000000);
-        ASSERT_TRUE(index.insertMasterRecord(std::string_view(key, static_cast<size_t>(length)), none));
+        ASSERT_TRUE(insertRecord(index, std::string_view(key, static_cast<size_t>(length)), none));
         keptBytes += static_cast<size_t>(length);
         if (index.slotCount() != slots) {
             slots = index.slotCount();
@@ -331,7 +335,7 @@ INSTANTIATE_TEST_SUITE_P(Expectations, MasterIndexBudgetTest, ::testing::ValuesI
 TEST(MasterIndexTest, FittedTableStillFindsEveryRecord) {
     MasterIndex index;
     index.expectRecords(400000);  // far more than come
-    for (int i = 0; i < 50000; ++i) index.insertMasterRecord(std::to_string(i), std::vector<std::string_view>{});
+    for (int i = 0; i < 50000; ++i) insertRecord(index, std::to_string(i), std::vector<std::string_view>{});
     const size_t before = index.slotCount();
     index.fitTable();
     EXPECT_LT(index.slotCount(), before);
@@ -347,7 +351,7 @@ TEST(MasterIndexTest, LargeTableFindsEveryRecord) {
     constexpr int kRecords = 1500000;
     index.expectRecords(kRecords);
     for (int i = 0; i < kRecords; ++i) {
-        ASSERT_TRUE(index.insertMasterRecord(std::to_string(i), std::vector<std::string_view>{}));
+        ASSERT_TRUE(insertRecord(index, std::to_string(i), std::vector<std::string_view>{}));
     }
     EXPECT_GE(index.slotCount() * sizeof(uint64_t), size_t{8} << 20);
     for (int i = 0; i < kRecords; ++i) ASSERT_EQ(valuesOf(index, std::to_string(i), 0).size(), 0u) << i;
@@ -357,11 +361,11 @@ TEST(MasterIndexTest, LargeTableFindsEveryRecord) {
 TEST(MasterIndexTest, ClearEmptiesTheIndex) {
     MasterIndex index;
     const std::vector<std::string_view> none;
-    index.insertMasterRecord("k", none);
+    insertRecord(index, "k", none);
     index.clearMasterIndex();
     EXPECT_EQ(index.recordCount(), 0u);
     EXPECT_EQ(valuesOf(index, "k", 0), std::vector<std::string>{"<none>"});
-    EXPECT_TRUE(index.insertMasterRecord("k", none));
+    EXPECT_TRUE(insertRecord(index, "k", none));
 }
 
 }  // namespace

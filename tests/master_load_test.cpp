@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "console_capture.h"
+#include "master_index_access.h"
 #include "memory_file.h"
 #include "pass_configs.h"
 #include "messages.h"
@@ -25,6 +26,7 @@ namespace tabweld {
 namespace {
 
 using testing::captureStdout;
+using testing::findRecord;
 using testing::MemoryFile;
 
 using testing::PassConfig;
@@ -160,7 +162,7 @@ TEST_P(MasterLoadTest, StoresCountsAndFailsAsRecordByRecord) {
     for (const OutputItem& item : spec.outputItemTable) mItems += item.tag == 'M' ? 1 : 0;
     for (const Lookup& lookup : c.lookups) {
         MasterValues values(nullptr);
-        const bool found = index.findMasterRecord(lookup.key, &values);
+        const bool found = findRecord(index, lookup.key, &values);
         ASSERT_EQ(found, lookup.values.has_value()) << ::testing::PrintToString(lookup.key);
         if (!found) continue;
         std::string text;
@@ -244,11 +246,11 @@ TEST_P(MasterSizingTest, TableFollowsTheRecordsStored) {
     EXPECT_LE(index.slotCount(), std::max<size_t>(1024, 2 * index.recordCount() * 10 / 8 + 1));
     EXPECT_GE(index.slotCount(), index.recordCount() * 10 / 8);
     MasterValues values(nullptr);
-    EXPECT_TRUE(index.findMasterRecord(c.stored == 1 ? "A" : "K0000000", &values));
+    EXPECT_TRUE(findRecord(index, c.stored == 1 ? "A" : "K0000000", &values));
     if (c.stored > 1) {
         char last[32];
         std::snprintf(last, sizeof last, "K%07zu", c.stored - 1);
-        EXPECT_TRUE(index.findMasterRecord(last, &values));
+        EXPECT_TRUE(findRecord(index, last, &values));
     }
 }
 
@@ -302,7 +304,7 @@ TEST_P(RepeatedColumnsTest, EachColumnStoredOnceAndEveryItemTakesItsValue) {
     const std::string baseRecord = std::string("k,B\r\n") + std::string(BlockOutput::kReadPadding, ' ');
     base.splitRecord(std::string_view(baseRecord).substr(0, 5));
     MasterValues values(nullptr);
-    ASSERT_TRUE(index.findMasterRecord("k", &values));
+    ASSERT_TRUE(findRecord(index, "k", &values));
     BlockOutput output;
     composeOutputRecord(spec.outputItemTable, base, &values, output);
     EXPECT_TRUE(output.view() == c.output) << output.view().substr(0, 100);

@@ -7,8 +7,12 @@
 #include <vector>
 
 #include "master_index.h"
+#include "master_index_access.h"
 
 namespace {
+
+using tabweld::testing::findRecord;
+using tabweld::testing::insertRecord;
 
 // A master record without the field that an M item or the key names gets an
 // empty text without any data pointer. Copying it into the index once passed
@@ -16,10 +20,10 @@ namespace {
 TEST(FuzzFindings, MasterRecordWithMissingFieldsIsStoredAndFound) {
     tabweld::MasterIndex index;
     const std::vector<std::string_view> values = {std::string_view(), "120", std::string_view()};
-    ASSERT_TRUE(index.insertMasterRecord(std::string_view(), values));
+    ASSERT_TRUE(insertRecord(index, std::string_view(), values));
 
     tabweld::MasterValues found(nullptr);
-    ASSERT_TRUE(index.findMasterRecord("", &found));
+    ASSERT_TRUE(findRecord(index, "", &found));
     EXPECT_EQ(found.next(), "");
     EXPECT_EQ(found.next(), "120");
     EXPECT_EQ(found.next(), "");
