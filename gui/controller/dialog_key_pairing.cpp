@@ -60,7 +60,7 @@ void DialogController::OnKeyClear() {
 }
 
 void DialogController::refreshAfterKeyChange() {
-    refreshKeySpecs(state_);
+    refreshKeyTexts(state_);
     fillBaseList();
     fillMasterList();
     composeCommandLine();

@@ -50,8 +50,8 @@ void DialogController::OnClear() {
     fillMasterList();
     fillOutputList();
     state_.nextKeyNumber = 1;
-    refreshKeySpecs(state_);
-    buildOutputSpec(state_);
+    refreshKeyTexts(state_);
+    buildOutputItemsText(state_);
     OnMatchedOnly();
 }
 

@@ -25,7 +25,7 @@ void DialogController::addToOutput(ColumnList source, const std::vector<ColumnEn
         added.push_back({displayText(item.mark), displayText(item.title)});
     }
     view_.appendRows(ColumnList::Output, added);
-    appendOutputSpec(state_, first);
+    appendOutputItemsText(state_, first);
     composeCommandLine();
     if (leftOut > 0)
         showMessage(DialogText::OutputColumnTooHigh, MessageIcon::Information, MessageButtons::Ok);
@@ -55,7 +55,7 @@ void DialogController::OnOutputDelete() {
     }
     const int selectAfter = deleteOutputItems(state_, rows);
     fillOutputList();
-    buildOutputSpec(state_);
+    buildOutputItemsText(state_);
     composeCommandLine();
     if (selectAfter >= 0) view_.selectRow(ColumnList::Output, selectAfter);
 }

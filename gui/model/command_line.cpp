@@ -10,16 +10,16 @@ namespace {
 
 std::string joinKeysArgument(const DialogState& state) {
     std::string argument = "(";
-    argument += state.baseKeySpec;
+    argument += state.baseKeyText;
     argument += ")(";
-    argument += state.masterKeySpec;
+    argument += state.masterKeyText;
     argument += ')';
     return argument;
 }
 
 std::string outputItemsArgument(const DialogState& state) {
     std::string argument = "[";
-    argument += state.outputSpec;
+    argument += state.outputItemsText;
     argument += ']';
     return argument;
 }

@@ -26,10 +26,10 @@ struct DialogState {
     std::string masterPath;
     std::string outputPath;
     // Comma lists of the key column numbers, in pair order.
-    std::string baseKeySpec;
-    std::string masterKeySpec;
+    std::string baseKeyText;
+    std::string masterKeyText;
     // Comma list of the output item marks, in list order.
-    std::string outputSpec;
+    std::string outputItemsText;
     // Empty for the inner join, leftJoinOption for the left join.
     std::string joinOption;
     // Console text of the last engine run.

@@ -20,7 +20,7 @@ long markNumber(const std::string& mark) {
 
 bool isKey(const ColumnEntry& entry) { return entry.mark != blankMark; }
 
-std::string keySpecOf(const std::vector<ColumnEntry>& columns, int nextKeyNumber) {
+std::string keyTextOf(const std::vector<ColumnEntry>& columns, int nextKeyNumber) {
     std::vector<std::string> slots(nextKeyNumber > 1 ? nextKeyNumber - 1 : 0);
     for (std::size_t c = 0; c < columns.size(); ++c) {
         if (!isKey(columns[c])) continue;
@@ -28,12 +28,12 @@ std::string keySpecOf(const std::vector<ColumnEntry>& columns, int nextKeyNumber
         if (k >= 1 && static_cast<std::size_t>(k) <= slots.size())
             slots[k - 1] = std::to_string(c + 1);
     }
-    std::string spec;
+    std::string text;
     for (const std::string& slot : slots) {
-        if (!spec.empty()) spec += ',';
-        spec += slot;
+        if (!text.empty()) text += ',';
+        text += slot;
     }
-    return spec;
+    return text;
 }
 
 }  // namespace
@@ -71,16 +71,16 @@ KeyReleaseResult releaseKeyPair(DialogState& state, std::size_t baseRow, std::si
 }
 
 void resetKeyPairing(DialogState& state) {
-    state.baseKeySpec.clear();
+    state.baseKeyText.clear();
     for (ColumnEntry& entry : state.baseColumns) entry.mark = blankMark;
-    state.masterKeySpec.clear();
+    state.masterKeyText.clear();
     for (ColumnEntry& entry : state.masterColumns) entry.mark = blankMark;
     state.nextKeyNumber = 1;
 }
 
-void refreshKeySpecs(DialogState& state) {
-    state.baseKeySpec = keySpecOf(state.baseColumns, state.nextKeyNumber);
-    state.masterKeySpec = keySpecOf(state.masterColumns, state.nextKeyNumber);
+void refreshKeyTexts(DialogState& state) {
+    state.baseKeyText = keyTextOf(state.baseColumns, state.nextKeyNumber);
+    state.masterKeyText = keyTextOf(state.masterColumns, state.nextKeyNumber);
 }
 
 }  // namespace tabweld::gui

@@ -25,8 +25,8 @@ KeyReleaseResult releaseKeyPair(DialogState& state, std::size_t baseRow, std::si
 // nextKeyNumber 1.
 void resetKeyPairing(DialogState& state);
 
-// Rebuilds baseKeySpec and masterKeySpec from the marks: for pair 1 to
+// Rebuilds baseKeyText and masterKeyText from the marks: for pair 1 to
 // nextKeyNumber - 1 the 1-based column number carrying it, joined by ",".
-void refreshKeySpecs(DialogState& state);
+void refreshKeyTexts(DialogState& state);
 
 }  // namespace tabweld::gui

@@ -49,15 +49,15 @@ int deleteOutputItems(DialogState& state, const std::vector<int>& rows) {
     return position == count ? position - 1 : position;
 }
 
-void buildOutputSpec(DialogState& state) {
-    state.outputSpec.clear();
-    appendOutputSpec(state, 0);
+void buildOutputItemsText(DialogState& state) {
+    state.outputItemsText.clear();
+    appendOutputItemsText(state, 0);
 }
 
-void appendOutputSpec(DialogState& state, std::size_t firstItem) {
+void appendOutputItemsText(DialogState& state, std::size_t firstItem) {
     for (std::size_t i = firstItem; i < state.outputColumns.size(); ++i) {
-        if (!state.outputSpec.empty()) state.outputSpec += ',';
-        state.outputSpec += state.outputColumns[i].mark;
+        if (!state.outputItemsText.empty()) state.outputItemsText += ',';
+        state.outputItemsText += state.outputColumns[i].mark;
     }
 }
 

@@ -26,12 +26,12 @@ int addOutputItems(DialogState& state, const std::vector<ColumnEntry>& source, c
 // the new last row when that was the last; -1 when the list is empty now.
 int deleteOutputItems(DialogState& state, const std::vector<int>& rows);
 
-// Rebuilds outputSpec: the marks of all items joined by ",".
-void buildOutputSpec(DialogState& state);
+// Rebuilds outputItemsText: the marks of all items joined by ",".
+void buildOutputItemsText(DialogState& state);
 
-// Appends the marks of the items from `firstItem` on to outputSpec, as
-// buildOutputSpec would have them: the cost of an addition is that of the
+// Appends the marks of the items from `firstItem` on to outputItemsText, as
+// buildOutputItemsText would have them: the cost of an addition is that of the
 // items it adds, however long the list.
-void appendOutputSpec(DialogState& state, std::size_t firstItem);
+void appendOutputItemsText(DialogState& state, std::size_t firstItem);
 
 }  // namespace tabweld::gui

@@ -15,8 +15,8 @@ constexpr std::size_t outputArgument = 2;
 }  // namespace
 
 bool previewComplete(const DialogState& state) {
-    return !state.basePath.empty() && !state.masterPath.empty() && !state.baseKeySpec.empty() &&
-           !state.masterKeySpec.empty() && !state.outputSpec.empty();
+    return !state.basePath.empty() && !state.masterPath.empty() && !state.baseKeyText.empty() &&
+           !state.masterKeyText.empty() && !state.outputItemsText.empty();
 }
 
 PreviewInputs previewInputs(const DialogState& state) {

@@ -36,7 +36,7 @@ using T = DialogText;
 constexpr float H = 0.5f;
 constexpr float Q = 0.25f;
 
-const ControlSpec mainControls[] = {
+const ControlEntry mainControls[] = {
     {IDC_BASE_PATH, K::Edit, T::None, 13, 22, 122, 13, WS_TABSTOP, {0, 0, H, 0}},
     {IDC_BASE_BROWSE, K::PushButton, T::Browse, 139, 21, 25, 15, WS_TABSTOP, {H, 0, 0, 0}},
     {IDC_BASE_COLUMNS, K::ListView, T::None, 13, 43, 151, 77, WS_TABSTOP, {0, 0, H, H}},
@@ -78,7 +78,7 @@ const ControlSpec mainControls[] = {
     {IDC_STATIC, K::GroupBox, T::OptionsGroup, 183, 155, 195, 46, 0, {H, H, H, 0}},
 };
 
-const ControlSpec aboutControls[] = {
+const ControlEntry aboutControls[] = {
     {IDC_STATIC, K::Icon, T::None, 11, 17, 20, 20, 0},
     {IDC_STATIC, K::Static, T::AboutVersion, 40, 10, 119, 8, 0},
     {IDC_STATIC, K::Static, T::AboutProgram, 40, 22, 119, 8, 0},
@@ -130,11 +130,11 @@ private:
     std::vector<Placed> controls_;
 };
 
-QWidget* createControl(QDialog& dialog, const ControlSpec& spec, const QIcon& icon,
+QWidget* createControl(QDialog& dialog, const ControlEntry& control, const QIcon& icon,
                        const QRect& rect) {
-    const QString caption = qtText(spec.caption);
+    const QString caption = qtText(control.caption);
     QWidget* widget = nullptr;
-    switch (spec.kind) {
+    switch (control.kind) {
     case K::Edit:
         widget = new QLineEdit(&dialog);
         break;
@@ -146,9 +146,9 @@ QWidget* createControl(QDialog& dialog, const ControlSpec& spec, const QIcon& ic
         auto* button = new QPushButton(caption, &dialog);
         // Only the About box's OK answers Enter; no button of the main
         // dialog is a default or auto-default button.
-        button->setAutoDefault(spec.kind == K::DefPushButton);
-        button->setDefault(spec.kind == K::DefPushButton);
-        if (spec.kind == K::DefPushButton)
+        button->setAutoDefault(control.kind == K::DefPushButton);
+        button->setDefault(control.kind == K::DefPushButton);
+        if (control.kind == K::DefPushButton)
             QObject::connect(button, &QPushButton::clicked, &dialog, &QDialog::accept);
         widget = button;
         break;
@@ -184,13 +184,13 @@ QWidget* createControl(QDialog& dialog, const ControlSpec& spec, const QIcon& ic
     QRect geometry = rect;
     // A radio button's indicator takes more room here than the template
     // allowed for; its caption is not cut, the button grows to the right.
-    if (spec.kind == K::AutoRadioButton)
+    if (control.kind == K::AutoRadioButton)
         geometry.setWidth(std::max(rect.width(), widget->sizeHint().width()));
     widget->setGeometry(geometry);
-    widget->setProperty(controlIdProperty, spec.id);
-    if (spec.kind == K::GroupBox || spec.kind == K::Static || spec.kind == K::Icon) {
+    widget->setProperty(controlIdProperty, control.id);
+    if (control.kind == K::GroupBox || control.kind == K::Static || control.kind == K::Icon) {
         widget->setFocusPolicy(Qt::NoFocus);
-    } else if (!(spec.style & WS_TABSTOP)) {
+    } else if (!(control.style & WS_TABSTOP)) {
         widget->setFocusPolicy(Qt::ClickFocus);
     } else {
         widget->setFocusPolicy(Qt::StrongFocus);
@@ -253,12 +253,12 @@ std::map<int, QWidget*> buildDialog(QDialog& dialog, const DialogTemplate& dialo
 
     std::map<int, QWidget*> controls;
     QWidget* previousTabStop = nullptr;
-    for (const ControlSpec& spec : dialogTemplate.controls) {
+    for (const ControlEntry& control : dialogTemplate.controls) {
         QWidget* widget = createControl(
-            dialog, spec, icon, units.toPixels(spec.x, spec.y, spec.width, spec.height));
-        if (spec.kind == K::GroupBox) widget->lower();  // a frame behind its controls
-        if (layout) layout->add(widget, spec.growth);
-        if (spec.id != IDC_STATIC) controls[spec.id] = widget;
+            dialog, control, icon, units.toPixels(control.x, control.y, control.width, control.height));
+        if (control.kind == K::GroupBox) widget->lower();  // a frame behind its controls
+        if (layout) layout->add(widget, control.growth);
+        if (control.id != IDC_STATIC) controls[control.id] = widget;
         if (widget->focusPolicy() == Qt::StrongFocus) {
             if (previousTabStop) QWidget::setTabOrder(previousTabStop, widget);
             previousTabStop = widget;

@@ -39,7 +39,7 @@ struct Growth {
     float x = 0, y = 0, width = 0, height = 0;
 };
 
-struct ControlSpec {
+struct ControlEntry {
     int id;
     ControlKind kind;
     DialogText caption;
@@ -52,7 +52,7 @@ struct DialogTemplate {
     int id;
     DialogText caption;
     int width, height;  // dialog units
-    std::span<const ControlSpec> controls;  // in tab order
+    std::span<const ControlEntry> controls;  // in tab order
     // The template's size is the least; the window may grow beyond it.
     bool resizable = false;
 };

@@ -180,8 +180,8 @@ TEST_F(DialogControllerTest, NewMasterFileReleasesEveryKeyAndKeepsTheOutputItems
     controller->OnMasterBrowse();
     EXPECT_EQ(view.marks(ColumnList::Base), std::vector<std::string>(3, blankShown));
     EXPECT_EQ(view.marks(ColumnList::Master), std::vector<std::string>(4, blankShown));
-    EXPECT_TRUE(state().baseKeySpec.empty());
-    EXPECT_TRUE(state().masterKeySpec.empty());
+    EXPECT_TRUE(state().baseKeyText.empty());
+    EXPECT_TRUE(state().masterKeyText.empty());
     EXPECT_EQ(state().nextKeyNumber, 1);
     ASSERT_EQ(view.rows[2].size(), 1u);
     EXPECT_EQ(view.rows[2][0].mark, "B2");

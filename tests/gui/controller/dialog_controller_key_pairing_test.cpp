@@ -35,7 +35,7 @@ TEST_P(DialogControllerKeyScenarioTest, PairsAreNumberedAndTheKeyTextsFollow) {
     EXPECT_EQ(view.marks(ColumnList::Master), c.masterMarks);
     EXPECT_EQ(state().nextKeyNumber, c.nextKeyNumber);
     EXPECT_TRUE(view.commandLineText.ends_with(" \"" + c.joinKeys + "\" \"[]\""));
-    EXPECT_EQ("(" + state().baseKeySpec + ")(" + state().masterKeySpec + ")", c.joinKeys);
+    EXPECT_EQ("(" + state().baseKeyText + ")(" + state().masterKeyText + ")", c.joinKeys);
     // Every set and release refills both lists: no row stays selected.
     EXPECT_TRUE(view.selectedRows(ColumnList::Base).empty());
     EXPECT_TRUE(view.selectedRows(ColumnList::Master).empty());
@@ -135,8 +135,8 @@ TEST_F(DialogControllerTest, ManyPairsAndWideColumnNumbersAreNotCut) {
     pairKeys({11999}, {0});
     EXPECT_EQ(state().nextKeyNumber, 14);
     EXPECT_EQ(view.rows[0][11999].mark, "13");
-    EXPECT_EQ(state().baseKeySpec, "1,2,3,4,5,6,7,8,9,10,11,12,12000");
-    EXPECT_EQ(state().masterKeySpec,
+    EXPECT_EQ(state().baseKeyText, "1,2,3,4,5,6,7,8,9,10,11,12,12000");
+    EXPECT_EQ(state().masterKeyText,
               "12000,11999,11998,11997,11996,11995,11994,11993,11992,11991,11990,11989,1");
 }
 

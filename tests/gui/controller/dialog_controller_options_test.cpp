@@ -104,7 +104,7 @@ TEST_F(DialogControllerClearTest, ClearAnsweredYesReturnsToTheStartingState) {
         const DialogState& s = state();
         EXPECT_TRUE(s.baseColumns.empty() && s.masterColumns.empty() && s.outputColumns.empty());
         EXPECT_TRUE(s.basePath.empty() && s.masterPath.empty() && s.outputPath.empty());
-        EXPECT_TRUE(s.baseKeySpec.empty() && s.masterKeySpec.empty() && s.outputSpec.empty());
+        EXPECT_TRUE(s.baseKeyText.empty() && s.masterKeyText.empty() && s.outputItemsText.empty());
         EXPECT_TRUE(s.joinOption.empty());
         EXPECT_EQ(s.nextKeyNumber, 1);
         EXPECT_FALSE(view.leftJoin);

@@ -27,7 +27,7 @@ TEST_F(DialogControllerOutputTest, SelectedRowsBecomeItemsWithTheirTitles) {
     EXPECT_EQ(view.rows[2][0].title, "a");
     EXPECT_EQ(view.rows[2][1].mark, "B3");
     EXPECT_EQ(view.rows[2][1].title, "c");
-    EXPECT_EQ(state().outputSpec, "B1,B3");
+    EXPECT_EQ(state().outputItemsText, "B1,B3");
     EXPECT_TRUE(view.commandLineText.ends_with("\"[B1,B3]\""));
     // The source keeps its selection; the output list has none.
     EXPECT_EQ(view.selectedRows(ColumnList::Base), (std::vector<int>{0, 2}));
@@ -37,7 +37,7 @@ TEST_F(DialogControllerOutputTest, SelectedRowsBecomeItemsWithTheirTitles) {
 TEST_F(DialogControllerOutputTest, SameColumnTwiceGivesTwoItems) {
     addOutput(ColumnList::Base, {1});
     controller->OnBaseToOutput();
-    EXPECT_EQ(state().outputSpec, "B2,B2");
+    EXPECT_EQ(state().outputItemsText, "B2,B2");
     EXPECT_EQ(view.rows[2].size(), 2u);
 }
 
@@ -46,14 +46,14 @@ TEST_F(DialogControllerOutputTest, DoubleClickAddsEverySelectedRow) {
     controller->OnDblclkBaseColumns();
     view.select(ColumnList::Master, {0, 1});
     controller->OnDblclkMasterColumns();
-    EXPECT_EQ(state().outputSpec, "B1,B2,B3,M1,M2");
+    EXPECT_EQ(state().outputItemsText, "B1,B2,B3,M1,M2");
 }
 
 TEST_F(DialogControllerOutputTest, AddingWithNothingSelectedDoesNothing) {
     controller->OnMasterToOutput();
     controller->OnDblclkBaseColumns();
     EXPECT_TRUE(view.rows[2].empty());
-    EXPECT_TRUE(state().outputSpec.empty());
+    EXPECT_TRUE(state().outputItemsText.empty());
     EXPECT_TRUE(view.prompts.empty());
 }
 
@@ -67,7 +67,7 @@ TEST_F(DialogControllerOutputTest, AddingAppendsOnlyTheNewItems) {
     EXPECT_EQ(view.appends[2].back(), 2u);
     EXPECT_EQ(view.marks(ColumnList::Output),
               (std::vector<std::string>{"B1", "B2", "M1", "M2", "B3", "M1", "M2"}));
-    EXPECT_EQ(state().outputSpec, "B1,B2,M1,M2,B3,M1,M2");
+    EXPECT_EQ(state().outputItemsText, "B1,B2,M1,M2,B3,M1,M2");
 }
 
 struct DeleteCase {
@@ -89,7 +89,7 @@ TEST_P(DialogControllerDeleteTest, DeleteSelectsTheFollowingRow) {
     EXPECT_EQ(view.marks(ColumnList::Output), c.left);
     std::string spec;
     for (const std::string& mark : c.left) spec += (spec.empty() ? "" : ",") + mark;
-    EXPECT_EQ(state().outputSpec, spec);
+    EXPECT_EQ(state().outputItemsText, spec);
     EXPECT_TRUE(view.commandLineText.ends_with("\"[" + spec + "]\""));
     EXPECT_EQ(view.selectedRows(ColumnList::Output),
               c.selectedAfter < 0 ? std::vector<int>{} : std::vector<int>{c.selectedAfter});
@@ -132,7 +132,7 @@ TEST_F(DialogControllerOutputTest, HoldingDeleteEmptiesTheListAndOtherKeysDelete
         seen.push_back(marks);
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"B1,M1,M2,B3", "B1,M2,B3", "B1,B3", "B1", ""}));
-    EXPECT_TRUE(state().outputSpec.empty());
+    EXPECT_TRUE(state().outputItemsText.empty());
     addOutput(ColumnList::Base, {0});
     view.select(ColumnList::Output, {0});
     controller->OnKeydownOutputColumns(ListKey::Other);
@@ -146,7 +146,7 @@ TEST_F(DialogControllerOutputTest, ItemsOutliveANewBaseFile) {
     EXPECT_EQ(view.rows[0].size(), 1u);
     EXPECT_EQ(view.rows[2].at(0).mark, "B3");
     EXPECT_EQ(view.rows[2].at(0).title, "c");
-    EXPECT_EQ(state().outputSpec, "B3");
+    EXPECT_EQ(state().outputItemsText, "B3");
 }
 
 // The engine takes output items of at most three digits: a selection that

@@ -32,9 +32,9 @@ DialogState stateOf(const std::vector<std::string>& texts) {
     state.basePath = texts[0];
     state.masterPath = texts[1];
     state.outputPath = texts[2];
-    state.baseKeySpec = texts[3];
-    state.masterKeySpec = texts[4];
-    state.outputSpec = texts[5];
+    state.baseKeyText = texts[3];
+    state.masterKeyText = texts[4];
+    state.outputItemsText = texts[5];
     state.joinOption = texts[6];
     return state;
 }

@@ -78,18 +78,18 @@ TEST(RememberedFolderTest, BoxFolderElseTheOneKept) {
     EXPECT_EQ(store.folder, dir.path(""));
 }
 
-TEST(OutputSpecTest, AppendingGivesWhatRebuildingGives) {
+TEST(OutputItemsTextTest, AppendingGivesWhatRebuildingGives) {
     DialogState state;
     const std::vector<ColumnEntry> columns{{"", "a"}, {"", "b"}, {"", "c"}};
     for (const std::vector<int>& rows : {std::vector<int>{0, 2}, {1}, {}, {0, 1, 2}}) {
         const std::size_t first = state.outputColumns.size();
         addOutputItems(state, columns, 'B', rows);
-        appendOutputSpec(state, first);
+        appendOutputItemsText(state, first);
     }
-    EXPECT_EQ(state.outputSpec, "B1,B3,B2,B1,B2,B3");
-    const std::string appended = state.outputSpec;
-    buildOutputSpec(state);
-    EXPECT_EQ(state.outputSpec, appended);
+    EXPECT_EQ(state.outputItemsText, "B1,B3,B2,B1,B2,B3");
+    const std::string appended = state.outputItemsText;
+    buildOutputItemsText(state);
+    EXPECT_EQ(state.outputItemsText, appended);
 }
 
 TEST(RunPolicyTest, OnlyTheEnginesOwnEndsAreNormal) {

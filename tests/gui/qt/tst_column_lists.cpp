@@ -55,7 +55,7 @@ void ColumnListsTest::selectedRowsGoInTopDownWhateverTheClickOrder() {
 void ColumnListsTest::doubleClickAnywhereAddsTheSelectedRows_data() {
     QTest::addColumn<int>("list");
     QTest::addColumn<bool>("selected");
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("itemsText");
     QTest::newRow("base, all selected") << int(IDC_BASE_COLUMNS) << true << "B1,B2,B3";
     QTest::newRow("master, all selected") << int(IDC_MASTER_COLUMNS) << true << "M1,M2";
     QTest::newRow("master, none selected") << int(IDC_MASTER_COLUMNS) << false << "";
@@ -66,7 +66,7 @@ void ColumnListsTest::doubleClickAnywhereAddsTheSelectedRows_data() {
 void ColumnListsTest::doubleClickAnywhereAddsTheSelectedRows() {
     QFETCH(int, list);
     QFETCH(bool, selected);
-    QFETCH(QString, spec);
+    QFETCH(QString, itemsText);
     ColumnListView* view = d->list(list);
     view->clearSelection();
     if (selected) view->selectAllRows();
@@ -75,8 +75,8 @@ void ColumnListsTest::doubleClickAnywhereAddsTheSelectedRows() {
     view->setSelectionMode(QAbstractItemView::NoSelection);  // the clicks keep the selection
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, empty);
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    QCOMPARE(QString::fromStdString(d->state().outputSpec), spec);
-    QVERIFY(d->commandLine().endsWith("\"[" + spec + "]\""));
+    QCOMPARE(QString::fromStdString(d->state().outputItemsText), itemsText);
+    QVERIFY(d->commandLine().endsWith("\"[" + itemsText + "]\""));
     QVERIFY(d->prompts.shown.isEmpty());
 }
 
