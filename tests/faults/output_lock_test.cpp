@@ -3,7 +3,9 @@
 // flock, is refused with "出力ファイルのオープンに失敗しました。" and exit
 // status 255, and the file keeps its bytes, inode and mode; the run that
 // holds it writes its whole output undisturbed. Devices are held by no run:
-// two runs write the null device at once.
+// two runs write the null device at once. (The two-run cases also run
+// against the Windows engine under Wine, whose share modes refuse the
+// second run; an flock is Linux's own.)
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/file.h>
