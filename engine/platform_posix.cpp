@@ -317,10 +317,10 @@ bool lockOutput(int fd) {
 int createOutput(const char* path, bool* emptyLater) {
     *emptyLater = false;
     std::optional<StopRequestsHeldBack> held(std::in_place);
-    // A file whose last name went while this run waited for it (another
-    // run, stopped, removed the file it had created and then let go of its
-    // lock) would take records no name leads to: the path is opened afresh,
-    // once.
+    // A file whose last name went between this run's open and its lock
+    // (another run, stopped, removed the file it had created and so let go
+    // of its lock) would take records no name leads to: the path is opened
+    // afresh, once.
     for (int attempt = 0;; ++attempt) {
         bool created = false;
         const int fd = openOutputPath(path, held, &created);
