@@ -134,6 +134,11 @@ private:
 // leave a file this run created. Stop requests are held back only while a
 // new file is made; opening an existing FIFO, which waits for its reader,
 // can be stopped.
+// A regular file is held against other runs from before it is emptied or
+// registered until the run closes it: on POSIX systems by an exclusive
+// flock (taken only where the file system supports locks), on Windows by a
+// share mode that lets others read it only. A file another run (or another holder of such a
+// lock) has is not opened: -1, and nothing about it has changed.
 // Returns the descriptor, or -1. An existing file with bytes in it is either
 // emptied here or, where *emptyLater is set, left for the caller to empty
 // (truncateFile to 0) before its first write: emptying a large file takes

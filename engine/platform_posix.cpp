@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -265,18 +266,22 @@ void installStopHandling() {
     ::sigaction(SIGPIPE, &ignore, nullptr);
 }
 
-int createOutput(const char* path, bool* emptyLater) {
-    *emptyLater = false;
+namespace {
+
+// Opens the output path for writing, creating the file when the name is
+// free; *created tells whether this open made it. Called with stop requests
+// held back (`held`), and returns with them held back again: they are let
+// through only while an existing name is opened, since opening a FIFO waits
+// for its reader and a stop request must end the run meanwhile.
+int openOutputPath(const char* path, std::optional<StopRequestsHeldBack>& held, bool* created) {
     // Without O_TRUNC: the caller empties a regular file (emptyLater), and
     // devices and FIFOs have nothing to empty. A new file is made while stop
     // requests are held back, so that none can leave it behind unregistered;
     // creating it never waits.
-    std::optional<StopRequestsHeldBack> held(std::in_place);
     int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    const bool created = fd >= 0;
+    *created = fd >= 0;
     if (fd < 0 && errno == EEXIST) {
-        // The name is taken: a file, a device, a FIFO (whose open waits for
-        // a reader: a stop request must end the run meanwhile) or a link.
+        // The name is taken: a file, a device, a FIFO or a link.
         held.reset();
         fd = ::open(path, O_WRONLY | O_CLOEXEC);
         // A symbolic link to nothing (or a name removed meanwhile): created
@@ -285,9 +290,55 @@ int createOutput(const char* path, bool* emptyLater) {
         if (fd < 0 && errno == ENOENT) fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
         held.emplace();
     }
-    struct stat st {};
-    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        // Devices and FIFOs are never touched.
+    return fd;
+}
+
+// Takes the run's lock on a regular output file: an exclusive flock, never
+// waited for, held by the open file (and so by every duplicate of its
+// descriptor) until the run's last descriptor of it closes or the process
+// ends, however it ends. flock rather than an fcntl lock: a classic fcntl
+// lock belongs to the process and goes with the first close of any
+// descriptor of the file, an open-file-description fcntl lock exists on
+// Linux only, and flock is also what flock(1) takes, so a script can hold
+// the output against the engine the same way. Returns false only when
+// another open of the file holds a lock on it; a file system that cannot
+// lock at all (EINVAL, ENOLCK, EOPNOTSUPP and the like) does not stop the
+// run.
+bool lockOutput(int fd) {
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        return errno != EWOULDBLOCK;
+    }
+    return true;
+}
+
+}  // namespace
+
+int createOutput(const char* path, bool* emptyLater) {
+    *emptyLater = false;
+    std::optional<StopRequestsHeldBack> held(std::in_place);
+    // A file whose last name went between this run's open and its lock
+    // (another run, stopped, removed the file it had created and so let go
+    // of its lock) would take records no name leads to: the path is opened
+    // afresh, once.
+    for (int attempt = 0;; ++attempt) {
+        bool created = false;
+        const int fd = openOutputPath(path, held, &created);
+        struct stat st {};
+        // Devices and FIFOs are never touched, nor locked.
+        if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return fd;
+        // Before the file is emptied or registered for the clean-up: a run
+        // refused here has changed nothing, and a file it created but whose
+        // lock another run took first (opened under its name in between) is
+        // that run's output, never removed by this one.
+        if (!lockOutput(fd) || ::fstat(fd, &st) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        if (st.st_nlink == 0 && attempt == 0) {
+            ::close(fd);
+            continue;
+        }
         outputFd = fd;
         outputPath = path;
         outputDev = st.st_dev;
@@ -295,8 +346,8 @@ int createOutput(const char* path, bool* emptyLater) {
         outputCreated = created;
         outputArmed = 1;
         *emptyLater = st.st_size > 0;
+        return fd;
     }
-    return fd;
 }
 
 void keepOutput() { outputArmed = 0; }

@@ -251,16 +251,22 @@ int createOutput(const char* path, bool* emptyLater) {
     const std::wstring wide = widePath(path);
     if (wide.empty()) return -1;
     AcquireSRWLockExclusive(&outputLock);
-    // DELETE access lets a stop request remove a file this run created
-    // through this handle.
-    HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Others may read the file while the run writes it, but not write,
+    // rename or delete it: the open of a second run on the same file fails
+    // with a sharing violation, checked before CREATE_ALWAYS empties
+    // anything. (The null device NUL takes any number of writers.) DELETE
+    // access lets a stop request remove a file this run created through
+    // this handle; the share mode binds other opens only.
+    constexpr DWORD othersMayRead = FILE_SHARE_READ;
+    HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE | DELETE, othersMayRead, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
     bool created = handle != INVALID_HANDLE_VALUE && GetLastError() != ERROR_ALREADY_EXISTS;
     if (handle == INVALID_HANDLE_VALUE) {
         // Devices (NUL, CON) give no DELETE access, nor does a file another
-        // process holds open without delete sharing: it existed before, and
-        // a stop request only empties it.
-        handle = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
+        // process holds open without delete sharing (a reader): it existed
+        // before, and a stop request only empties it. Another run's file
+        // fails here as well, since that run shares no writing.
+        handle = CreateFileW(wide.c_str(), GENERIC_WRITE, othersMayRead, nullptr, CREATE_ALWAYS,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
         created = false;
     }
