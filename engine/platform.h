@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <initializer_list>
 #include <string_view>
 
 namespace tabweld::platform {
@@ -29,7 +30,10 @@ struct FileIdentity {
     uint64_t volume = 0;
     uint64_t index = 0;
     bool regular = false;  // a regular file, not a device, FIFO or directory
-    uint64_t size = 0;     // of a regular file
+    // A pipe, FIFO or socket whose device and inode identify it (POSIX;
+    // Windows gives pipes no such identity, and this stays false there).
+    bool stream = false;
+    uint64_t size = 0;  // of a regular file
 };
 bool identityOf(int fd, FileIdentity* identity);
 // False when nothing of that path can be looked at (it does not exist).
@@ -79,7 +83,7 @@ std::tm localNow();
 
 // The environment variable that names the progress channel: on POSIX
 // systems TABWELD_PROGRESS_FD (a file descriptor), on Windows
-// TABWELD_PROGRESS_HANDLE (a handle value).
+// TABWELD_PROGRESS_HANDLE (a handle value): progress_wire.h.
 const char* progressChannelVariable();
 // Takes on the descriptor or handle the variable's value names, once it is
 // open for writing and not one of the three standard streams (whose text
@@ -93,6 +97,11 @@ enum class ProgressWrite { kWritten, kWouldBlock, kBroken };
 // which only the thread that writes the lines ever does. A closed or failed
 // channel, a reader gone or a line written in part answers kBroken.
 ProgressWrite writeProgress(intptr_t channel, std::string_view line);
+// True when the channel is the same open file as one of these descriptors:
+// the same file (device and inode; volume serial number and file index) or
+// the same pipe, FIFO, socket or device (POSIX: its inode; Windows: the same
+// pipe or console object, where the system can compare handles' objects).
+bool channelIsOneOf(intptr_t channel, std::initializer_list<int> fds);
 
 // True when standard output and standard error are both terminals
 // (consoles): only then is a progress line drawn, so that nothing is drawn
@@ -100,6 +109,29 @@ ProgressWrite writeProgress(intptr_t channel, std::string_view line);
 bool progressLineWanted();
 // Writes to standard error: the count written, or -1 after a failure.
 long writeStandardError(const void* bytes, size_t size);
+// The columns of the terminal (console) standard error goes to, or 0 when
+// they are not known.
+size_t terminalColumns();
+
+// A drawing of the progress line, on the one thread that draws it: a stop
+// request waits for a drawing under way before it blanks the line, and no
+// drawing starts after a stop request. allowed() is false when a stop request
+// has come: nothing is to be drawn then.
+class LineDrawing {
+public:
+    LineDrawing();
+    ~LineDrawing();
+    LineDrawing(const LineDrawing&) = delete;
+    LineDrawing& operator=(const LineDrawing&) = delete;
+    bool allowed() const { return allowed_; }
+
+private:
+    bool allowed_;
+};
+// The columns of the progress line on the terminal now (0: none drawn):
+// what a stop request blanks on standard error, carriage return, as many
+// blanks and carriage return, before the process ends.
+void setDrawnLineColumns(size_t columns);
 
 // ---- Stop requests ----
 
@@ -109,9 +141,10 @@ long writeStandardError(const void* bytes, size_t size);
 // file registered below is cut back to empty through the run's own handle,
 // and removed when this run created it and its name still names it; nothing
 // more is printed, and the process ends as the stop request would have
-// ended it. A stop signal ignored at start stays ignored. A write beyond the
-// file size limit (SIGXFSZ) or into a pipe whose reader has gone (SIGPIPE)
-// fails like any other write.
+// ended it. A progress line on the terminal is blanked first
+// (setDrawnLineColumns). A stop signal ignored at start stays ignored. A
+// write beyond the file size limit (SIGXFSZ) or into a pipe whose reader
+// has gone (SIGPIPE) fails like any other write.
 void installStopHandling();
 // Holds stop requests back on the calling thread while it lives. Every thread
 // the engine starts is started under one, and so keeps them held back for

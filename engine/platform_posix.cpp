@@ -8,15 +8,21 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <optional>
 #include <utility>
+
+#include "progress_wire.h"
 
 namespace tabweld::platform {
 namespace {
@@ -25,6 +31,7 @@ void fillIdentity(const struct stat& st, FileIdentity* identity) {
     identity->volume = static_cast<uint64_t>(st.st_dev);
     identity->index = static_cast<uint64_t>(st.st_ino);
     identity->regular = S_ISREG(st.st_mode);
+    identity->stream = S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
     identity->size = identity->regular ? static_cast<uint64_t>(st.st_size) : 0;
 }
 
@@ -142,7 +149,7 @@ std::tm localNow() {
 
 // ---- Progress ----
 
-const char* progressChannelVariable() { return "TABWELD_PROGRESS_FD"; }
+const char* progressChannelVariable() { return progress_wire::kPosixVariable; }
 
 intptr_t adoptProgressChannel(uint64_t value) {
     if (value <= STDERR_FILENO || value > INT_MAX) return -1;
@@ -179,9 +186,76 @@ ProgressWrite writeProgress(intptr_t channel, std::string_view line) {
     }
 }
 
+bool channelIsOneOf(intptr_t channel, std::initializer_list<int> fds) {
+    struct stat ch {};
+    if (::fstat(static_cast<int>(channel), &ch) != 0) return false;
+    for (int fd : fds) {
+        struct stat st {};
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_dev == ch.st_dev && st.st_ino == ch.st_ino) return true;
+    }
+    return false;
+}
+
 bool progressLineWanted() { return ::isatty(STDOUT_FILENO) == 1 && ::isatty(STDERR_FILENO) == 1; }
 
 long writeStandardError(const void* bytes, size_t size) { return writeSome(STDERR_FILENO, bytes, size); }
+
+size_t terminalColumns() {
+    struct winsize size {};
+    if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0) return 0;
+    return size.ws_col;
+}
+
+namespace {
+
+// Shared by the thread that draws the progress line and the stop handler
+// (on the main thread): lock-free atomics, which a signal handler may use.
+std::atomic<bool> stopUnderWay{false};
+std::atomic<bool> drawingUnderWay{false};
+std::atomic<size_t> drawnColumns{0};
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<size_t>::is_always_lock_free);
+
+// In the stop handler: waits for a drawing under way on the other thread
+// (a few microseconds), then blanks the line. A drawing that never ends (a
+// terminal whose output is stopped) is waited for a second at most, so the
+// stop request still ends the run.
+void blankDrawnLine() {
+    stopUnderWay.store(true);
+    for (int waited = 0; waited < 1000 && drawingUnderWay.load(); ++waited) {
+        const struct timespec millisecond = {0, 1000000};
+        ::nanosleep(&millisecond, nullptr);
+    }
+    // The line is a few dozen columns; the buffer holds far more.
+    char bytes[256];
+    const size_t columns = std::min(drawnColumns.load(), sizeof bytes - 2);
+    if (columns == 0) return;
+    bytes[0] = '\r';
+    for (size_t i = 1; i <= columns; ++i) bytes[i] = ' ';
+    bytes[columns + 1] = '\r';
+    const char* at = bytes;
+    size_t size = columns + 2;
+    while (size > 0) {
+        const ssize_t n = ::write(STDERR_FILENO, at, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        at += n;
+        size -= static_cast<size_t>(n);
+    }
+}
+
+}  // namespace
+
+LineDrawing::LineDrawing() {
+    drawingUnderWay.store(true);
+    allowed_ = !stopUnderWay.load();
+    if (!allowed_) drawingUnderWay.store(false);
+}
+
+LineDrawing::~LineDrawing() {
+    if (allowed_) drawingUnderWay.store(false);
+}
+
+void setDrawnLineColumns(size_t columns) { drawnColumns.store(columns); }
 
 // ---- Stop requests ----
 
@@ -213,6 +287,7 @@ bool outputCreated = false;  // this run made the file (its name was free)
 volatile sig_atomic_t outputArmed = 0;
 
 void onStop(int signal) {
+    blankDrawnLine();
     if (outputArmed != 0) {
         // Through the file the run has open: whatever its path names now (a
         // symbolic or hard link, a file replaced meanwhile), this very file

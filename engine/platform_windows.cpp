@@ -7,7 +7,11 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <algorithm>
+#include <atomic>
 #include <string>
+
+#include "progress_wire.h"
 
 namespace tabweld::platform {
 namespace {
@@ -167,7 +171,7 @@ std::tm localNow() {
 
 // ---- Progress ----
 
-const char* progressChannelVariable() { return "TABWELD_PROGRESS_HANDLE"; }
+const char* progressChannelVariable() { return progress_wire::kWindowsVariable; }
 
 intptr_t adoptProgressChannel(uint64_t value) {
     // Handle values are multiples of four that fit in 32 bits, also in a
@@ -194,6 +198,44 @@ ProgressWrite writeProgress(intptr_t channel, std::string_view line) {
     return ok && written == line.size() ? ProgressWrite::kWritten : ProgressWrite::kBroken;
 }
 
+namespace {
+
+// True when two handles name the same kernel object (the same pipe end, the
+// same console): CompareObjectHandles, which Windows has since Windows 10;
+// before it, only equal handle values are known to be the same.
+bool sameObject(HANDLE a, HANDLE b) {
+    if (a == b) return true;
+    using Compare = BOOL(WINAPI*)(HANDLE, HANDLE);
+    static const Compare compare = [] {
+        const HMODULE kernelBase = GetModuleHandleW(L"kernelbase.dll");
+        const FARPROC found = kernelBase ? GetProcAddress(kernelBase, "CompareObjectHandles") : nullptr;
+        // Through the type that matches every function type, without a warning.
+        return reinterpret_cast<Compare>(reinterpret_cast<void (*)()>(found));
+    }();
+    return compare != nullptr && compare(a, b) != FALSE;
+}
+
+}  // namespace
+
+bool channelIsOneOf(intptr_t channel, std::initializer_list<int> fds) {
+    const HANDLE handle = reinterpret_cast<HANDLE>(channel);
+    const bool disk = GetFileType(handle) == FILE_TYPE_DISK;
+    FileIdentity channelIdentity;
+    if (disk && !identityOfHandle(handle, &channelIdentity)) return false;
+    for (int fd : fds) {
+        const HANDLE other = fd >= 0 ? reinterpret_cast<HANDLE>(_get_osfhandle(fd)) : INVALID_HANDLE_VALUE;
+        if (other == INVALID_HANDLE_VALUE) continue;
+        if (sameObject(handle, other)) return true;
+        // The same file opened twice: two objects, one volume and file index.
+        FileIdentity identity;
+        if (disk && GetFileType(other) == FILE_TYPE_DISK && identityOfHandle(other, &identity) &&
+            identity.volume == channelIdentity.volume && identity.index == channelIdentity.index) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool progressLineWanted() {
     DWORD mode = 0;
     return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) &&
@@ -201,6 +243,50 @@ bool progressLineWanted() {
 }
 
 long writeStandardError(const void* bytes, size_t size) { return writeSome(2, bytes, size); }
+
+size_t terminalColumns() {
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(GetStdHandle(STD_ERROR_HANDLE), &info) || info.dwSize.X <= 0) return 0;
+    // The buffer's width: where the console wraps a line.
+    return static_cast<size_t>(info.dwSize.X);
+}
+
+namespace {
+
+// Shared by the thread that draws the progress line and the stop handler's
+// thread.
+std::atomic<bool> stopUnderWay{false};
+std::atomic<bool> drawingUnderWay{false};
+std::atomic<size_t> drawnColumns{0};
+
+// In the stop handler: waits for a drawing under way on the other thread
+// (a few microseconds; a second at most for a console whose output is held),
+// then blanks the line.
+void blankDrawnLine() {
+    stopUnderWay.store(true);
+    for (int waited = 0; waited < 1000 && drawingUnderWay.load(); ++waited) Sleep(1);
+    const size_t columns = std::min<size_t>(drawnColumns.load(), 254);
+    if (columns == 0) return;
+    std::string bytes = "\r";
+    bytes.append(columns, ' ');
+    bytes += '\r';
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_ERROR_HANDLE), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+}
+
+}  // namespace
+
+LineDrawing::LineDrawing() {
+    drawingUnderWay.store(true);
+    allowed_ = !stopUnderWay.load();
+    if (!allowed_) drawingUnderWay.store(false);
+}
+
+LineDrawing::~LineDrawing() {
+    if (allowed_) drawingUnderWay.store(false);
+}
+
+void setDrawnLineColumns(size_t columns) { drawnColumns.store(columns); }
 
 // ---- Stop requests ----
 
@@ -217,6 +303,7 @@ BOOL WINAPI onStop(DWORD event) {
         default:
             return FALSE;
     }
+    blankDrawnLine();
     AcquireSRWLockExclusive(&outputLock);
     if (outputHandle != INVALID_HANDLE_VALUE) {
         // Through the run's own handle: the file is cut back to empty (as the

@@ -1,5 +1,5 @@
-// Progress channel: the variable's value, the line format and the writes
-// that turn the channel off when they fail.
+// Progress channel: the variable's value, the line, the check against the
+// run's own files and the writes that turn the channel off when they fail.
 #include "progress_channel.h"
 
 #include <cstdlib>
@@ -26,12 +26,12 @@ ProgressChannel ProgressChannel::fromEnvironment() {
 }
 
 std::string ProgressChannel::lineFor(ProgressPhase phase, uint64_t done, std::optional<uint64_t> expected) {
-    std::string line = phase == ProgressPhase::kMaster ? "master " : "join ";
-    line += std::to_string(done);
-    line += ' ';
-    line += expected ? std::to_string(*expected) : std::string("-");
-    line += '\n';
-    return line;
+    return progress_wire::lineFor(phase, done, expected);
+}
+
+bool ProgressChannel::offRunFiles(std::initializer_list<int> runFiles) {
+    if (channel_ >= 0 && platform::channelIsOneOf(channel_, runFiles)) channel_ = -1;
+    return isOn();
 }
 
 void ProgressChannel::send(std::string_view line) {

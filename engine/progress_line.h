@@ -8,6 +8,10 @@
 // over what is left of a longer one); erase() blanks it and puts the cursor
 // back at its start, so that console text written next begins where the
 // line stood. The phase texts are in the console's encoding (messages.h).
+// On a terminal narrower than the line, the line is cut at a character to
+// one column less than the terminal's width, so that it never wraps (a
+// wrapped line could not be rewritten in place). A stop request blanks the
+// line drawn (platform::setDrawnLineColumns).
 //
 // Not thread-safe: RunProgress draws and erases it under its lock.
 #pragma once
@@ -28,9 +32,13 @@ public:
     // in `seconds`.
     static std::string textFor(ProgressPhase phase, uint64_t done, std::optional<uint64_t> expected, double seconds,
                                ConsoleEncoding encoding);
-    // The terminal columns the text takes: a character of the phase text
-    // takes two, anything else one.
+    // The terminal columns the text takes: a full-width character takes
+    // two (a CP932 double-byte character; in UTF-8 a wide East Asian one),
+    // anything else one (ASCII, half-width katakana).
     static size_t columnsOf(std::string_view text, ConsoleEncoding encoding);
+    // The longest start of the text, in whole characters, that takes no more
+    // than `columns` columns.
+    static std::string_view cutToColumns(std::string_view text, size_t columns, ConsoleEncoding encoding);
 
     explicit ProgressLine(ConsoleEncoding encoding) : encoding_(encoding) {}
 

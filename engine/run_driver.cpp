@@ -24,6 +24,7 @@ namespace {
 
 constexpr int kFailure = -1;  // 255 as a POSIX shell sees it
 constexpr int kConsoleFd = 1;  // standard output, where the console text goes
+constexpr int kErrorFd = 2;    // standard error, where the progress line goes
 
 // An input file opened for reading. A directory counts as a failed open.
 class InputFile {
@@ -55,6 +56,11 @@ private:
     int fd_ = -1;
     platform::FileIdentity identity_;
 };
+
+// True when both are one regular file, or one pipe, FIFO or socket.
+bool isSameFileOrStream(const platform::FileIdentity& a, const platform::FileIdentity& b) {
+    return ((a.regular && b.regular) || (a.stream && b.stream)) && a.volume == b.volume && a.index == b.index;
+}
 
 // "-L" in any letter case.
 bool isLeftJoinOption(const char* text) {
@@ -105,12 +111,14 @@ int runJoin(int argc, char** argv) {
         master.close();
         return fail(Message::kOutputSameAsInput);
     }
-    // Standard output that is the output file itself (`> out.csv`) would
-    // write the console lines among the records: refused before anything is
-    // written (the message then goes where standard output goes).
+    // Standard output that is the output file itself (`> out.csv`), or the
+    // very pipe or FIFO the output's path leads to (`/dev/stdout` with
+    // standard output piped), would write the console lines among the
+    // records: refused before anything is written (the message then goes
+    // where standard output goes). A device such as the null device or a
+    // terminal takes both as it always has.
     platform::FileIdentity consoleIdentity;
-    if (outputIdentity.regular && platform::identityOf(kConsoleFd, &consoleIdentity) && consoleIdentity.regular &&
-        consoleIdentity.volume == outputIdentity.volume && consoleIdentity.index == outputIdentity.index) {
+    if (platform::identityOf(kConsoleFd, &consoleIdentity) && isSameFileOrStream(outputIdentity, consoleIdentity)) {
         base.close();
         master.close();
         return fail(Message::kOutputIsConsole);
@@ -127,6 +135,9 @@ int runJoin(int argc, char** argv) {
     std::optional<OutputEmptying> emptying;
     if (emptyLater) emptying.emplace(outputFd);
     OutputWriter output(outputFd);
+    // A progress channel that is one of these files, or the console, would
+    // write its lines into them: it stays silent for the run.
+    progress.offRunFiles({base.fd(), master.fd(), outputFd, kConsoleFd, kErrorFd});
 
     logLine("START");
 

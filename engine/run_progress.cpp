@@ -39,7 +39,7 @@ struct RunProgress::State {
 
     // The reporter's alone once it runs (no lock needed).
     ProgressChannel channel;
-    const bool channelWanted = channel.isOn();
+    bool channelWanted = channel.isOn();  // fixed before the reporter starts
 
     // Under the lock.
     std::optional<ProgressLine> line;  // when a terminal line is wanted
@@ -133,6 +133,13 @@ RunProgress::RunProgress() {
 }
 
 RunProgress::~RunProgress() { finish(); }
+
+void RunProgress::offRunFiles(std::initializer_list<int> runFiles) {
+    if (!state_ || !state_->channelWanted || state_->channel.offRunFiles(runFiles)) return;
+    state_->channelWanted = false;
+    // Without a terminal line there is nothing left to tell: no reporter.
+    if (!state_->line) state_.reset();
+}
 
 std::atomic<uint64_t>* RunProgress::beginPhase(ProgressPhase phase, std::optional<uint64_t> expected) {
     if (!state_) return nullptr;

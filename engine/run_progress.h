@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -38,6 +39,11 @@ public:
     ~RunProgress();
     RunProgress(const RunProgress&) = delete;
     RunProgress& operator=(const RunProgress&) = delete;
+
+    // The run's files are open: a channel that is one of them, or standard
+    // output or standard error, is turned off before any line is written
+    // (ProgressChannel::offRunFiles). To be called before the first phase.
+    void offRunFiles(std::initializer_list<int> runFiles);
 
     // A phase begins: its input's size when known. Returns the counter of
     // bytes read that the pass keeps up to date, or null when nothing is

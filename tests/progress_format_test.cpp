@@ -86,5 +86,46 @@ TEST(ProgressLineTest, ColumnsCountFullWidthCharactersTwice) {
     EXPECT_EQ(ProgressLine::columnsOf("12.5 MB/s", ConsoleEncoding::kUtf8), 9u);
 }
 
+struct CutCase {
+    const char* name;
+    std::string text;
+    size_t columns;
+    std::string kept;
+};
+
+// The line is cut at whole characters: a double-width one that would pass
+// the limit by one column is left out whole.
+TEST(ProgressLineTest, CutKeepsWholeCharactersWithinTheColumns) {
+    const std::string utf8Join = "結合中";           // three characters of two columns
+    const std::string cp932Join = "\x8c\x8b\x8d\x87\x92\x86";  // the same in CP932
+    const std::string halfWidthKatakana = "\xb6\xc0";  // ｶﾀ in CP932: one byte, one column each
+    const std::string utf8HalfWidth = "ｶﾀ";              // the same in UTF-8: three bytes, one column each
+    const struct {
+        ConsoleEncoding encoding;
+        CutCase c;
+    } cases[] = {
+        {ConsoleEncoding::kUtf8, {"Utf8WideFits", utf8Join + "  42%", 8, utf8Join + "  "}},
+        {ConsoleEncoding::kUtf8, {"Utf8WideCutBefore", utf8Join + "  42%", 5, "結合"}},
+        {ConsoleEncoding::kUtf8, {"Utf8WideExact", utf8Join, 6, utf8Join}},
+        {ConsoleEncoding::kUtf8, {"Utf8NoRoom", utf8Join, 1, ""}},
+        {ConsoleEncoding::kUtf8, {"Utf8HalfWidthKatakana", utf8HalfWidth + "x", 2, utf8HalfWidth}},
+        {ConsoleEncoding::kUtf8, {"Utf8AsciiOnly", "12.5 MB/s", 4, "12.5"}},
+        {ConsoleEncoding::kUtf8, {"Utf8Longer", "12.5 MB/s", 40, "12.5 MB/s"}},
+        {ConsoleEncoding::kCp932, {"Cp932WideCutBefore", cp932Join + " 1", 3, "\x8c\x8b"}},
+        {ConsoleEncoding::kCp932, {"Cp932WideFits", cp932Join + " 1", 7, cp932Join + " "}},
+        {ConsoleEncoding::kCp932, {"Cp932TrailByteLooksAscii", "\x83\x5c\x83\x40", 3, "\x83\x5c"}},
+        {ConsoleEncoding::kCp932, {"Cp932HalfWidthKatakana", halfWidthKatakana + cp932Join, 3, halfWidthKatakana}},
+        {ConsoleEncoding::kCp932, {"Cp932NoRoom", cp932Join, 0, ""}},
+    };
+    for (const auto& [encoding, c] : cases) {
+        EXPECT_EQ(ProgressLine::cutToColumns(c.text, c.columns, encoding), c.kept) << c.name;
+        EXPECT_LE(ProgressLine::columnsOf(ProgressLine::cutToColumns(c.text, c.columns, encoding), encoding),
+                  c.columns)
+            << c.name;
+    }
+    EXPECT_EQ(ProgressLine::columnsOf(utf8HalfWidth, ConsoleEncoding::kUtf8), 2u);
+    EXPECT_EQ(ProgressLine::columnsOf(halfWidthKatakana + cp932Join, ConsoleEncoding::kCp932), 8u);
+}
+
 }  // namespace
 }  // namespace tabweld

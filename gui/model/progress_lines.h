@@ -1,14 +1,10 @@
 // ProgressLineReader: the engine's progress lines, taken from the bytes of
-// its progress channel as they come. Each line is "<phase> <done>
-// <expected>\n": the phase ("master" while the master file is loaded,
-// "join" while the base file is joined against it), the bytes of that
-// phase's input consumed so far, and the input's whole size or "-" when it
-// is not known. The bytes may come in any pieces; a line is taken once its
-// line feed has come. Nothing in a line is trusted: a line that does not
-// read exactly so (an unknown phase, a number that is no plain decimal or
-// does not fit 64 bits, an overlong line, junk) is passed over, and the
-// reading goes on with the next line. Fields after the third are left for
-// later versions of the engine and ignored.
+// its progress channel as they come. The line format and the rule that a
+// line which does not read exactly so is passed over (the reading going on
+// with the next line) are the wire format's, shared with the engine
+// (common/progress_wire.h). The bytes may come in any pieces; a line is
+// taken once its line feed has come; an overlong line is dropped up to its
+// line feed.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +12,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "channel_wire.h"
 
 namespace tabweld::gui {
 
@@ -36,7 +34,7 @@ class ProgressLineReader {
 public:
     // A line longer than this is no progress line (the engine's are a few
     // dozen bytes); its bytes are dropped up to its line feed.
-    static constexpr std::size_t longestLine = 256;
+    static constexpr std::size_t longestLine = channel_wire::kLongestLine;
 
     // Takes the next bytes of the channel; returns the reports of the lines
     // they complete, in order.

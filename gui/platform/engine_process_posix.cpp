@@ -8,6 +8,7 @@
 // descriptor the engine inherits beyond its standard streams (named in
 // TABWELD_PROGRESS_FD), its read end is read by the same thread.
 #include "engine_process.h"
+#include "progress_wire.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -36,7 +37,7 @@ namespace {
 constexpr int endLookIntervalMs = 50;
 
 // The variable that names the progress channel's descriptor to the engine.
-constexpr const char* progressVariable = "TABWELD_PROGRESS_FD";
+constexpr const char* progressVariable = progress_wire::kPosixVariable;
 
 // The environment the engine gets: the dialog's own, with `overrides` set
 // and the progress channel's variable dropped (a value the dialog itself

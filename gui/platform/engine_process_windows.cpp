@@ -18,6 +18,7 @@
 // does for a Ctrl+Break typed in a console. Ending it at once is
 // TerminateProcess.
 #include "engine_process.h"
+#include "progress_wire.h"
 
 #include "unique_handle.h"
 #include "wide_text.h"
@@ -35,7 +36,7 @@ namespace tabweld::gui {
 namespace {
 
 // The variable that names the progress channel's handle to the engine.
-constexpr const char* progressVariable = "TABWELD_PROGRESS_HANDLE";
+constexpr const char* progressVariable = progress_wire::kWindowsVariable;
 
 // The variable's name in an environment entry NAME=value; the entries of
 // the current directory per drive (=C:=C:\dir) begin with their "=".

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include "console_text.h"
@@ -154,6 +155,65 @@ INSTANTIATE_TEST_SUITE_P(
                       ConsoleCase{"ThroughASymlink", "link.csv", false, true},
                       ConsoleCase{"AnotherFile", "console.txt", false, false},
                       ConsoleCase{"NullDevice", "/dev/null", false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The output's path leads to the very pipe or FIFO standard output is
+// (`/dev/stdout` with standard output piped): refused like a standard output
+// that is the output file, the message the only bytes written. A device
+// (the null device) takes both the records and the console text as before.
+struct ConsoleStreamCase {
+    const char* name;
+    const char* console;  // what standard output is: "pipe" (the test's), "fifo" or a device's path
+    const char* output;   // the output's path
+    bool refused;
+};
+
+void PrintTo(const ConsoleStreamCase& c, std::ostream* os) { *os << c.name; }
+
+class ConsoleStreamIsOutputTest : public ::testing::TestWithParam<ConsoleStreamCase> {};
+
+TEST_P(ConsoleStreamIsOutputTest, RefusedOnlyForTheSamePipe) {
+    const ConsoleStreamCase& c = GetParam();
+    ScratchDir dir;
+    writeFile(dir.path("base.csv"), kBase);
+    writeFile(dir.path("master.csv"), kMaster);
+    const std::string fifo = dir.path("console.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string output = c.output[0] == '/' ? std::string(c.output) : dir.path(c.output);
+    const std::string console = c.console == std::string("fifo") ? fifo : std::string(c.console);
+    const bool piped = console == "pipe";
+    EngineOptions options;
+    options.inChild = [&console, piped] {
+        if (piped) return true;
+        // A FIFO opened for reading and writing does not wait for a reader;
+        // the few bytes written stay in it.
+        const int fd = ::open(console.c_str(), O_RDWR);
+        if (fd < 0 || ::dup2(fd, STDOUT_FILENO) < 0) return false;
+        ::close(fd);
+        return true;
+    };
+    const EngineRun run = runEngine({dir.path("base.csv"), dir.path("master.csv"), output, kKeys, kItems}, options);
+    const std::string message = cp932("出力ファイルが標準出力と同じです。");
+    if (c.refused) {
+        EXPECT_EQ(run.status, 255);
+        EXPECT_EQ(run.console, piped ? message : "");
+    } else {
+        // Standard output on the null device: nothing to capture.
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.console, "");
+    }
+    EXPECT_EQ(readFile(dir.path("base.csv")), kBase);
+    EXPECT_EQ(readFile(dir.path("master.csv")), kMaster);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ConsoleStream, ConsoleStreamIsOutputTest,
+    ::testing::Values(ConsoleStreamCase{"DevStdoutOnAPipe", "pipe", "/dev/stdout", true},
+                      ConsoleStreamCase{"ProcDescriptorOnAPipe", "pipe", "/proc/self/fd/1", true},
+                      ConsoleStreamCase{"FifoByItsName", "fifo", "console.fifo", true},
+                      ConsoleStreamCase{"DevStdoutOnAFifo", "fifo", "/dev/stdout", true},
+                      ConsoleStreamCase{"DevStdoutOnTheNullDevice", "/dev/null", "/dev/stdout", false},
+                      ConsoleStreamCase{"NullDeviceOnTheNullDevice", "/dev/null", "/dev/null", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

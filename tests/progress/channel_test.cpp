@@ -1,7 +1,8 @@
 // The engine's progress channel end to end: the lines a run writes to the
 // descriptor named by TABWELD_PROGRESS_FD, that console text, output file
 // and exit status stay the same with and without it, and that a channel that
-// is broken, not open, not a number or full changes nothing.
+// is broken, not open, not a number, full or one of the run's own files
+// changes nothing.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -280,6 +281,70 @@ TEST_F(ProgressChannelTest, FullPipeNobodyReadsDoesNotHoldTheRun) {
     options.inChild = [&channel] { return channel.handOver(); };
     EXPECT_EQ(runWith(args, "9", options), without);
 }
+
+// A channel that is a file of the run (an input, the output) or its
+// standard output or error: no line is written anywhere, and the run is the
+// one without the channel. Standard error goes to a file of the test's in
+// both runs, so that a line written there would show.
+struct RunFileChannelCase {
+    const char* name;
+    const char* path;  // opened anew as the channel: a scratch file, or an absolute path ...
+    int flags;         // ... with these flags
+    int copyOf;        // or, without a path, a copy (dup) of this standard stream
+    bool silenced;     // false: a file of its own, which gets the lines
+};
+
+void PrintTo(const RunFileChannelCase& c, std::ostream* os) { *os << c.name; }
+
+class ProgressChannelRunFileTest : public ProgressChannelTest,
+                                   public ::testing::WithParamInterface<RunFileChannelCase> {};
+
+TEST_P(ProgressChannelRunFileTest, NoLineAndTheSameRun) {
+    const RunFileChannelCase& c = GetParam();
+    const std::vector<std::string> args = {"BIGBASE.CSV", "BIGMAST.CSV", "OUT.CSV", "(1)(2)", "[B1,M3]"};
+    const std::string base = readFile(dir_.path("BIGBASE.CSV"));
+    const std::string master = readFile(dir_.path("BIGMAST.CSV"));
+    const std::string errorPath = dir_.path("ERR.TXT");
+    const std::string channelPath = c.path == nullptr ? std::string()
+                                    : c.path[0] == '/' ? std::string(c.path)
+                                                       : dir_.path(c.path);
+    auto errorToFile = [&errorPath] {
+        const int fd = ::open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        return fd >= 0 && ::dup2(fd, STDERR_FILENO) == STDERR_FILENO;
+    };
+    EngineOptions plain;
+    plain.inChild = errorToFile;
+    const RunResult without = runWith(args, std::nullopt, plain);
+    ASSERT_EQ(without.status, 0) << without.console;
+    ASSERT_TRUE(without.output.has_value());
+
+    EngineOptions options;
+    options.inChild = [&errorToFile, &channelPath, &c] {
+        if (!errorToFile()) return false;
+        const int fd = c.path != nullptr ? ::open(channelPath.c_str(), c.flags | O_CLOEXEC, 0644) : c.copyOf;
+        return fd >= 0 && ::dup2(fd, kChannelFd) == kChannelFd;
+    };
+    EXPECT_EQ(runWith(args, std::to_string(kChannelFd), options), without);
+    EXPECT_TRUE(readFile(dir_.path("BIGBASE.CSV")) == base) << "the base changed";
+    EXPECT_TRUE(readFile(dir_.path("BIGMAST.CSV")) == master) << "the master changed";
+    EXPECT_EQ(readFile(errorPath), "");
+    if (!c.silenced) {
+        expectPhases(readFile(channelPath), {{"master", master.size()}, {"join", base.size()}});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Channels, ProgressChannelRunFileTest,
+    ::testing::Values(RunFileChannelCase{"ReadWriteOnTheBase", "BIGBASE.CSV", O_RDWR, -1, true},
+                      RunFileChannelCase{"AppendingToTheBase", "BIGBASE.CSV", O_WRONLY | O_APPEND, -1, true},
+                      RunFileChannelCase{"ReadWriteOnTheMaster", "BIGMAST.CSV", O_RDWR, -1, true},
+                      RunFileChannelCase{"TheOutput", "OUT.CSV", O_WRONLY | O_CREAT | O_TRUNC, -1, true},
+                      RunFileChannelCase{"CopyOfStandardOutput", nullptr, 0, STDOUT_FILENO, true},
+                      RunFileChannelCase{"CopyOfStandardError", nullptr, 0, STDERR_FILENO, true},
+                      // Opened anew: another open file of the same pipe.
+                      RunFileChannelCase{"SamePipeAsStandardOutput", "/proc/self/fd/1", O_WRONLY, -1, true},
+                      RunFileChannelCase{"AFileOfItsOwn", "PROGRESS.TXT", O_WRONLY | O_CREAT | O_TRUNC, -1, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tabweld::testing

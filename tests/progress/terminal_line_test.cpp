@@ -4,11 +4,18 @@
 // when either goes to a pipe. The run is held in its join phase by a base
 // fed through standard input (slow_run.h) until the progress channel has
 // shown the reporter's ticks for well over the second after which the line
-// is drawn: no timing assumption about the machine.
+// is drawn, or until the terminal has shown the line: no timing assumption
+// about the machine. On a narrow terminal the line is cut so that it never
+// wraps; a stop request (SIGINT, as Ctrl+C sends) blanks it before the
+// engine ends.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "channel_pipe.h"
 #include "console_text.h"
@@ -104,6 +111,105 @@ TEST_F(TerminalLineTest, ErasedBeforeAFailureMessage) {
     ASSERT_NE(blanks, std::string::npos) << text;
     EXPECT_EQ(between.back(), '\r');
     EXPECT_EQ(between.find_first_not_of(' ', blanks + 1), between.size() - 1);
+}
+
+// The columns a drawing takes: in UTF-8 a character of three bytes or more
+// (the phase texts' kanji and kana) two, in CP932 a lead byte and its trail
+// byte two; anything else one. The engine's lines hold nothing else.
+size_t columnsOf(std::string_view text, bool utf8) {
+    size_t columns = 0;
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (utf8 && c >= 0xE0) {
+            columns += 2;
+            i += 3;
+        } else if (!utf8 && ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC))) {
+            columns += 2;
+            i += 2;
+        } else {
+            columns += 1;
+            i += 1;
+        }
+    }
+    return columns;
+}
+
+// What the line wrote between carriage returns: its drawings and its
+// blankings (console text, which ends in a line feed, left out).
+std::vector<std::string> linePieces(const std::string& text) {
+    std::vector<std::string> pieces;
+    size_t start = text.find('\r');
+    while (start != std::string::npos) {
+        const size_t next = text.find('\r', start + 1);
+        if (next == std::string::npos) break;
+        const std::string piece = text.substr(start + 1, next - start - 1);
+        if (piece.find('\n') == std::string::npos) pieces.push_back(piece);
+        start = next;
+    }
+    return pieces;
+}
+
+struct NarrowCase {
+    const char* lang;
+    bool utf8;
+    unsigned short width;
+    std::string join;    // the join's drawing as cut to the width, up to its numbers ...
+    std::string master;  // ... and the master's, should the master load last that long
+    size_t columns;      // the columns every drawing takes
+};
+
+// Every drawing takes the terminal's width less one column, cut at a whole
+// character: a full-width character that would take that last column is
+// left out.
+TEST_F(TerminalLineTest, NeverWiderThanTheTerminal) {
+    const NarrowCase cases[] = {
+        {"LANG=C.UTF-8", true, 20, "結合中  ", "マスタ読込中  ", 19},
+        {"LANG=ja_JP.SJIS", false, 20, cp932("結合中  "), cp932("マスタ読込中  "), 19},
+        {"LANG=C.UTF-8", true, 6, "結合", "マス", 4},
+        {"LANG=ja_JP.SJIS", false, 6, cp932("結合"), cp932("マス"), 4},
+    };
+    for (const NarrowCase& c : cases) {
+        const std::string name = std::string(c.lang) + " width " + std::to_string(c.width);
+        SlowRun run(args(), Stream::kTerminal, Stream::kTerminal, {c.lang, "LC_ALL=", "LC_CTYPE="}, c.width);
+        EXPECT_EQ(holdInJoinThenFinish(run), 0) << name;
+        size_t drawings = 0;
+        for (const std::string& piece : linePieces(run.terminalText())) {
+            if (piece.find_first_not_of(' ') == std::string::npos) {
+                EXPECT_LT(piece.size(), c.width) << name << ": blanks";
+                continue;
+            }
+            ++drawings;
+            EXPECT_TRUE(piece.starts_with(c.join) || piece.starts_with(c.master)) << name << ": " << piece;
+            EXPECT_EQ(columnsOf(piece, c.utf8), c.columns) << name << ": " << piece;
+        }
+        EXPECT_GT(drawings, 0u) << name << ": " << run.terminalText();
+    }
+}
+
+// Ctrl+C while the line is drawn: the last bytes on the terminal blank the
+// last drawing (carriage return, its columns in blanks, carriage return),
+// and the engine ends by the signal, its unfinished output removed.
+TEST_F(TerminalLineTest, StopRequestBlanksTheLine) {
+    const struct {
+        const char* lang;
+        bool utf8;
+        std::string phase;
+    } cases[] = {{"LANG=C.UTF-8", true, "結合中"}, {"LANG=ja_JP.SJIS", false, cp932("結合中")}};
+    for (const auto& c : cases) {
+        SlowRun run(args(), Stream::kTerminal, Stream::kTerminal, {c.lang, "LC_ALL=", "LC_CTYPE="}, 80);
+        ASSERT_TRUE(run.feed(manyBaseRecords(200))) << c.lang;
+        // Held in the join (its input open) until the line has been drawn.
+        ASSERT_TRUE(run.waitForTerminal("\r" + c.phase)) << c.lang;
+        EXPECT_EQ(run.stop(SIGINT), -SIGINT) << c.lang;
+        const std::string& text = run.terminalText();
+        const size_t lastDrawn = text.rfind("\r" + c.phase);
+        ASSERT_NE(lastDrawn, std::string::npos) << c.lang;
+        const size_t drawnEnd = text.find('\r', lastDrawn + 1);
+        ASSERT_NE(drawnEnd, std::string::npos) << c.lang << ": " << text;
+        const std::string drawn = text.substr(lastDrawn + 1, drawnEnd - lastDrawn - 1);
+        EXPECT_EQ(text.substr(drawnEnd), "\r" + std::string(columnsOf(drawn, c.utf8), ' ') + "\r") << c.lang;
+        EXPECT_NE(::access(dir_.path("OUT.CSV").c_str(), F_OK), 0) << c.lang;
+    }
 }
 
 struct PipedCase {

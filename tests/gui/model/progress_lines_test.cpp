@@ -3,6 +3,7 @@
 // progress line passed over without harm to the lines around it.
 #include "progress_lines.h"
 #include "case_name.h"
+#include "progress_wire.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,34 @@ TEST(ProgressLineReaderTest, AnOverlongLineIsDroppedWhateverItsPieces) {
     std::string longest = "join 3 4 ";
     longest.append(ProgressLineReader::longestLine - longest.size(), 'x');
     EXPECT_EQ(reader.take(longest + "\n"), std::vector<ProgressReport>{join(3, 4)});
+}
+
+// The engine builds its lines with the same wire format: every line it can
+// write is read back as it was meant, the longest ones too.
+struct WrittenCase {
+    const char* name;
+    ProgressPhase phase;
+    std::uint64_t done;
+    std::optional<std::uint64_t> expected;
+    ProgressReport read;
+};
+
+TEST(ProgressLineReaderTest, ReadsEveryLineTheEngineWrites) {
+    constexpr std::uint64_t most = 18446744073709551615u;
+    const WrittenCase cases[] = {
+        {"MasterStart", ProgressPhase::kMaster, 0, 4096, master(0, 4096)},
+        {"MasterEnd", ProgressPhase::kMaster, 4096, 4096, master(4096, 4096)},
+        {"JoinOfAPipe", ProgressPhase::kJoin, 12, std::nullopt, join(12, std::nullopt)},
+        {"EmptyInput", ProgressPhase::kJoin, 0, 0, join(0, 0)},
+        {"LargestCounts", ProgressPhase::kMaster, most, most, master(most, most)},
+        {"LargestCountOfAPipe", ProgressPhase::kJoin, most, std::nullopt, join(most, std::nullopt)},
+    };
+    ProgressLineReader reader;
+    for (const WrittenCase& c : cases) {
+        const std::string line = progress_wire::lineFor(c.phase, c.done, c.expected);
+        EXPECT_LE(line.size() - 1, ProgressLineReader::longestLine) << c.name;
+        EXPECT_EQ(reader.take(line), std::vector<ProgressReport>{c.read}) << c.name;
+    }
 }
 
 }  // namespace
