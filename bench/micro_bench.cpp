@@ -19,7 +19,7 @@
 namespace {
 
 using tabweld::bench::KeyKind;
-using tabweld::bench::TableSpec;
+using tabweld::bench::TableShape;
 
 // A generated base table of 200,000 records, 8 columns, in a temporary file.
 const std::string& baseFile() {
@@ -27,11 +27,11 @@ const std::string& baseFile() {
         char templ[] = "/tmp/tabweld-micro-XXXXXX";
         const int fd = mkstemp(templ);
         close(fd);
-        TableSpec spec;
-        spec.records = 200000;
-        spec.columns = 8;
-        spec.keySpace = 100000;
-        tabweld::bench::writeTable(templ, spec);
+        TableShape shape;
+        shape.records = 200000;
+        shape.columns = 8;
+        shape.keySpace = 100000;
+        tabweld::bench::writeTable(templ, shape);
         return std::string(templ);
     }();
     return path;

@@ -41,7 +41,7 @@
 
 namespace fs = std::filesystem;
 using tabweld::bench::KeyKind;
-using tabweld::bench::TableSpec;
+using tabweld::bench::TableShape;
 using tabweld::bench::TableStats;
 using tabweld::bench::writeTable;
 
@@ -264,7 +264,7 @@ int main(int argc, char** argv) {
     const uint64_t scale = quick ? 10 : 1;
 
     // The files of cases that are run, only.
-    auto makeFiles = [&](const std::string& name, TableSpec base, TableSpec master,
+    auto makeFiles = [&](const std::string& name, TableShape base, TableShape master,
                          std::initializer_list<const char*> caseNames) {
         Files f;
         if (std::none_of(caseNames.begin(), caseNames.end(), wanted)) return f;
@@ -275,8 +275,8 @@ int main(int argc, char** argv) {
         f.masterStats = writeTable(f.master.string(), master);
         return f;
     };
-    auto baseSpec = [&](uint64_t records, int columns, uint64_t masterRecords, KeyKind kind) {
-        TableSpec s;
+    auto baseShape = [&](uint64_t records, int columns, uint64_t masterRecords, KeyKind kind) {
+        TableShape s;
         s.records = records / scale;
         s.columns = columns;
         s.keyColumn = 1;
@@ -285,8 +285,8 @@ int main(int argc, char** argv) {
         s.seed = 11;
         return s;
     };
-    auto masterSpec = [&](uint64_t records, KeyKind kind) {
-        TableSpec s;
+    auto masterShape = [&](uint64_t records, KeyKind kind) {
+        TableShape s;
         s.records = records / scale;
         s.columns = 6;
         s.keyColumn = 2;
@@ -305,16 +305,16 @@ int main(int argc, char** argv) {
     const char* const kNumeric = "6-digit numeric keys";
     const char* const kWide = "wide: 60 columns, 20 items";
     const char* const kTwoKey = "two-column key";
-    const Files typical = makeFiles("typical", baseSpec(2000000, 8, 200000, KeyKind::kAlphanumeric),
-                                    masterSpec(200000, KeyKind::kAlphanumeric), {kTypicalInner, kTypicalLeft});
-    const Files bigMaster = makeFiles("bigmaster", baseSpec(2000000, 8, 2000000, KeyKind::kAlphanumeric),
-                                      masterSpec(2000000, KeyKind::kAlphanumeric), {kBigMaster});
-    const Files numeric = makeFiles("numeric6", baseSpec(2000000, 8, 200000, KeyKind::kNumeric6),
-                                    masterSpec(200000, KeyKind::kNumeric6), {kNumeric});
-    const Files wide = makeFiles("wide", baseSpec(300000, 60, 200000, KeyKind::kAlphanumeric),
-                                 masterSpec(200000, KeyKind::kAlphanumeric), {kWide});
-    const Files twoKey = makeFiles("twokey", baseSpec(2000000, 8, 200000, KeyKind::kTwoColumn),
-                                   masterSpec(200000, KeyKind::kTwoColumn), {kTwoKey});
+    const Files typical = makeFiles("typical", baseShape(2000000, 8, 200000, KeyKind::kAlphanumeric),
+                                    masterShape(200000, KeyKind::kAlphanumeric), {kTypicalInner, kTypicalLeft});
+    const Files bigMaster = makeFiles("bigmaster", baseShape(2000000, 8, 2000000, KeyKind::kAlphanumeric),
+                                      masterShape(2000000, KeyKind::kAlphanumeric), {kBigMaster});
+    const Files numeric = makeFiles("numeric6", baseShape(2000000, 8, 200000, KeyKind::kNumeric6),
+                                    masterShape(200000, KeyKind::kNumeric6), {kNumeric});
+    const Files wide = makeFiles("wide", baseShape(300000, 60, 200000, KeyKind::kAlphanumeric),
+                                 masterShape(200000, KeyKind::kAlphanumeric), {kWide});
+    const Files twoKey = makeFiles("twokey", baseShape(2000000, 8, 200000, KeyKind::kTwoColumn),
+                                   masterShape(200000, KeyKind::kTwoColumn), {kTwoKey});
     // The generated files are written back to disk before anything is timed:
     // otherwise the kernel writes them back (about a gigabyte) in the middle
     // of the runs, on the same two cores, half a minute after they were made.
