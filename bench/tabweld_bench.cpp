@@ -21,12 +21,9 @@
 //
 // --only runs just the cases whose name holds TEXT (and the memory shapes
 // only when "memory" is given): for quick comparisons while working.
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -38,90 +35,20 @@
 #include <vector>
 
 #include "csv_generator.h"
+#include "measurement.h"
+#include "record_writer.h"
 
 namespace fs = std::filesystem;
+using tabweld::bench::interleavedMedians;
 using tabweld::bench::KeyKind;
+using tabweld::bench::Measure;
+using tabweld::bench::median;
+using tabweld::bench::RecordWriter;
 using tabweld::bench::TableShape;
 using tabweld::bench::TableStats;
 using tabweld::bench::writeTable;
 
 namespace {
-
-struct Measure {
-    double seconds = 0;
-    double cpuSeconds = 0;  // user and system time of everything the command ran
-    double peakMiB = 0;
-    int status = 0;  // exit status, -1 when the command did not exit
-    bool ok = true;  // the status expected
-};
-
-std::string selfPath;
-
-// Runs a shell command once and measures it: wall time, and as peak memory
-// the largest resident set of the shell and everything it waited for.
-Measure measure(const std::string& command) {
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    struct rusage usage {};
-    wait4(pid, &status, 0, &usage);
-    const auto end = std::chrono::steady_clock::now();
-    Measure m;
-    m.seconds = std::chrono::duration<double>(end - start).count();
-    m.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    m.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    m.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return m;
-}
-
-// A forked child starts with its parent's resident pages, which would count
-// towards its peak: so every measurement runs in a freshly started, small
-// copy of this program ("--measure COMMAND"), which reports on a pipe.
-Measure runOnce(const std::string& command, int expectedStatus) {
-    // Single quotes inside the command are closed and reopened around \'.
-    std::string quoted = std::string("'") + selfPath + "' --measure '";
-    for (char c : command) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    quoted += "'";
-    std::FILE* p = popen(quoted.c_str(), "r");
-    Measure m;
-    m.ok = p != nullptr && std::fscanf(p, "%lf %lf %lf %d", &m.seconds, &m.cpuSeconds, &m.peakMiB, &m.status) == 4 &&
-           m.status == expectedStatus;
-    if (p != nullptr) pclose(p);
-    return m;
-}
-
-Measure median(const std::string& command, int runs, int expectedStatus = 0) {
-    std::vector<Measure> all;
-    for (int i = 0; i < runs; ++i) all.push_back(runOnce(command, expectedStatus));
-    std::sort(all.begin(), all.end(), [](const Measure& a, const Measure& b) { return a.seconds < b.seconds; });
-    Measure m = all[all.size() / 2];
-    for (const Measure& x : all) m.ok = m.ok && x.ok;
-    return m;
-}
-
-// The medians of several commands whose runs alternate (one run of each in
-// turn): a machine whose speed drifts from minute to minute then weighs on
-// all of them alike, and their ratios hold.
-std::vector<Measure> interleavedMedians(const std::vector<std::string>& commands, int runs) {
-    std::vector<std::vector<Measure>> all(commands.size());
-    for (int i = 0; i < runs; ++i) {
-        for (size_t c = 0; c < commands.size(); ++c) all[c].push_back(runOnce(commands[c], 0));
-    }
-    std::vector<Measure> medians;
-    for (std::vector<Measure>& runsOfOne : all) {
-        std::sort(runsOfOne.begin(), runsOfOne.end(),
-                  [](const Measure& a, const Measure& b) { return a.seconds < b.seconds; });
-        Measure m = runsOfOne[runsOfOne.size() / 2];
-        for (const Measure& x : runsOfOne) m.ok = m.ok && x.ok;
-        medians.push_back(m);
-    }
-    return medians;
-}
 
 bool have(const char* program) {
     return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
@@ -142,63 +69,6 @@ struct Case {
     bool peers;
     uint64_t keptMasterBytes;  // master key bytes plus the bytes of its M item columns
     uint64_t storedMasterRecords;  // every record: the generated keys are distinct
-};
-
-// A master of one memory shape, written record by record: keys "K" and
-// seven (or eight) digits; `records`, `stored` (the first record of each
-// key) and `keptBytes` (of those, the key and the values their M items name,
-// each column once) counted as records are added.
-class ShapeWriter {
-public:
-    explicit ShapeWriter(const fs::path& path) : f_(std::fopen(path.c_str(), "wb")) {
-        if (f_ == nullptr) throw std::runtime_error("cannot create " + path.string());
-    }
-    ~ShapeWriter() { close(); }
-    static std::string key(uint64_t i) {
-        char text[32];
-        std::snprintf(text, sizeof text, "K%07llu", static_cast<unsigned long long>(i));
-        return text;
-    }
-    static std::string nineByteKey(uint64_t i) {
-        char text[32];
-        std::snprintf(text, sizeof text, "K%08llu", static_cast<unsigned long long>(i));
-        return text;
-    }
-    // A record of fields; `kept` of its bytes count as kept, and it is
-    // stored unless its key came before.
-    void add(std::initializer_list<std::string_view> fields, uint64_t kept, bool stored = true) {
-        bool first = true;
-        for (std::string_view field : fields) {
-            if (!first) buffer_ += ',';
-            first = false;
-            buffer_ += field;
-        }
-        buffer_ += "\r\n";
-        ++records;
-        if (stored) ++storedRecords;
-        keptBytes += kept;
-        if (buffer_.size() >= (size_t{1} << 22)) flush();
-    }
-    uint64_t bytes() const { return written_ + buffer_.size(); }
-    void close() {
-        if (f_ == nullptr) return;
-        flush();
-        std::fclose(f_);
-        f_ = nullptr;
-    }
-    uint64_t records = 0;
-    uint64_t storedRecords = 0;
-    uint64_t keptBytes = 0;
-
-private:
-    void flush() {
-        std::fwrite(buffer_.data(), 1, buffer_.size(), f_);
-        written_ += buffer_.size();
-        buffer_.clear();
-    }
-    std::FILE* f_;
-    std::string buffer_;
-    uint64_t written_ = 0;
 };
 
 struct MemoryShape {
@@ -228,9 +98,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s ENGINE [--runs N] [--peer-runs N] [--dir DIR] [--quick] [--windows TABWELD.exe]\n", argv[0]);
         return 2;
     }
-    selfPath = fs::read_symlink("/proc/self/exe").string();
+    tabweld::bench::setMeasuringProgram(fs::read_symlink("/proc/self/exe").string());
     if (std::string(argv[1]) == "--measure" && argc == 3) {
-        const Measure m = measure(argv[2]);
+        const Measure m = tabweld::bench::measure(argv[2]);
         std::printf("%f %f %f %d\n", m.seconds, m.cpuSeconds, m.peakMiB, m.status);
         return 0;
     }
@@ -487,12 +357,12 @@ int main(int argc, char** argv) {
     };
     auto writeBase = [&](const std::string& file, uint64_t records, auto keyOf, bool firstKeyOnly) {
         const fs::path path = dir / file;
-        ShapeWriter base(path);
+        RecordWriter base(path);
         for (uint64_t i = 0; i < records; ++i) base.add({keyOf(firstKeyOnly ? 0 : i), "b"}, 0);
         return ShapeBase{path, records};
     };
-    const ShapeBase shapeBase = writeBase("shape_base.csv", 1000, ShapeWriter::key, false);
-    const ShapeBase nineByteBase = writeBase("shape_base9.csv", 1000, ShapeWriter::nineByteKey, false);
+    const ShapeBase shapeBase = writeBase("shape_base.csv", 1000, RecordWriter::key, false);
+    const ShapeBase nineByteBase = writeBase("shape_base9.csv", 1000, RecordWriter::nineByteKey, false);
     const std::string value(20, 'v');
     const std::string filler(1000, 'f');
     constexpr uint64_t kLead = 5000;  // records that differ from the rest
@@ -507,7 +377,7 @@ int main(int argc, char** argv) {
                           base.path.empty() ? shapeBase.path : base.path,
                           base.path.empty() ? shapeBase.records : base.records,
                           output.empty() ? out.string() : output};
-        ShapeWriter w(shape.master);
+        RecordWriter w(shape.master);
         write(w);
         w.close();
         if (holeBytes != 0) fs::resize_file(shape.master, holeBytes);
@@ -516,9 +386,9 @@ int main(int argc, char** argv) {
         shape.keptBytes = w.keptBytes;
         shapes.push_back(shape);
     };
-    addShape("short first, then long", "shortfirst.csv", "[B1,M2]", [&](ShapeWriter& w) {
+    addShape("short first, then long", "shortfirst.csv", "[B1,M2]", [&](RecordWriter& w) {
         for (uint64_t i = 0; w.bytes() < shapeBytes; ++i) {
-            const std::string k = ShapeWriter::key(i);
+            const std::string k = RecordWriter::key(i);
             if (i < kLead) {
                 w.add({k, "v"}, k.size() + 1);
             } else {
@@ -526,9 +396,9 @@ int main(int argc, char** argv) {
             }
         }
     });
-    addShape("long first, then short", "longfirst.csv", "[B1,M2]", [&](ShapeWriter& w) {
+    addShape("long first, then short", "longfirst.csv", "[B1,M2]", [&](RecordWriter& w) {
         for (uint64_t i = 0; w.bytes() < shapeBytes / 2; ++i) {
-            const std::string k = ShapeWriter::key(i);
+            const std::string k = RecordWriter::key(i);
             if (i < kLead) {
                 w.add({k, value, filler}, k.size() + value.size());
             } else {
@@ -540,9 +410,9 @@ int main(int argc, char** argv) {
     // ones: what the index adds to each record weighs most here.
     addShape(
         "long first, 9-byte keys", "longfirst9.csv", "[B1,M2]",
-        [&](ShapeWriter& w) {
+        [&](RecordWriter& w) {
             for (uint64_t i = 0; i < 15300000 / scale; ++i) {
-                const std::string k = ShapeWriter::nineByteKey(i);
+                const std::string k = RecordWriter::nineByteKey(i);
                 if (i < kLead) {
                     w.add({k, value, filler}, k.size() + value.size());
                 } else {
@@ -551,16 +421,16 @@ int main(int argc, char** argv) {
             }
         },
         0, nineByteBase);
-    addShape("one key throughout", "onekey.csv", "[B1,M2]", [&](ShapeWriter& w) {
-        const std::string k = ShapeWriter::key(0);
+    addShape("one key throughout", "onekey.csv", "[B1,M2]", [&](RecordWriter& w) {
+        const std::string k = RecordWriter::key(0);
         w.add({k, value}, k.size() + value.size());
-        for (uint64_t i = 1; w.bytes() < shapeBytes; ++i) w.add({k, ShapeWriter::key(i)}, 0, false);
+        for (uint64_t i = 1; w.bytes() < shapeBytes; ++i) w.add({k, RecordWriter::key(i)}, 0, false);
     });
     addShape(
         "5,000 records, hole", "sparse.csv", "[B1,M2]",
-        [&](ShapeWriter& w) {
+        [&](RecordWriter& w) {
             for (uint64_t i = 0; i < kLead; ++i) {
-                const std::string k = ShapeWriter::key(i);
+                const std::string k = RecordWriter::key(i);
                 w.add({k, value}, k.size() + value.size());
             }
         },
@@ -568,9 +438,9 @@ int main(int argc, char** argv) {
     std::string manyItems = "[B1";
     for (int i = 0; i < 20000; ++i) manyItems += ",M3,M2";
     manyItems += "]";
-    addShape("40,000 M items", "manyitems.csv", manyItems, [&](ShapeWriter& w) {
+    addShape("40,000 M items", "manyitems.csv", manyItems, [&](RecordWriter& w) {
         for (uint64_t i = 0; i < 200000 / scale; ++i) {
-            const std::string k = ShapeWriter::key(i);
+            const std::string k = RecordWriter::key(i);
             w.add({k, "a", "b"}, k.size() + 2);
         }
     });
@@ -580,10 +450,10 @@ int main(int argc, char** argv) {
     fiveColumnItems += "]";
     addShape(
         "40,000 M items, 5 columns", "fivecolumns.csv", fiveColumnItems,
-        [&](ShapeWriter& w) {
+        [&](RecordWriter& w) {
             const std::string a(35, 'a'), b(35, 'b'), c(35, 'c'), d(35, 'd'), e(35, 'e');
             for (uint64_t i = 0; i < 200000 / scale; ++i) {
-                const std::string k = ShapeWriter::key(i);
+                const std::string k = RecordWriter::key(i);
                 w.add({k, a, b, c, d, e}, k.size() + 5 * a.size());
             }
         },
@@ -593,9 +463,9 @@ int main(int argc, char** argv) {
     std::string upToM999 = "[M1";
     for (int c = 2; c <= 999; ++c) upToM999 += ",M" + std::to_string(c);
     upToM999 += "]";
-    addShape("M1 to M999, 2 columns", "twocolumns.csv", upToM999, [&](ShapeWriter& w) {
+    addShape("M1 to M999, 2 columns", "twocolumns.csv", upToM999, [&](RecordWriter& w) {
         for (uint64_t i = 0; i < 200000 / scale; ++i) {
-            const std::string k = ShapeWriter::key(i);
+            const std::string k = RecordWriter::key(i);
             w.add({k, "vvvv"}, 2 * k.size() + 4);
         }
     });
@@ -604,13 +474,13 @@ int main(int argc, char** argv) {
     std::string hugeItems = "[B1";
     for (int i = 0; i < 500; ++i) hugeItems += ",M2";
     hugeItems += "]";
-    auto oneHugeRecord = [&](ShapeWriter& w) {
-        const std::string k = ShapeWriter::key(0);
+    auto oneHugeRecord = [&](RecordWriter& w) {
+        const std::string k = RecordWriter::key(0);
         w.add({k, std::string(60000, 'h')}, k.size() + 60000);
     };
     for (uint64_t records : {uint64_t{1000}, uint64_t{10000}}) {
         const ShapeBase base = writeBase("shape_base_key0_" + std::to_string(records / scale) + ".csv",
-                                         records / scale, ShapeWriter::key, true);
+                                         records / scale, RecordWriter::key, true);
         addShape("60 KB record, M2 x 500", "onehuge" + std::to_string(records) + ".csv", hugeItems, oneHugeRecord,
                  0, base, "/dev/null");
     }
