@@ -35,15 +35,28 @@
 #include <vector>
 
 #include "csv_generator.h"
+#include "growth_inputs.h"
+#include "growth_table.h"
 #include "measurement.h"
 #include "record_writer.h"
 
 namespace fs = std::filesystem;
+using tabweld::bench::GeneratedFile;
+using tabweld::bench::GrowthRun;
+using tabweld::bench::GrowthSize;
 using tabweld::bench::interleavedMedians;
 using tabweld::bench::KeyKind;
 using tabweld::bench::Measure;
 using tabweld::bench::median;
 using tabweld::bench::RecordWriter;
+using tabweld::bench::writeCodes;
+using tabweld::bench::writeExpansionMaster;
+using tabweld::bench::writeLargeValuesBase;
+using tabweld::bench::writeLargeValuesMaster;
+using tabweld::bench::writeLongFieldBase;
+using tabweld::bench::writeShortKeyBase;
+using tabweld::bench::writeShortKeys;
+using tabweld::bench::writeSmallMaster;
 using tabweld::bench::TableShape;
 using tabweld::bench::TableStats;
 using tabweld::bench::writeTable;
@@ -59,6 +72,10 @@ std::string quote(const fs::path& p) { return std::string("'") + p.string() + "'
 struct Files {
     fs::path base, master;
     TableStats baseStats, masterStats;
+    // The base at twice its records, for the growth runs: the same shape
+    // and seed, so that it begins with the records of the base.
+    fs::path doubleBase;
+    uint64_t doubleBaseBytes = 0;
 };
 
 struct Case {
@@ -112,6 +129,8 @@ int main(int argc, char** argv) {
     bool quick = false;
     std::string only;
     auto wanted = [&](const std::string& name) { return only.empty() || name.find(only) != std::string::npos; };
+    // The growth run of a join: also all of them when "growth" is given.
+    auto growthWanted = [&](const std::string& name) { return only == "growth" || wanted(name); };
     fs::path dir;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
@@ -133,16 +152,23 @@ int main(int argc, char** argv) {
     fs::create_directories(dir);
     const uint64_t scale = quick ? 10 : 1;
 
-    // The files of cases that are run, only.
+    // The files of cases that are run, only; the doubled base only for
+    // cases whose growth run is.
     auto makeFiles = [&](const std::string& name, TableShape base, TableShape master,
                          std::initializer_list<const char*> caseNames) {
         Files f;
-        if (std::none_of(caseNames.begin(), caseNames.end(), wanted)) return f;
+        const bool growth = std::any_of(caseNames.begin(), caseNames.end(), growthWanted);
+        if (!growth && std::none_of(caseNames.begin(), caseNames.end(), wanted)) return f;
         f.base = dir / (name + "_base.csv");
         f.master = dir / (name + "_master.csv");
         std::fprintf(stderr, "generating %s ...\n", name.c_str());
         f.baseStats = writeTable(f.base.string(), base);
         f.masterStats = writeTable(f.master.string(), master);
+        if (growth) {
+            f.doubleBase = dir / (name + "_base2x.csv");
+            base.records *= 2;
+            f.doubleBaseBytes = writeTable(f.doubleBase.string(), base).bytes;
+        }
         return f;
     };
     auto baseShape = [&](uint64_t records, int columns, uint64_t masterRecords, KeyKind kind) {
@@ -185,6 +211,66 @@ int main(int argc, char** argv) {
                                  masterShape(200000, KeyKind::kAlphanumeric), {kWide});
     const Files twoKey = makeFiles("twokey", baseShape(2000000, 8, 200000, KeyKind::kTwoColumn),
                                    masterShape(200000, KeyKind::kTwoColumn), {kTwoKey});
+
+    // The expansion: codes drawn from the keys of a master of five columns,
+    // joined to all five, so that the output is about five times the base.
+    const char* const kExpansion = "expansion to 5 columns";
+    Files expansion;
+    GeneratedFile expansionMaster;
+    if (wanted(kExpansion) || growthWanted(kExpansion)) {
+        std::fprintf(stderr, "generating expansion ...\n");
+        const uint64_t masterRecords = 100000 / scale;
+        expansionMaster = writeExpansionMaster((dir / "expansion_master.csv").string(), masterRecords);
+        const GeneratedFile codes = writeCodes((dir / "expansion_base.csv").string(), 1500000 / scale, masterRecords);
+        expansion.base = codes.path;
+        expansion.master = expansionMaster.path;
+        expansion.baseStats.records = codes.records;
+        expansion.baseStats.bytes = codes.bytes;
+        expansion.masterStats.records = expansionMaster.records;
+        expansion.masterStats.bytes = expansionMaster.bytes;
+        if (growthWanted(kExpansion)) {
+            const GeneratedFile doubleCodes =
+                writeCodes((dir / "expansion_base2x.csv").string(), 3000000 / scale, masterRecords);
+            expansion.doubleBase = doubleCodes.path;
+            expansion.doubleBaseBytes = doubleCodes.bytes;
+        }
+    }
+
+    // The joins timed in the growth runs only, each base (for the piped
+    // master: master) at one and two times.
+    const char* const kLargeValues = "large master values";
+    const char* const kPipedMaster = "piped master of short keys";
+    const char* const kLongKeys = "long base keys";
+    GeneratedFile largeValuesMaster;
+    GeneratedFile largeValuesBases[2];
+    if (growthWanted(kLargeValues)) {
+        std::fprintf(stderr, "generating large master values ...\n");
+        largeValuesMaster = writeLargeValuesMaster((dir / "large_values_master.csv").string());
+        for (uint64_t times : {1, 2}) {
+            largeValuesBases[times - 1] = writeLargeValuesBase(
+                (dir / ("large_values_base" + std::to_string(times) + "x.csv")).string(), times * 100000 / scale);
+        }
+    }
+    GeneratedFile shortKeyBase;
+    GeneratedFile shortKeyMasters[2];
+    if (growthWanted(kPipedMaster)) {
+        std::fprintf(stderr, "generating short keys ...\n");
+        shortKeyBase = writeShortKeyBase((dir / "short_key_base.csv").string());
+        for (uint64_t times : {1, 2}) {
+            shortKeyMasters[times - 1] = writeShortKeys(
+                (dir / ("short_keys" + std::to_string(times) + "x.csv")).string(), times * 3000000 / scale);
+        }
+    }
+    GeneratedFile longKeysMaster;
+    GeneratedFile longKeyBases[2];
+    if (growthWanted(kLongKeys)) {
+        std::fprintf(stderr, "generating long base keys ...\n");
+        longKeysMaster = writeSmallMaster((dir / "long_keys_master.csv").string());
+        for (uint64_t times : {1, 2}) {
+            longKeyBases[times - 1] = writeLongFieldBase(
+                (dir / ("long_keys_base" + std::to_string(times) + "x.csv")).string(), times * 250 / scale);
+        }
+    }
     // The generated files are written back to disk before anything is timed:
     // otherwise the kernel writes them back (about a gigabyte) in the middle
     // of the runs, on the same two cores, half a minute after they were made.
@@ -197,6 +283,10 @@ int main(int argc, char** argv) {
         return bytes;
     };
     auto stored = [](const Files& f) { return f.masterStats.records; };
+    // The peak memory a join is set against.
+    auto boundMiB = [](uint64_t keptMasterBytes, uint64_t storedMasterRecords) {
+        return 1.3 * static_cast<double>(keptMasterBytes + 10 * storedMasterRecords) / 1048576.0 + 32.0;
+    };
     const std::string wideItems =
         "[B1,B3,B6,B9,B12,B15,B18,B21,B24,B27,B30,B33,B36,B39,B42,B45,B48,B60,M3,M6]";
     const std::vector<Case> cases = {
@@ -206,6 +296,8 @@ int main(int argc, char** argv) {
         {kNumeric, &numeric, "(1)(2)", "[B1,B2,M3,B3]", false, false, kept(numeric, {3}), stored(numeric)},
         {kWide, &wide, "(1)(2)", wideItems, false, false, kept(wide, {3, 6}), stored(wide)},
         {kTwoKey, &twoKey, "(1,2)(2,3)", "[B1,B2,M4,B3]", false, false, kept(twoKey, {4}), stored(twoKey)},
+        {kExpansion, &expansion, "(1)(2)", "[B1,M3,M4,M5,M1,M2]", false, false, expansionMaster.keptBytes,
+         expansionMaster.storedRecords},
     };
 
     std::printf("Runs: median of %d (engine, wc -l and cat, in turn), %d (peers). Inputs in %s.\n\n", runs, peerRuns,
@@ -273,8 +365,7 @@ int main(int argc, char** argv) {
         } else if (!typicalCommand.empty()) {
             perByteAgainstTypical = (tabweld.seconds / inputBytes) / (measured[3].seconds / typicalBytes);
         }
-        const double limitMiB =
-            1.3 * static_cast<double>(c.keptMasterBytes + 10 * c.storedMasterRecords) / 1048576.0 + 32.0;
+        const double limitMiB = boundMiB(c.keptMasterBytes, c.storedMasterRecords);
         char perByte[64] = "time per input byte against typical not measured";
         if (perByteAgainstTypical > 0) {
             std::snprintf(perByte, sizeof perByte, "time per input byte %.2f x typical", perByteAgainstTypical);
@@ -342,6 +433,78 @@ int main(int argc, char** argv) {
     }
     std::printf("\n");
     for (const std::string& n : notes) std::printf("- %s\n", n.c_str());
+
+    // Growth runs: every case of the table above, then the joins timed here
+    // only.
+    auto joinCommand = [&](const std::string& base, const std::string& master, const std::string& output,
+                           const std::string& keys, const std::string& items, bool left) {
+        return quote(engine) + " " + quote(base) + " " + quote(master) + " " + quote(output) + " '" + keys + "' '" +
+               items + "'" + (left ? " -L" : "") + " >/dev/null";
+    };
+    const std::string growthOutputs[2] = {(dir / "growth_1x.csv").string(), (dir / "growth_2x.csv").string()};
+    std::vector<GrowthRun> growthRuns;
+    for (const Case& c : cases) {
+        if (!growthWanted(c.name)) continue;
+        const Files& f = *c.files;
+        const double bound = boundMiB(c.keptMasterBytes, c.storedMasterRecords);
+        GrowthRun run{c.name, false, {}, {}, {}};
+        run.once = {joinCommand(f.base, f.master, growthOutputs[0], c.keys, c.items, c.left), f.baseStats.bytes,
+                    growthOutputs[0], 0, bound};
+        run.twice = {joinCommand(f.doubleBase, f.master, growthOutputs[1], c.keys, c.items, c.left),
+                     f.doubleBaseBytes, growthOutputs[1], 0, bound};
+        growthRuns.push_back(run);
+    }
+    if (growthWanted(kLargeValues)) {
+        // Gigabytes of output, thrown away: its bytes are computed.
+        GrowthRun run{kLargeValues, false, {}, {}, {}};
+        const double bound = boundMiB(largeValuesMaster.keptBytes, largeValuesMaster.storedRecords);
+        GrowthSize* sizes[2] = {&run.once, &run.twice};
+        for (int i = 0; i < 2; ++i) {
+            const GeneratedFile& base = largeValuesBases[i];
+            *sizes[i] = {joinCommand(base.path, largeValuesMaster.path, "/dev/null", "(1)(1)", "[B1,M2,B2]", false),
+                         base.bytes, "", base.outputBytes, bound};
+        }
+        growthRuns.push_back(run);
+    }
+    if (growthWanted(kPipedMaster)) {
+        GrowthRun run{kPipedMaster, true, {}, {}, "the master, read from a pipe (cat), doubles; base MB is the master's"};
+        GrowthSize* sizes[2] = {&run.once, &run.twice};
+        for (int i = 0; i < 2; ++i) {
+            const GeneratedFile& master = shortKeyMasters[i];
+            *sizes[i] = {"cat " + quote(master.path) + " | " +
+                             joinCommand(shortKeyBase.path, "/dev/stdin", "/dev/null", "(1)(1)", "[B1,B2]", false),
+                         master.bytes, "", shortKeyBase.outputBytes, boundMiB(master.keptBytes, master.storedRecords)};
+        }
+        growthRuns.push_back(run);
+    }
+    if (growthWanted(kLongKeys)) {
+        // Column 1 named 200 times: every base key is 200 long fields. The
+        // engine holds such a key while its record is worked on, in each
+        // block in flight (its join threads, the cores up to 8, plus 2; at
+        // least 4), twice: that is added to the bound.
+        std::string keys = "(1";
+        for (int i = 1; i < 200; ++i) keys += ",1";
+        keys += ")(1)";
+        const uint64_t threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+        const uint64_t blocksInFlight = std::max<uint64_t>(threads + 2, 4);
+        const uint64_t largestKey = 200 * tabweld::bench::kLongFieldBytes;
+        const double bound = boundMiB(longKeysMaster.keptBytes, longKeysMaster.storedRecords) +
+                             static_cast<double>(blocksInFlight * 2 * largestKey) / 1048576.0;
+        char note[200];
+        std::snprintf(note, sizeof note,
+                      "keys of %.0f MB, none found (-L: every record written); the bound adds %llu blocks in flight "
+                      "x 2 x the largest base key",
+                      static_cast<double>(largestKey) / 1e6, static_cast<unsigned long long>(blocksInFlight));
+        GrowthRun run{kLongKeys, false, {}, {}, note};
+        GrowthSize* sizes[2] = {&run.once, &run.twice};
+        for (int i = 0; i < 2; ++i) {
+            const GeneratedFile& base = longKeyBases[i];
+            *sizes[i] = {joinCommand(base.path, longKeysMaster.path, growthOutputs[i], keys, "[B2,M2]", true),
+                         base.bytes, growthOutputs[i], 0, bound};
+        }
+        growthRuns.push_back(run);
+    }
+    tabweld::bench::printGrowthTable(growthRuns, runs);
 
     // Memory shapes: masters against a base of 1,000 records that all match.
     if (!only.empty() && only != "memory") {
