@@ -3,24 +3,37 @@
 // Miller) on the same files in the same run, and prints median wall time,
 // CPU time over wall time (how busy the cores were), peak memory, MB/s and
 // each row's ratio to `wc -l` of the base: a user-space scan of the same
-// bytes, the floor a join that reads every base byte can approach. The runs
-// of the engine, `wc -l` and cat (and, for every case after the typical one,
-// the typical join, for the time per input byte) alternate, so that the
-// ratios hold on a machine whose speed drifts. Then the memory shapes: masters whose first
-// records mislead a guess from the file's size (also millions of 9-byte
-// keys), one key throughout, a hole, 40,000 M items over two and five
-// columns, items naming 999 columns of a two-column master, and output
-// records of 30 MB against two sizes of base, each run's peak set against
-// 1.3 x (the master bytes kept + 10 bytes per record stored) + 32 MiB. The
-// typical inner join is also timed with its progress channel on
-// (TABWELD_PROGRESS_FD, a pipe drained by cat) and off, in the same turns.
-// Figures only; nothing here passes or fails.
+// bytes, the floor a join that reads every base byte can approach. The
+// cases: typical inner and left joins, a master of 2,000,000 records,
+// 6-digit numeric keys, a wide base, a two-column key, and the expansion
+// (codes joined to five master columns: output about five times the base).
+// The runs of the engine, `wc -l` and cat (and, for every case after the
+// typical one, the typical join, for the time per input byte) alternate, so
+// that the ratios hold on a machine whose speed drifts.
+//
+// Then the growth runs: every case again at one and two times its base, and
+// three joins timed there only (large master values, a master of millions
+// of short keys read from a pipe, at one and two times the master, and base
+// keys of 12 MB), each printed with its wall time, peak memory against its
+// bound, time per MB of the grown input and of the output, and the ratio of
+// the two times (above 2.3 marked not linear).
+//
+// Then the memory shapes: masters whose first records mislead a guess from
+// the file's size (also millions of 9-byte keys), one key throughout, a
+// hole, 40,000 M items over two and five columns, items naming 999 columns
+// of a two-column master, and output records of 30 MB against two sizes of
+// base. Every peak is set against 1.3 x (the master bytes kept + 10 bytes
+// per record stored) + 32 MiB. The typical inner join is also timed with its
+// progress channel on (TABWELD_PROGRESS_FD, a pipe drained by cat) and off,
+// in the same turns. Figures only; nothing here passes or fails.
 //
 //   tabweld_bench ENGINE [--runs N] [--peer-runs N] [--dir DIR] [--quick] [--windows TABWELD.exe]
 //                [--only TEXT]
 //
-// --only runs just the cases whose name holds TEXT (and the memory shapes
-// only when "memory" is given): for quick comparisons while working.
+// --quick divides the sizes by ten. --only runs just the cases and growth
+// runs whose name holds TEXT (all the growth runs and nothing else when
+// "growth" is given, the memory shapes only when "memory" is): for quick
+// comparisons while working.
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,9 +41,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
-#include <stdexcept>
 #include <string>
-#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -112,7 +123,7 @@ void printRow(const std::string& name, const std::string& command, const Measure
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s ENGINE [--runs N] [--peer-runs N] [--dir DIR] [--quick] [--windows TABWELD.exe]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s ENGINE [--runs N] [--peer-runs N] [--dir DIR] [--quick] [--windows TABWELD.exe] [--only TEXT]\n", argv[0]);
         return 2;
     }
     tabweld::bench::setMeasuringProgram(fs::read_symlink("/proc/self/exe").string());
