@@ -259,7 +259,7 @@ int main(int argc, char** argv) {
         largeValuesMaster = writeLargeValuesMaster((dir / "large_values_master.csv").string());
         for (uint64_t times : {1, 2}) {
             largeValuesBases[times - 1] = writeLargeValuesBase(
-                (dir / ("large_values_base" + std::to_string(times) + "x.csv")).string(), times * 100000 / scale);
+                (dir / ("large_values_base" + std::to_string(times) + "x.csv")).string(), times * 400000 / scale);
         }
     }
     GeneratedFile shortKeyBase;
@@ -279,7 +279,7 @@ int main(int argc, char** argv) {
         longKeysMaster = writeSmallMaster((dir / "long_keys_master.csv").string());
         for (uint64_t times : {1, 2}) {
             longKeyBases[times - 1] = writeLongFieldBase(
-                (dir / ("long_keys_base" + std::to_string(times) + "x.csv")).string(), times * 250 / scale);
+                (dir / ("long_keys_base" + std::to_string(times) + "x.csv")).string(), times * 500 / scale);
         }
     }
     // The generated files are written back to disk before anything is timed:
