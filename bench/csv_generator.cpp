@@ -43,36 +43,36 @@ std::string keyText(KeyKind kind, uint64_t id) {
 
 }  // namespace
 
-TableStats writeTable(const std::string& path, const TableSpec& spec) {
+TableStats writeTable(const std::string& path, const TableShape& shape) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) throw std::runtime_error("cannot create " + path);
     std::string buffer;
     buffer.reserve(size_t{1} << 22);
     TableStats stats;
-    stats.columnBytes.assign(static_cast<size_t>(spec.columns), 0);
+    stats.columnBytes.assign(static_cast<size_t>(shape.columns), 0);
     auto flush = [&] {
         std::fwrite(buffer.data(), 1, buffer.size(), f);
         stats.bytes += buffer.size();
         buffer.clear();
     };
 
-    for (int c = 1; c <= spec.columns; ++c) {
+    for (int c = 1; c <= shape.columns; ++c) {
         if (c > 1) buffer += ',';
-        buffer += spec.headerPrefix;
+        buffer += shape.headerPrefix;
         buffer += std::to_string(c);
     }
     buffer += "\r\n";
 
-    Rng rng{spec.seed};
-    const int secondKeyColumn = spec.keyKind == KeyKind::kTwoColumn ? spec.keyColumn + 1 : -1;
-    const uint64_t span = static_cast<uint64_t>(spec.maxFieldBytes - spec.minFieldBytes + 1);
-    for (uint64_t r = 0; r < spec.records; ++r) {
-        const uint64_t id = spec.master ? r : rng.next() % spec.keySpace;
-        const std::string key = keyText(spec.keyKind, id);
-        for (int c = 1; c <= spec.columns; ++c) {
+    Rng rng{shape.seed};
+    const int secondKeyColumn = shape.keyKind == KeyKind::kTwoColumn ? shape.keyColumn + 1 : -1;
+    const uint64_t span = static_cast<uint64_t>(shape.maxFieldBytes - shape.minFieldBytes + 1);
+    for (uint64_t r = 0; r < shape.records; ++r) {
+        const uint64_t id = shape.master ? r : rng.next() % shape.keySpace;
+        const std::string key = keyText(shape.keyKind, id);
+        for (int c = 1; c <= shape.columns; ++c) {
             if (c > 1) buffer += ',';
             const size_t fieldStart = buffer.size();
-            if (c == spec.keyColumn) {
+            if (c == shape.keyColumn) {
                 const std::string part = secondKeyColumn > 0 ? key.substr(0, 3) : key;
                 buffer += part;
                 stats.keyBytes += part.size();
@@ -81,7 +81,7 @@ TableStats writeTable(const std::string& path, const TableSpec& spec) {
                 stats.keyBytes += key.size() - 3;
             } else {
                 uint64_t bits = rng.next();
-                const int length = spec.minFieldBytes + static_cast<int>(bits % span);
+                const int length = shape.minFieldBytes + static_cast<int>(bits % span);
                 bits >>= 8;
                 for (int i = 0; i < length; ++i) {
                     if (i % 8 == 0 && i > 0) bits = rng.next();
@@ -96,7 +96,7 @@ TableStats writeTable(const std::string& path, const TableSpec& spec) {
     }
     flush();
     if (std::fclose(f) != 0) throw std::runtime_error("cannot write " + path);
-    stats.records = spec.records + 1;
+    stats.records = shape.records + 1;
     return stats;
 }
 

@@ -15,7 +15,7 @@ namespace tabweld::bench {
 
 enum class KeyKind { kAlphanumeric, kNumeric6, kTwoColumn };
 
-struct TableSpec {
+struct TableShape {
     uint64_t records = 0;
     int columns = 0;
     int keyColumn = 1;
@@ -36,6 +36,6 @@ struct TableStats {
 };
 
 // Writes the table to path. Returns its records, size and key bytes.
-TableStats writeTable(const std::string& path, const TableSpec& spec);
+TableStats writeTable(const std::string& path, const TableShape& shape);
 
 }  // namespace tabweld::bench

@@ -20,9 +20,9 @@
 namespace {
 
 using tabweld::bench::KeyKind;
+using tabweld::bench::TableShape;
 using tabweld::testing::findRecord;
 using tabweld::testing::insertRecord;
-using tabweld::bench::TableSpec;
 
 // A generated base table of 200,000 records, 8 columns, in a temporary file.
 const std::string& baseFile() {
@@ -30,11 +30,11 @@ const std::string& baseFile() {
         char templ[] = "/tmp/tabweld-micro-XXXXXX";
         const int fd = mkstemp(templ);
         close(fd);
-        TableSpec spec;
-        spec.records = 200000;
-        spec.columns = 8;
-        spec.keySpace = 100000;
-        tabweld::bench::writeTable(templ, spec);
+        TableShape shape;
+        shape.records = 200000;
+        shape.columns = 8;
+        shape.keySpace = 100000;
+        tabweld::bench::writeTable(templ, shape);
         return std::string(templ);
     }();
     return path;

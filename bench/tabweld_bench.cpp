@@ -3,125 +3,76 @@
 // Miller) on the same files in the same run, and prints median wall time,
 // CPU time over wall time (how busy the cores were), peak memory, MB/s and
 // each row's ratio to `wc -l` of the base: a user-space scan of the same
-// bytes, the floor a join that reads every base byte can approach. The runs
-// of the engine, `wc -l` and cat (and, for every case after the typical one,
-// the typical join, for the time per input byte) alternate, so that the
-// ratios hold on a machine whose speed drifts. Then the memory shapes: masters whose first
-// records mislead a guess from the file's size (also millions of 9-byte
-// keys), one key throughout, a hole, 40,000 M items over two and five
-// columns, items naming 999 columns of a two-column master, and output
-// records of 30 MB against two sizes of base, each run's peak set against
-// 1.3 x (the master bytes kept + 10 bytes per record stored) + 32 MiB. The
-// typical inner join is also timed with its progress channel on
-// (TABWELD_PROGRESS_FD, a pipe drained by cat) and off, in the same turns.
-// Figures only; nothing here passes or fails.
+// bytes, the floor a join that reads every base byte can approach. The
+// cases: typical inner and left joins, a master of 2,000,000 records,
+// 6-digit numeric keys, a wide base, a two-column key, and the expansion
+// (codes joined to five master columns: output about five times the base).
+// The runs of the engine, `wc -l` and cat (and, for every case after the
+// typical one, the typical join, for the time per input byte) alternate, so
+// that the ratios hold on a machine whose speed drifts.
+//
+// Then the growth runs: every case again at one and two times its base, and
+// three joins timed there only (large master values, a master of millions
+// of short keys read from a pipe, at one and two times the master, and base
+// keys of 12 MB), each printed with its wall time, peak memory against its
+// bound, time per MB of the grown input and of the output, and the ratio of
+// the two times (above 2.3 marked not linear).
+//
+// Then the memory shapes: masters whose first records mislead a guess from
+// the file's size (also millions of 9-byte keys), one key throughout, a
+// hole, 40,000 M items over two and five columns, items naming 999 columns
+// of a two-column master, and output records of 30 MB against two sizes of
+// base. Every peak is set against 1.3 x (the master bytes kept + 10 bytes
+// per record stored) + 32 MiB. The typical inner join is also timed with its
+// progress channel on (TABWELD_PROGRESS_FD, a pipe drained by cat) and off,
+// in the same turns. Figures only; nothing here passes or fails.
 //
 //   tabweld_bench ENGINE [--runs N] [--peer-runs N] [--dir DIR] [--quick] [--windows TABWELD.exe]
 //                [--only TEXT]
 //
-// --only runs just the cases whose name holds TEXT (and the memory shapes
-// only when "memory" is given): for quick comparisons while working.
-#include <sys/resource.h>
-#include <sys/wait.h>
+// --quick divides the sizes by ten. --only runs just the cases and growth
+// runs whose name holds TEXT (all the growth runs and nothing else when
+// "growth" is given, the memory shapes only when "memory" is): for quick
+// comparisons while working.
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
-#include <stdexcept>
 #include <string>
-#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "csv_generator.h"
+#include "growth_inputs.h"
+#include "growth_table.h"
+#include "measurement.h"
+#include "record_writer.h"
 
 namespace fs = std::filesystem;
+using tabweld::bench::GeneratedFile;
+using tabweld::bench::GrowthRun;
+using tabweld::bench::GrowthSize;
+using tabweld::bench::interleavedMedians;
 using tabweld::bench::KeyKind;
-using tabweld::bench::TableSpec;
+using tabweld::bench::Measure;
+using tabweld::bench::median;
+using tabweld::bench::RecordWriter;
+using tabweld::bench::writeCodes;
+using tabweld::bench::writeExpansionMaster;
+using tabweld::bench::writeLargeValuesBase;
+using tabweld::bench::writeLargeValuesMaster;
+using tabweld::bench::writeLongFieldBase;
+using tabweld::bench::writeShortKeyBase;
+using tabweld::bench::writeShortKeys;
+using tabweld::bench::writeSmallMaster;
+using tabweld::bench::TableShape;
 using tabweld::bench::TableStats;
 using tabweld::bench::writeTable;
 
 namespace {
-
-struct Measure {
-    double seconds = 0;
-    double cpuSeconds = 0;  // user and system time of everything the command ran
-    double peakMiB = 0;
-    int status = 0;  // exit status, -1 when the command did not exit
-    bool ok = true;  // the status expected
-};
-
-std::string selfPath;
-
-// Runs a shell command once and measures it: wall time, and as peak memory
-// the largest resident set of the shell and everything it waited for.
-Measure measure(const std::string& command) {
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    struct rusage usage {};
-    wait4(pid, &status, 0, &usage);
-    const auto end = std::chrono::steady_clock::now();
-    Measure m;
-    m.seconds = std::chrono::duration<double>(end - start).count();
-    m.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    m.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    m.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return m;
-}
-
-// A forked child starts with its parent's resident pages, which would count
-// towards its peak: so every measurement runs in a freshly started, small
-// copy of this program ("--measure COMMAND"), which reports on a pipe.
-Measure runOnce(const std::string& command, int expectedStatus) {
-    // Single quotes inside the command are closed and reopened around \'.
-    std::string quoted = std::string("'") + selfPath + "' --measure '";
-    for (char c : command) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    quoted += "'";
-    std::FILE* p = popen(quoted.c_str(), "r");
-    Measure m;
-    m.ok = p != nullptr && std::fscanf(p, "%lf %lf %lf %d", &m.seconds, &m.cpuSeconds, &m.peakMiB, &m.status) == 4 &&
-           m.status == expectedStatus;
-    if (p != nullptr) pclose(p);
-    return m;
-}
-
-Measure median(const std::string& command, int runs, int expectedStatus = 0) {
-    std::vector<Measure> all;
-    for (int i = 0; i < runs; ++i) all.push_back(runOnce(command, expectedStatus));
-    std::sort(all.begin(), all.end(), [](const Measure& a, const Measure& b) { return a.seconds < b.seconds; });
-    Measure m = all[all.size() / 2];
-    for (const Measure& x : all) m.ok = m.ok && x.ok;
-    return m;
-}
-
-// The medians of several commands whose runs alternate (one run of each in
-// turn): a machine whose speed drifts from minute to minute then weighs on
-// all of them alike, and their ratios hold.
-std::vector<Measure> interleavedMedians(const std::vector<std::string>& commands, int runs) {
-    std::vector<std::vector<Measure>> all(commands.size());
-    for (int i = 0; i < runs; ++i) {
-        for (size_t c = 0; c < commands.size(); ++c) all[c].push_back(runOnce(commands[c], 0));
-    }
-    std::vector<Measure> medians;
-    for (std::vector<Measure>& runsOfOne : all) {
-        std::sort(runsOfOne.begin(), runsOfOne.end(),
-                  [](const Measure& a, const Measure& b) { return a.seconds < b.seconds; });
-        Measure m = runsOfOne[runsOfOne.size() / 2];
-        for (const Measure& x : runsOfOne) m.ok = m.ok && x.ok;
-        medians.push_back(m);
-    }
-    return medians;
-}
 
 bool have(const char* program) {
     return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
@@ -132,6 +83,10 @@ std::string quote(const fs::path& p) { return std::string("'") + p.string() + "'
 struct Files {
     fs::path base, master;
     TableStats baseStats, masterStats;
+    // The base at twice its records, for the growth runs: the same shape
+    // and seed, so that it begins with the records of the base.
+    fs::path doubleBase;
+    uint64_t doubleBaseBytes = 0;
 };
 
 struct Case {
@@ -142,63 +97,6 @@ struct Case {
     bool peers;
     uint64_t keptMasterBytes;  // master key bytes plus the bytes of its M item columns
     uint64_t storedMasterRecords;  // every record: the generated keys are distinct
-};
-
-// A master of one memory shape, written record by record: keys "K" and
-// seven (or eight) digits; `records`, `stored` (the first record of each
-// key) and `keptBytes` (of those, the key and the values their M items name,
-// each column once) counted as records are added.
-class ShapeWriter {
-public:
-    explicit ShapeWriter(const fs::path& path) : f_(std::fopen(path.c_str(), "wb")) {
-        if (f_ == nullptr) throw std::runtime_error("cannot create " + path.string());
-    }
-    ~ShapeWriter() { close(); }
-    static std::string key(uint64_t i) {
-        char text[32];
-        std::snprintf(text, sizeof text, "K%07llu", static_cast<unsigned long long>(i));
-        return text;
-    }
-    static std::string nineByteKey(uint64_t i) {
-        char text[32];
-        std::snprintf(text, sizeof text, "K%08llu", static_cast<unsigned long long>(i));
-        return text;
-    }
-    // A record of fields; `kept` of its bytes count as kept, and it is
-    // stored unless its key came before.
-    void add(std::initializer_list<std::string_view> fields, uint64_t kept, bool stored = true) {
-        bool first = true;
-        for (std::string_view field : fields) {
-            if (!first) buffer_ += ',';
-            first = false;
-            buffer_ += field;
-        }
-        buffer_ += "\r\n";
-        ++records;
-        if (stored) ++storedRecords;
-        keptBytes += kept;
-        if (buffer_.size() >= (size_t{1} << 22)) flush();
-    }
-    uint64_t bytes() const { return written_ + buffer_.size(); }
-    void close() {
-        if (f_ == nullptr) return;
-        flush();
-        std::fclose(f_);
-        f_ = nullptr;
-    }
-    uint64_t records = 0;
-    uint64_t storedRecords = 0;
-    uint64_t keptBytes = 0;
-
-private:
-    void flush() {
-        std::fwrite(buffer_.data(), 1, buffer_.size(), f_);
-        written_ += buffer_.size();
-        buffer_.clear();
-    }
-    std::FILE* f_;
-    std::string buffer_;
-    uint64_t written_ = 0;
 };
 
 struct MemoryShape {
@@ -225,12 +123,12 @@ void printRow(const std::string& name, const std::string& command, const Measure
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s ENGINE [--runs N] [--peer-runs N] [--dir DIR] [--quick] [--windows TABWELD.exe]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s ENGINE [--runs N] [--peer-runs N] [--dir DIR] [--quick] [--windows TABWELD.exe] [--only TEXT]\n", argv[0]);
         return 2;
     }
-    selfPath = fs::read_symlink("/proc/self/exe").string();
+    tabweld::bench::setMeasuringProgram(fs::read_symlink("/proc/self/exe").string());
     if (std::string(argv[1]) == "--measure" && argc == 3) {
-        const Measure m = measure(argv[2]);
+        const Measure m = tabweld::bench::measure(argv[2]);
         std::printf("%f %f %f %d\n", m.seconds, m.cpuSeconds, m.peakMiB, m.status);
         return 0;
     }
@@ -242,6 +140,8 @@ int main(int argc, char** argv) {
     bool quick = false;
     std::string only;
     auto wanted = [&](const std::string& name) { return only.empty() || name.find(only) != std::string::npos; };
+    // The growth run of a join: also all of them when "growth" is given.
+    auto growthWanted = [&](const std::string& name) { return only == "growth" || wanted(name); };
     fs::path dir;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
@@ -263,20 +163,27 @@ int main(int argc, char** argv) {
     fs::create_directories(dir);
     const uint64_t scale = quick ? 10 : 1;
 
-    // The files of cases that are run, only.
-    auto makeFiles = [&](const std::string& name, TableSpec base, TableSpec master,
+    // The files of cases that are run, only; the doubled base only for
+    // cases whose growth run is.
+    auto makeFiles = [&](const std::string& name, TableShape base, TableShape master,
                          std::initializer_list<const char*> caseNames) {
         Files f;
-        if (std::none_of(caseNames.begin(), caseNames.end(), wanted)) return f;
+        const bool growth = std::any_of(caseNames.begin(), caseNames.end(), growthWanted);
+        if (!growth && std::none_of(caseNames.begin(), caseNames.end(), wanted)) return f;
         f.base = dir / (name + "_base.csv");
         f.master = dir / (name + "_master.csv");
         std::fprintf(stderr, "generating %s ...\n", name.c_str());
         f.baseStats = writeTable(f.base.string(), base);
         f.masterStats = writeTable(f.master.string(), master);
+        if (growth) {
+            f.doubleBase = dir / (name + "_base2x.csv");
+            base.records *= 2;
+            f.doubleBaseBytes = writeTable(f.doubleBase.string(), base).bytes;
+        }
         return f;
     };
-    auto baseSpec = [&](uint64_t records, int columns, uint64_t masterRecords, KeyKind kind) {
-        TableSpec s;
+    auto baseShape = [&](uint64_t records, int columns, uint64_t masterRecords, KeyKind kind) {
+        TableShape s;
         s.records = records / scale;
         s.columns = columns;
         s.keyColumn = 1;
@@ -285,8 +192,8 @@ int main(int argc, char** argv) {
         s.seed = 11;
         return s;
     };
-    auto masterSpec = [&](uint64_t records, KeyKind kind) {
-        TableSpec s;
+    auto masterShape = [&](uint64_t records, KeyKind kind) {
+        TableShape s;
         s.records = records / scale;
         s.columns = 6;
         s.keyColumn = 2;
@@ -305,16 +212,76 @@ int main(int argc, char** argv) {
     const char* const kNumeric = "6-digit numeric keys";
     const char* const kWide = "wide: 60 columns, 20 items";
     const char* const kTwoKey = "two-column key";
-    const Files typical = makeFiles("typical", baseSpec(2000000, 8, 200000, KeyKind::kAlphanumeric),
-                                    masterSpec(200000, KeyKind::kAlphanumeric), {kTypicalInner, kTypicalLeft});
-    const Files bigMaster = makeFiles("bigmaster", baseSpec(2000000, 8, 2000000, KeyKind::kAlphanumeric),
-                                      masterSpec(2000000, KeyKind::kAlphanumeric), {kBigMaster});
-    const Files numeric = makeFiles("numeric6", baseSpec(2000000, 8, 200000, KeyKind::kNumeric6),
-                                    masterSpec(200000, KeyKind::kNumeric6), {kNumeric});
-    const Files wide = makeFiles("wide", baseSpec(300000, 60, 200000, KeyKind::kAlphanumeric),
-                                 masterSpec(200000, KeyKind::kAlphanumeric), {kWide});
-    const Files twoKey = makeFiles("twokey", baseSpec(2000000, 8, 200000, KeyKind::kTwoColumn),
-                                   masterSpec(200000, KeyKind::kTwoColumn), {kTwoKey});
+    const Files typical = makeFiles("typical", baseShape(2000000, 8, 200000, KeyKind::kAlphanumeric),
+                                    masterShape(200000, KeyKind::kAlphanumeric), {kTypicalInner, kTypicalLeft});
+    const Files bigMaster = makeFiles("bigmaster", baseShape(2000000, 8, 2000000, KeyKind::kAlphanumeric),
+                                      masterShape(2000000, KeyKind::kAlphanumeric), {kBigMaster});
+    const Files numeric = makeFiles("numeric6", baseShape(2000000, 8, 200000, KeyKind::kNumeric6),
+                                    masterShape(200000, KeyKind::kNumeric6), {kNumeric});
+    const Files wide = makeFiles("wide", baseShape(300000, 60, 200000, KeyKind::kAlphanumeric),
+                                 masterShape(200000, KeyKind::kAlphanumeric), {kWide});
+    const Files twoKey = makeFiles("twokey", baseShape(2000000, 8, 200000, KeyKind::kTwoColumn),
+                                   masterShape(200000, KeyKind::kTwoColumn), {kTwoKey});
+
+    // The expansion: codes drawn from the keys of a master of five columns,
+    // joined to all five, so that the output is about five times the base.
+    const char* const kExpansion = "expansion to 5 columns";
+    Files expansion;
+    GeneratedFile expansionMaster;
+    if (wanted(kExpansion) || growthWanted(kExpansion)) {
+        std::fprintf(stderr, "generating expansion ...\n");
+        const uint64_t masterRecords = 100000 / scale;
+        expansionMaster = writeExpansionMaster((dir / "expansion_master.csv").string(), masterRecords);
+        const GeneratedFile codes = writeCodes((dir / "expansion_base.csv").string(), 1500000 / scale, masterRecords);
+        expansion.base = codes.path;
+        expansion.master = expansionMaster.path;
+        expansion.baseStats.records = codes.records;
+        expansion.baseStats.bytes = codes.bytes;
+        expansion.masterStats.records = expansionMaster.records;
+        expansion.masterStats.bytes = expansionMaster.bytes;
+        if (growthWanted(kExpansion)) {
+            const GeneratedFile doubleCodes =
+                writeCodes((dir / "expansion_base2x.csv").string(), 3000000 / scale, masterRecords);
+            expansion.doubleBase = doubleCodes.path;
+            expansion.doubleBaseBytes = doubleCodes.bytes;
+        }
+    }
+
+    // The joins timed in the growth runs only, each base (for the piped
+    // master: master) at one and two times.
+    const char* const kLargeValues = "large master values";
+    const char* const kPipedMaster = "piped master of short keys";
+    const char* const kLongKeys = "long base keys";
+    GeneratedFile largeValuesMaster;
+    GeneratedFile largeValuesBases[2];
+    if (growthWanted(kLargeValues)) {
+        std::fprintf(stderr, "generating large master values ...\n");
+        largeValuesMaster = writeLargeValuesMaster((dir / "large_values_master.csv").string());
+        for (uint64_t times : {1, 2}) {
+            largeValuesBases[times - 1] = writeLargeValuesBase(
+                (dir / ("large_values_base" + std::to_string(times) + "x.csv")).string(), times * 400000 / scale);
+        }
+    }
+    GeneratedFile shortKeyBase;
+    GeneratedFile shortKeyMasters[2];
+    if (growthWanted(kPipedMaster)) {
+        std::fprintf(stderr, "generating short keys ...\n");
+        shortKeyBase = writeShortKeyBase((dir / "short_key_base.csv").string());
+        for (uint64_t times : {1, 2}) {
+            shortKeyMasters[times - 1] = writeShortKeys(
+                (dir / ("short_keys" + std::to_string(times) + "x.csv")).string(), times * 3000000 / scale);
+        }
+    }
+    GeneratedFile longKeysMaster;
+    GeneratedFile longKeyBases[2];
+    if (growthWanted(kLongKeys)) {
+        std::fprintf(stderr, "generating long base keys ...\n");
+        longKeysMaster = writeSmallMaster((dir / "long_keys_master.csv").string());
+        for (uint64_t times : {1, 2}) {
+            longKeyBases[times - 1] = writeLongFieldBase(
+                (dir / ("long_keys_base" + std::to_string(times) + "x.csv")).string(), times * 500 / scale);
+        }
+    }
     // The generated files are written back to disk before anything is timed:
     // otherwise the kernel writes them back (about a gigabyte) in the middle
     // of the runs, on the same two cores, half a minute after they were made.
@@ -327,6 +294,10 @@ int main(int argc, char** argv) {
         return bytes;
     };
     auto stored = [](const Files& f) { return f.masterStats.records; };
+    // The peak memory a join is set against.
+    auto boundMiB = [](uint64_t keptMasterBytes, uint64_t storedMasterRecords) {
+        return 1.3 * static_cast<double>(keptMasterBytes + 10 * storedMasterRecords) / 1048576.0 + 32.0;
+    };
     const std::string wideItems =
         "[B1,B3,B6,B9,B12,B15,B18,B21,B24,B27,B30,B33,B36,B39,B42,B45,B48,B60,M3,M6]";
     const std::vector<Case> cases = {
@@ -336,6 +307,8 @@ int main(int argc, char** argv) {
         {kNumeric, &numeric, "(1)(2)", "[B1,B2,M3,B3]", false, false, kept(numeric, {3}), stored(numeric)},
         {kWide, &wide, "(1)(2)", wideItems, false, false, kept(wide, {3, 6}), stored(wide)},
         {kTwoKey, &twoKey, "(1,2)(2,3)", "[B1,B2,M4,B3]", false, false, kept(twoKey, {4}), stored(twoKey)},
+        {kExpansion, &expansion, "(1)(2)", "[B1,M3,M4,M5,M1,M2]", false, false, expansionMaster.keptBytes,
+         expansionMaster.storedRecords},
     };
 
     std::printf("Runs: median of %d (engine, wc -l and cat, in turn), %d (peers). Inputs in %s.\n\n", runs, peerRuns,
@@ -403,8 +376,7 @@ int main(int argc, char** argv) {
         } else if (!typicalCommand.empty()) {
             perByteAgainstTypical = (tabweld.seconds / inputBytes) / (measured[3].seconds / typicalBytes);
         }
-        const double limitMiB =
-            1.3 * static_cast<double>(c.keptMasterBytes + 10 * c.storedMasterRecords) / 1048576.0 + 32.0;
+        const double limitMiB = boundMiB(c.keptMasterBytes, c.storedMasterRecords);
         char perByte[64] = "time per input byte against typical not measured";
         if (perByteAgainstTypical > 0) {
             std::snprintf(perByte, sizeof perByte, "time per input byte %.2f x typical", perByteAgainstTypical);
@@ -473,6 +445,78 @@ int main(int argc, char** argv) {
     std::printf("\n");
     for (const std::string& n : notes) std::printf("- %s\n", n.c_str());
 
+    // Growth runs: every case of the table above, then the joins timed here
+    // only.
+    auto joinCommand = [&](const std::string& base, const std::string& master, const std::string& output,
+                           const std::string& keys, const std::string& items, bool left) {
+        return quote(engine) + " " + quote(base) + " " + quote(master) + " " + quote(output) + " '" + keys + "' '" +
+               items + "'" + (left ? " -L" : "") + " >/dev/null";
+    };
+    const std::string growthOutputs[2] = {(dir / "growth_1x.csv").string(), (dir / "growth_2x.csv").string()};
+    std::vector<GrowthRun> growthRuns;
+    for (const Case& c : cases) {
+        if (!growthWanted(c.name)) continue;
+        const Files& f = *c.files;
+        const double bound = boundMiB(c.keptMasterBytes, c.storedMasterRecords);
+        GrowthRun run{c.name, false, {}, {}, {}};
+        run.once = {joinCommand(f.base, f.master, growthOutputs[0], c.keys, c.items, c.left), f.baseStats.bytes,
+                    growthOutputs[0], 0, bound};
+        run.twice = {joinCommand(f.doubleBase, f.master, growthOutputs[1], c.keys, c.items, c.left),
+                     f.doubleBaseBytes, growthOutputs[1], 0, bound};
+        growthRuns.push_back(run);
+    }
+    if (growthWanted(kLargeValues)) {
+        // Gigabytes of output, thrown away: its bytes are computed.
+        GrowthRun run{kLargeValues, false, {}, {}, {}};
+        const double bound = boundMiB(largeValuesMaster.keptBytes, largeValuesMaster.storedRecords);
+        GrowthSize* sizes[2] = {&run.once, &run.twice};
+        for (int i = 0; i < 2; ++i) {
+            const GeneratedFile& base = largeValuesBases[i];
+            *sizes[i] = {joinCommand(base.path, largeValuesMaster.path, "/dev/null", "(1)(1)", "[B1,M2,B2]", false),
+                         base.bytes, "", base.outputBytes, bound};
+        }
+        growthRuns.push_back(run);
+    }
+    if (growthWanted(kPipedMaster)) {
+        GrowthRun run{kPipedMaster, true, {}, {}, "the master, read from a pipe (cat), doubles; base MB is the master's"};
+        GrowthSize* sizes[2] = {&run.once, &run.twice};
+        for (int i = 0; i < 2; ++i) {
+            const GeneratedFile& master = shortKeyMasters[i];
+            *sizes[i] = {"cat " + quote(master.path) + " | " +
+                             joinCommand(shortKeyBase.path, "/dev/stdin", "/dev/null", "(1)(1)", "[B1,B2]", false),
+                         master.bytes, "", shortKeyBase.outputBytes, boundMiB(master.keptBytes, master.storedRecords)};
+        }
+        growthRuns.push_back(run);
+    }
+    if (growthWanted(kLongKeys)) {
+        // Column 1 named 200 times: every base key is 200 long fields. The
+        // engine holds such a key while its record is worked on, in each
+        // block in flight (its join threads, the cores up to 8, plus 2; at
+        // least 4), twice: that is added to the bound.
+        std::string keys = "(1";
+        for (int i = 1; i < 200; ++i) keys += ",1";
+        keys += ")(1)";
+        const uint64_t threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+        const uint64_t blocksInFlight = std::max<uint64_t>(threads + 2, 4);
+        const uint64_t largestKey = 200 * tabweld::bench::kLongFieldBytes;
+        const double bound = boundMiB(longKeysMaster.keptBytes, longKeysMaster.storedRecords) +
+                             static_cast<double>(blocksInFlight * 2 * largestKey) / 1048576.0;
+        char note[200];
+        std::snprintf(note, sizeof note,
+                      "keys of %.0f MB, none found (-L: every record written); the bound adds %llu blocks in flight "
+                      "x 2 x the largest base key",
+                      static_cast<double>(largestKey) / 1e6, static_cast<unsigned long long>(blocksInFlight));
+        GrowthRun run{kLongKeys, false, {}, {}, note};
+        GrowthSize* sizes[2] = {&run.once, &run.twice};
+        for (int i = 0; i < 2; ++i) {
+            const GeneratedFile& base = longKeyBases[i];
+            *sizes[i] = {joinCommand(base.path, longKeysMaster.path, growthOutputs[i], keys, "[B2,M2]", true),
+                         base.bytes, growthOutputs[i], 0, bound};
+        }
+        growthRuns.push_back(run);
+    }
+    tabweld::bench::printGrowthTable(growthRuns, runs);
+
     // Memory shapes: masters against a base of 1,000 records that all match.
     if (!only.empty() && only != "memory") {
         if (ownDir) fs::remove_all(dir);
@@ -487,12 +531,12 @@ int main(int argc, char** argv) {
     };
     auto writeBase = [&](const std::string& file, uint64_t records, auto keyOf, bool firstKeyOnly) {
         const fs::path path = dir / file;
-        ShapeWriter base(path);
+        RecordWriter base(path);
         for (uint64_t i = 0; i < records; ++i) base.add({keyOf(firstKeyOnly ? 0 : i), "b"}, 0);
         return ShapeBase{path, records};
     };
-    const ShapeBase shapeBase = writeBase("shape_base.csv", 1000, ShapeWriter::key, false);
-    const ShapeBase nineByteBase = writeBase("shape_base9.csv", 1000, ShapeWriter::nineByteKey, false);
+    const ShapeBase shapeBase = writeBase("shape_base.csv", 1000, RecordWriter::key, false);
+    const ShapeBase nineByteBase = writeBase("shape_base9.csv", 1000, RecordWriter::nineByteKey, false);
     const std::string value(20, 'v');
     const std::string filler(1000, 'f');
     constexpr uint64_t kLead = 5000;  // records that differ from the rest
@@ -507,7 +551,7 @@ int main(int argc, char** argv) {
                           base.path.empty() ? shapeBase.path : base.path,
                           base.path.empty() ? shapeBase.records : base.records,
                           output.empty() ? out.string() : output};
-        ShapeWriter w(shape.master);
+        RecordWriter w(shape.master);
         write(w);
         w.close();
         if (holeBytes != 0) fs::resize_file(shape.master, holeBytes);
@@ -516,9 +560,9 @@ int main(int argc, char** argv) {
         shape.keptBytes = w.keptBytes;
         shapes.push_back(shape);
     };
-    addShape("short first, then long", "shortfirst.csv", "[B1,M2]", [&](ShapeWriter& w) {
+    addShape("short first, then long", "shortfirst.csv", "[B1,M2]", [&](RecordWriter& w) {
         for (uint64_t i = 0; w.bytes() < shapeBytes; ++i) {
-            const std::string k = ShapeWriter::key(i);
+            const std::string k = RecordWriter::key(i);
             if (i < kLead) {
                 w.add({k, "v"}, k.size() + 1);
             } else {
@@ -526,9 +570,9 @@ int main(int argc, char** argv) {
             }
         }
     });
-    addShape("long first, then short", "longfirst.csv", "[B1,M2]", [&](ShapeWriter& w) {
+    addShape("long first, then short", "longfirst.csv", "[B1,M2]", [&](RecordWriter& w) {
         for (uint64_t i = 0; w.bytes() < shapeBytes / 2; ++i) {
-            const std::string k = ShapeWriter::key(i);
+            const std::string k = RecordWriter::key(i);
             if (i < kLead) {
                 w.add({k, value, filler}, k.size() + value.size());
             } else {
@@ -540,9 +584,9 @@ int main(int argc, char** argv) {
     // ones: what the index adds to each record weighs most here.
     addShape(
         "long first, 9-byte keys", "longfirst9.csv", "[B1,M2]",
-        [&](ShapeWriter& w) {
+        [&](RecordWriter& w) {
             for (uint64_t i = 0; i < 15300000 / scale; ++i) {
-                const std::string k = ShapeWriter::nineByteKey(i);
+                const std::string k = RecordWriter::nineByteKey(i);
                 if (i < kLead) {
                     w.add({k, value, filler}, k.size() + value.size());
                 } else {
@@ -551,16 +595,16 @@ int main(int argc, char** argv) {
             }
         },
         0, nineByteBase);
-    addShape("one key throughout", "onekey.csv", "[B1,M2]", [&](ShapeWriter& w) {
-        const std::string k = ShapeWriter::key(0);
+    addShape("one key throughout", "onekey.csv", "[B1,M2]", [&](RecordWriter& w) {
+        const std::string k = RecordWriter::key(0);
         w.add({k, value}, k.size() + value.size());
-        for (uint64_t i = 1; w.bytes() < shapeBytes; ++i) w.add({k, ShapeWriter::key(i)}, 0, false);
+        for (uint64_t i = 1; w.bytes() < shapeBytes; ++i) w.add({k, RecordWriter::key(i)}, 0, false);
     });
     addShape(
         "5,000 records, hole", "sparse.csv", "[B1,M2]",
-        [&](ShapeWriter& w) {
+        [&](RecordWriter& w) {
             for (uint64_t i = 0; i < kLead; ++i) {
-                const std::string k = ShapeWriter::key(i);
+                const std::string k = RecordWriter::key(i);
                 w.add({k, value}, k.size() + value.size());
             }
         },
@@ -568,9 +612,9 @@ int main(int argc, char** argv) {
     std::string manyItems = "[B1";
     for (int i = 0; i < 20000; ++i) manyItems += ",M3,M2";
     manyItems += "]";
-    addShape("40,000 M items", "manyitems.csv", manyItems, [&](ShapeWriter& w) {
+    addShape("40,000 M items", "manyitems.csv", manyItems, [&](RecordWriter& w) {
         for (uint64_t i = 0; i < 200000 / scale; ++i) {
-            const std::string k = ShapeWriter::key(i);
+            const std::string k = RecordWriter::key(i);
             w.add({k, "a", "b"}, k.size() + 2);
         }
     });
@@ -580,10 +624,10 @@ int main(int argc, char** argv) {
     fiveColumnItems += "]";
     addShape(
         "40,000 M items, 5 columns", "fivecolumns.csv", fiveColumnItems,
-        [&](ShapeWriter& w) {
+        [&](RecordWriter& w) {
             const std::string a(35, 'a'), b(35, 'b'), c(35, 'c'), d(35, 'd'), e(35, 'e');
             for (uint64_t i = 0; i < 200000 / scale; ++i) {
-                const std::string k = ShapeWriter::key(i);
+                const std::string k = RecordWriter::key(i);
                 w.add({k, a, b, c, d, e}, k.size() + 5 * a.size());
             }
         },
@@ -593,9 +637,9 @@ int main(int argc, char** argv) {
     std::string upToM999 = "[M1";
     for (int c = 2; c <= 999; ++c) upToM999 += ",M" + std::to_string(c);
     upToM999 += "]";
-    addShape("M1 to M999, 2 columns", "twocolumns.csv", upToM999, [&](ShapeWriter& w) {
+    addShape("M1 to M999, 2 columns", "twocolumns.csv", upToM999, [&](RecordWriter& w) {
         for (uint64_t i = 0; i < 200000 / scale; ++i) {
-            const std::string k = ShapeWriter::key(i);
+            const std::string k = RecordWriter::key(i);
             w.add({k, "vvvv"}, 2 * k.size() + 4);
         }
     });
@@ -604,13 +648,13 @@ int main(int argc, char** argv) {
     std::string hugeItems = "[B1";
     for (int i = 0; i < 500; ++i) hugeItems += ",M2";
     hugeItems += "]";
-    auto oneHugeRecord = [&](ShapeWriter& w) {
-        const std::string k = ShapeWriter::key(0);
+    auto oneHugeRecord = [&](RecordWriter& w) {
+        const std::string k = RecordWriter::key(0);
         w.add({k, std::string(60000, 'h')}, k.size() + 60000);
     };
     for (uint64_t records : {uint64_t{1000}, uint64_t{10000}}) {
         const ShapeBase base = writeBase("shape_base_key0_" + std::to_string(records / scale) + ".csv",
-                                         records / scale, ShapeWriter::key, true);
+                                         records / scale, RecordWriter::key, true);
         addShape("60 KB record, M2 x 500", "onehuge" + std::to_string(records) + ".csv", hugeItems, oneHugeRecord,
                  0, base, "/dev/null");
     }
