@@ -92,7 +92,7 @@ struct BlockResult {
 };
 
 struct JoinContext {
-    const JoinSpec& spec;
+    const JoinRequest& request;
     const MasterIndex& index;
     bool leftJoin;
     size_t splitLimit;
@@ -154,7 +154,7 @@ RecordReader::Result readBatch(RecordCursor& records, const JoinContext& ctx, Ba
             r = records.next(p.fields, p.recordCopy, BlockOutput::kReadPadding, &record);
             if (r != RecordReader::Result::kRecord) break;
             p.end = records.readOffset();
-            const std::vector<int32_t>& columns = ctx.spec.baseKeyColumns;
+            const std::vector<int32_t>& columns = ctx.request.baseKeyColumns;
             p.longKey = columns.size() > 1 && keyLength(columns, p.fields) > kLongKeyBytes;
             if (p.longKey) {
                 p.key = {};
@@ -202,7 +202,7 @@ bool composeBatch(const JoinContext& ctx, std::string_view bytes, Batch& batch,
         Pending& p = batch.records[i];
         const char* values = nullptr;
         try {
-            if (p.longKey) p.key = buildKey(ctx.spec.baseKeyColumns, p.fields, result->longKey);
+            if (p.longKey) p.key = buildKey(ctx.request.baseKeyColumns, p.fields, result->longKey);
             values = ctx.index.confirm(p.key, &p.probe);
         } catch (const std::bad_alloc&) {
             result->status = BlockStatus::kNoMemory;
@@ -212,7 +212,7 @@ bool composeBatch(const JoinContext& ctx, std::string_view bytes, Batch& batch,
             const size_t wholeBytes = output.size();
             try {
                 MasterValues cursor = ctx.index.valuesAt(values, &masterValues);
-                composeOutputRecord(ctx.spec.outputItemTable, p.fields, values != nullptr ? &cursor : nullptr,
+                composeOutputRecord(ctx.request.outputItemTable, p.fields, values != nullptr ? &cursor : nullptr,
                                     output);
             } catch (const BlockOutputFull&) {
                 output.cutTo(wholeBytes);
@@ -298,13 +298,13 @@ static_assert(BlockSource::kReadPadding >= BlockOutput::kReadPadding &&
 
 }  // namespace
 
-int joinPass(int baseFd, const JoinSpec& spec, const MasterIndex& index, bool leftJoin, OutputWriter& output,
-             uint64_t* inputCount, uint64_t* outputCount, unsigned threads, size_t blockBytes,
-             std::atomic<uint64_t>* bytesRead) {
-    threads = std::max(1u, threads);
+int joinPass(const JoinPassInput& input, OutputWriter& output, JoinCounts* counts) {
+    const JoinRequest& request = input.request;
+    const MasterIndex& index = input.index;
+    const unsigned threads = std::max(1u, input.threads);
     const OutputLimits limits = outputLimits(threads);
-    const JoinContext ctx{spec, index, leftJoin, highestColumn(spec.baseKeyColumns, spec.outputItemTable, 'B'),
-                          limits.stopAt};
+    const JoinContext ctx{request, index, input.leftJoin,
+                          highestColumn(request.baseKeyColumns, request.outputItemTable, 'B'), limits.stopAt};
     Message failure = Message::kNoMemory;
     try {
         std::vector<BlockResult> results(BlockPipeline::slots(threads));
@@ -313,7 +313,7 @@ int joinPass(int baseFd, const JoinSpec& spec, const MasterIndex& index, bool le
         // room for every stored column, so that writing the record allocates
         // nothing and cannot fail part-way for want of memory.
         std::vector<std::string_view> oversizedValues;
-        oversizedValues.reserve(masterColumns(spec.outputItemTable).stored.size());
+        oversizedValues.reserve(masterColumns(request.outputItemTable).stored.size());
         auto work = [&](size_t slot, std::string_view bytes, bool final) {
             BlockResult& r = results[slot];
             r.output.clear();
@@ -325,8 +325,8 @@ int joinPass(int baseFd, const JoinSpec& spec, const MasterIndex& index, bool le
         auto consume = [&](size_t slot) {
             const BlockResult& r = results[slot];
             output.append(r.output.view());
-            *inputCount += r.inputCount;
-            *outputCount += r.outputCount;
+            counts->input += r.inputCount;
+            counts->output += r.outputCount;
             if (r.oversized != nullptr) {
                 // Piece by piece from where its fields and values lie: the
                 // block's bytes stay valid until this consume returns. A
@@ -334,10 +334,10 @@ int joinPass(int baseFd, const JoinSpec& spec, const MasterIndex& index, bool le
                 // last whole record (OutputWriter).
                 MasterValues cursor = index.valuesAt(r.oversizedValues, &oversizedValues);
                 WriterSink sink{output};
-                composeOutputRecord(spec.outputItemTable, r.oversized->fields,
+                composeOutputRecord(request.outputItemTable, r.oversized->fields,
                                     r.oversizedValues != nullptr ? &cursor : nullptr, sink);
-                ++*inputCount;
-                ++*outputCount;
+                ++counts->input;
+                ++counts->output;
             }
             BlockPipeline::Verdict verdict = BlockPipeline::verdictOn(r.status, r.restOffset);
             failure = r.status == BlockStatus::kNotCsv ? Message::kBaseNotCsv : Message::kNoMemory;
@@ -347,7 +347,7 @@ int joinPass(int baseFd, const JoinSpec& spec, const MasterIndex& index, bool le
             }
             return verdict;
         };
-        switch (BlockPipeline::run(baseFd, blockBytes, threads, work, consume, bytesRead)) {
+        switch (BlockPipeline::run(input.baseFd, input.blockBytes, threads, work, consume, input.bytesRead)) {
             case BlockPipeline::End::kEnd:
                 return 0;
             case BlockPipeline::End::kStopped:

@@ -21,22 +21,38 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "join_spec.h"
+#include "join_request.h"
 #include "master_index.h"
 #include "output_writer.h"
 
 namespace tabweld {
 
-// Joins the base file read from baseFd against the index on `threads`
-// threads, the calling one among them. Counts the base records read and the
-// output records written in *inputCount and *outputCount, also when the pass
-// fails part-way. blockBytes sets the size of the blocks read (tests use tiny
-// ones). bytesRead, when given, follows the bytes read from the file (the
-// run's progress, run_progress.h). Returns 0, or -1 after printing the
-// failure's message.
 inline constexpr size_t kBaseBlockBytes = size_t{512} << 10;
-int joinPass(int baseFd, const JoinSpec& spec, const MasterIndex& index, bool leftJoin, OutputWriter& output,
-             uint64_t* inputCount, uint64_t* outputCount, unsigned threads, size_t blockBytes = kBaseBlockBytes,
-             std::atomic<uint64_t>* bytesRead = nullptr);
+
+// What a join pass reads, and how: the base file read from baseFd (which the
+// pass does not own) against the run's request and the loaded index, inner
+// or left, on `threads` threads (the calling one among them) in blocks of
+// about blockBytes (tests use tiny ones). bytesRead, when given, follows the
+// bytes read from the file (the run's progress, run_progress.h).
+struct JoinPassInput {
+    int baseFd;
+    const JoinRequest& request;
+    const MasterIndex& index;
+    bool leftJoin = false;
+    unsigned threads = 1;
+    size_t blockBytes = kBaseBlockBytes;
+    std::atomic<uint64_t>* bytesRead = nullptr;
+};
+
+// The records a join pass read and wrote, counted also when it fails
+// part-way.
+struct JoinCounts {
+    uint64_t input = 0;   // base records read
+    uint64_t output = 0;  // output records written
+};
+
+// Joins the base file into `output`, counting into *counts. Returns 0, or -1
+// after printing the failure's message.
+int joinPass(const JoinPassInput& input, OutputWriter& output, JoinCounts* counts);
 
 }  // namespace tabweld

@@ -178,18 +178,18 @@ private:
 
 }  // namespace
 
-int loadMaster(int masterFd, const JoinSpec& spec, MasterIndex& index, uint64_t* masterCount, unsigned threads,
+int loadMaster(int masterFd, const JoinRequest& request, MasterIndex& index, uint64_t* masterCount, unsigned threads,
                uint64_t sizeHint, size_t blockBytes, std::atomic<uint64_t>* bytesRead) {
     *masterCount = 0;
     threads = std::max(1u, threads);
     Message failure = Message::kNoMemory;
     try {
         // Each column once, however many M items name it, in ascending order.
-        MasterColumns columns = masterColumns(spec.outputItemTable);
+        MasterColumns columns = masterColumns(request.outputItemTable);
         const std::vector<size_t> valueColumns = std::move(columns.stored);
         index.setItemValues(std::move(columns.valueOfItem));
-        const LoadContext ctx{spec.masterKeyColumns, valueColumns,
-                              highestColumn(spec.masterKeyColumns, spec.outputItemTable, 'M')};
+        const LoadContext ctx{request.masterKeyColumns, valueColumns,
+                              highestColumn(request.masterKeyColumns, request.outputItemTable, 'M')};
         Inserter inserter(index, sizeHint, masterCount);
         std::vector<BlockRecords> results(BlockPipeline::slots(threads));
         auto work = [&](size_t slot, std::string_view bytes, bool final) {

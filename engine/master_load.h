@@ -20,7 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "join_spec.h"
+#include "join_request.h"
 #include "master_index.h"
 
 namespace tabweld {
@@ -36,7 +36,7 @@ namespace tabweld {
 // the peak of a large index. bytesRead, when given, follows the bytes read
 // from the file (the run's progress, run_progress.h).
 inline constexpr size_t kMasterBlockBytes = size_t{256} << 10;
-int loadMaster(int masterFd, const JoinSpec& spec, MasterIndex& index, uint64_t* masterCount, unsigned threads,
+int loadMaster(int masterFd, const JoinRequest& request, MasterIndex& index, uint64_t* masterCount, unsigned threads,
                uint64_t sizeHint = 0, size_t blockBytes = kMasterBlockBytes,
                std::atomic<uint64_t>* bytesRead = nullptr);
 

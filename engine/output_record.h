@@ -19,7 +19,7 @@
 
 #include "block_output.h"
 #include "field_list.h"
-#include "join_spec.h"
+#include "join_request.h"
 #include "master_index.h"
 
 namespace tabweld {

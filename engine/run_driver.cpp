@@ -10,7 +10,7 @@
 
 #include "console.h"
 #include "join_pass.h"
-#include "join_spec.h"
+#include "join_request.h"
 #include "master_index.h"
 #include "master_load.h"
 #include "messages.h"
@@ -90,9 +90,9 @@ int runJoin(int argc, char** argv) {
         return kFailure;
     }
 
-    JoinSpec spec;
-    if (parseJoinKeys(argv[4], &spec) != 0) return fail(Message::kJoinKeysWrong);
-    if (parseOutputItems(argv[5], &spec) != 0) return fail(Message::kOutputItemsWrong);
+    JoinRequest request;
+    if (parseJoinKeys(argv[4], &request) != 0) return fail(Message::kJoinKeysWrong);
+    if (parseOutputItems(argv[5], &request) != 0) return fail(Message::kOutputItemsWrong);
 
     InputFile base;
     if (!base.open(argv[1])) return fail(Message::kBaseOpenFailed);
@@ -141,11 +141,10 @@ int runJoin(int argc, char** argv) {
 
     logLine("START");
 
-    uint64_t inputCount = 0;
+    JoinCounts counts;
     uint64_t masterCount = 0;
-    uint64_t outputCount = 0;
     int status = 0;
-    status = loadMaster(master.fd(), spec, masterIndex, &masterCount, joinThreads(), master.sizeHint(),
+    status = loadMaster(master.fd(), request, masterIndex, &masterCount, joinThreads(), master.sizeHint(),
                         kMasterBlockBytes, progress.beginPhase(ProgressPhase::kMaster, master.knownSize()));
     progress.endPhase();
     // The output is empty before its first byte is written, however the
@@ -155,9 +154,13 @@ int runJoin(int argc, char** argv) {
         status = kFailure;
     }
     if (status == 0) {
-        status = joinPass(base.fd(), spec, masterIndex, leftJoin, output, &inputCount, &outputCount,
-                          joinThreads(), kBaseBlockBytes,
-                          progress.beginPhase(ProgressPhase::kJoin, base.knownSize()));
+        const JoinPassInput input{.baseFd = base.fd(),
+                                  .request = request,
+                                  .index = masterIndex,
+                                  .leftJoin = leftJoin,
+                                  .threads = joinThreads(),
+                                  .bytesRead = progress.beginPhase(ProgressPhase::kJoin, base.knownSize())};
+        status = joinPass(input, output, &counts);
         progress.endPhase();
     }
 
@@ -176,7 +179,7 @@ int runJoin(int argc, char** argv) {
     if (status != 0) return kFailure;
     if (!written) return fail(Message::kOutputWriteFailed);
 
-    printCounts(inputCount, masterCount, outputCount);
+    printCounts(counts.input, masterCount, counts.output);
     logLine("END  ");
     return 0;
 }

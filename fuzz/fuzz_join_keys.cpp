@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "join_spec.h"
+#include "join_request.h"
 
 namespace {
 
@@ -34,24 +34,24 @@ void check(bool condition) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    tabweld::JoinSpec spec;
-    const int rc = tabweld::parseJoinKeys(text, &spec);
+    tabweld::JoinRequest request;
+    const int rc = tabweld::parseJoinKeys(text, &request);
     check(rc == 0 || rc == -1);
 
-    tabweld::JoinSpec prefixed;
+    tabweld::JoinRequest prefixed;
     const int prefixedRc = tabweld::parseJoinKeys("x)" + std::string(text), &prefixed);
     check(prefixedRc == rc);
     if (rc != 0) return 0;
-    check(prefixed.baseKeyColumns == spec.baseKeyColumns);
-    check(prefixed.masterKeyColumns == spec.masterKeyColumns);
+    check(prefixed.baseKeyColumns == request.baseKeyColumns);
+    check(prefixed.masterKeyColumns == request.masterKeyColumns);
 
-    for (int32_t c : spec.baseKeyColumns) check(c >= 1);
-    for (int32_t c : spec.masterKeyColumns) check(c >= 1);
+    for (int32_t c : request.baseKeyColumns) check(c >= 1);
+    for (int32_t c : request.masterKeyColumns) check(c >= 1);
 
-    tabweld::JoinSpec again;
-    const std::string plain = plainGroup(spec.baseKeyColumns) + plainGroup(spec.masterKeyColumns);
+    tabweld::JoinRequest again;
+    const std::string plain = plainGroup(request.baseKeyColumns) + plainGroup(request.masterKeyColumns);
     check(tabweld::parseJoinKeys(plain, &again) == 0);
-    check(again.baseKeyColumns == spec.baseKeyColumns);
-    check(again.masterKeyColumns == spec.masterKeyColumns);
+    check(again.baseKeyColumns == request.baseKeyColumns);
+    check(again.masterKeyColumns == request.masterKeyColumns);
     return 0;
 }

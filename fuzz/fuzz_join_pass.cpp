@@ -66,9 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const tabweld::testing::ExpectedRun e =
         tabweld::testing::modelRun(in.keysText, in.itemsText, in.master, in.base, leftJoin);
     if (!e.started) return 0;
-    tabweld::JoinSpec spec;
-    check(tabweld::parseJoinKeys(in.keysText, &spec) == 0);
-    check(tabweld::parseOutputItems(in.itemsText, &spec) == 0);
+    tabweld::JoinRequest request;
+    check(tabweld::parseJoinKeys(in.keysText, &request) == 0);
+    check(tabweld::parseOutputItems(in.itemsText, &request) == 0);
 
     tabweld::MasterIndex index;
     uint64_t masterCount = 0;
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t masterBlockBytes = std::max(kBlockSizes[(data[0] >> 3) & 7], in.master.size() / 256 + 1);
     const int loaded = tabweld::testing::captureStdout(
         [&] {
-            return tabweld::loadMaster(masterFd, spec, index, &masterCount, threads, in.master.size(),
+            return tabweld::loadMaster(masterFd, request, index, &masterCount, threads, in.master.size(),
                                        masterBlockBytes);
         },
         &console);
@@ -95,22 +95,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int baseFd = memoryFile("base", in.base);
     const int outputFd = ::memfd_create("output", MFD_CLOEXEC);
     check(outputFd >= 0);
-    uint64_t inputCount = 0;
-    uint64_t outputCount = 0;
+    tabweld::JoinCounts counts;
     int passed = 0;
     {
         tabweld::OutputWriter output(::dup(outputFd));
-        passed = tabweld::testing::captureStdout(
-            [&] {
-                return tabweld::joinPass(baseFd, spec, index, leftJoin, output, &inputCount, &outputCount,
-                                         threads, blockBytes);
-            },
-            &console);
+        const tabweld::JoinPassInput input{.baseFd = baseFd,
+                                           .request = request,
+                                           .index = index,
+                                           .leftJoin = leftJoin,
+                                           .threads = threads,
+                                           .blockBytes = blockBytes};
+        passed = tabweld::testing::captureStdout([&] { return tabweld::joinPass(input, output, &counts); },
+                                                 &console);
         check(output.finish());
     }
     check(contents(outputFd) == e.output);
-    check(inputCount == e.inputCount);
-    check(outputCount == e.outputCount);
+    check(counts.input == e.inputCount);
+    check(counts.output == e.outputCount);
     check((passed == 0) == (e.status == 0));
     check(passed == 0 ? console.empty() : console == e.message);
     ::close(baseFd);

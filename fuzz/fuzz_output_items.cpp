@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "join_spec.h"
+#include "join_request.h"
 
 namespace {
 
@@ -35,18 +35,18 @@ bool sameItems(const std::vector<tabweld::OutputItem>& a, const std::vector<tabw
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    tabweld::JoinSpec spec;
-    const int rc = tabweld::parseOutputItems(text, &spec);
+    tabweld::JoinRequest request;
+    const int rc = tabweld::parseOutputItems(text, &request);
     check(rc == 0 || rc == -1);
 
-    tabweld::JoinSpec prefixed;
+    tabweld::JoinRequest prefixed;
     check(tabweld::parseOutputItems("x]" + std::string(text), &prefixed) == rc);
     if (rc != 0) return 0;
-    check(sameItems(prefixed.outputItemTable, spec.outputItemTable));
+    check(sameItems(prefixed.outputItemTable, request.outputItemTable));
 
-    check(!spec.outputItemTable.empty());
+    check(!request.outputItemTable.empty());
     std::string plain = "[";
-    for (const tabweld::OutputItem& item : spec.outputItemTable) {
+    for (const tabweld::OutputItem& item : request.outputItemTable) {
         check(item.tag == 'B' || item.tag == 'M');
         check(!item.number.empty() && item.number.size() <= 3);
         uint32_t value = 0;
@@ -61,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     plain += ']';
 
-    tabweld::JoinSpec again;
+    tabweld::JoinRequest again;
     check(tabweld::parseOutputItems(plain, &again) == 0);
-    check(sameItems(again.outputItemTable, spec.outputItemTable));
+    check(sameItems(again.outputItemTable, request.outputItemTable));
     return 0;
 }

@@ -61,9 +61,9 @@ TEST_P(JoinPassModelTest, MatchesModelOnRandomInputs) {
     std::mt19937 loadRng(20261216);  // threads and blocks of the master load
     const std::string keys = GetParam().keys;
     const std::string items = "[B1,M1,B2,M3]";
-    JoinSpec spec;
-    ASSERT_EQ(parseJoinKeys(keys, &spec), 0);
-    ASSERT_EQ(parseOutputItems(items, &spec), 0);
+    JoinRequest request;
+    ASSERT_EQ(parseJoinKeys(keys, &request), 0);
+    ASSERT_EQ(parseOutputItems(items, &request), 0);
     int joined = 0;
     uint64_t recordsWritten = 0;
     for (int round = 0; round < 400; ++round) {
@@ -80,7 +80,7 @@ TEST_P(JoinPassModelTest, MatchesModelOnRandomInputs) {
         const size_t loadBlockBytes = 1 + loadRng() % 64;
         const int loaded = captureStdout(
             [&] {
-                return loadMaster(masterFile.fd(), spec, index, &masterCount, loadThreads, master.size(),
+                return loadMaster(masterFile.fd(), request, index, &masterCount, loadThreads, master.size(),
                                   loadBlockBytes);
             },
             &console);
@@ -100,22 +100,22 @@ TEST_P(JoinPassModelTest, MatchesModelOnRandomInputs) {
                                       ::testing::PrintToString(base);
             baseFile.rewind();
             const MemoryFile outputFile;
-            uint64_t inputCount = 0;
-            uint64_t outputCount = 0;
+            JoinCounts counts;
             int passed = 0;
             {
                 OutputWriter writer(outputFile.dupFd());
-                passed = captureStdout(
-                    [&] {
-                        return joinPass(baseFile.fd(), spec, index, leftJoin, writer, &inputCount, &outputCount,
-                                        threads, blockBytes);
-                    },
-                    &console);
+                const JoinPassInput input{.baseFd = baseFile.fd(),
+                                          .request = request,
+                                          .index = index,
+                                          .leftJoin = leftJoin,
+                                          .threads = threads,
+                                          .blockBytes = blockBytes};
+                passed = captureStdout([&] { return joinPass(input, writer, &counts); }, &console);
                 EXPECT_TRUE(writer.finish());
             }
             ASSERT_EQ(outputFile.contents(), e.output) << where;
-            ASSERT_EQ(inputCount, e.inputCount) << where;
-            ASSERT_EQ(outputCount, e.outputCount) << where;
+            ASSERT_EQ(counts.input, e.inputCount) << where;
+            ASSERT_EQ(counts.output, e.outputCount) << where;
             ASSERT_EQ(passed == 0, e.status == 0) << where;
             ASSERT_EQ(console, passed == 0 ? std::string() : e.message) << where;
         }

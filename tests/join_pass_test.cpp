@@ -41,9 +41,9 @@ struct JoinResult {
 
 JoinResult join(const std::string& base, const std::string& master, const std::string& keys,
                 const std::string& items, bool leftJoin, const PassConfig& config) {
-    JoinSpec spec;
-    EXPECT_EQ(parseJoinKeys(keys, &spec), 0);
-    EXPECT_EQ(parseOutputItems(items, &spec), 0);
+    JoinRequest request;
+    EXPECT_EQ(parseJoinKeys(keys, &request), 0);
+    EXPECT_EQ(parseOutputItems(items, &request), 0);
     const MemoryFile baseFile(base);
     const MemoryFile masterFile(master);
     const MemoryFile outputFile;
@@ -51,7 +51,7 @@ JoinResult join(const std::string& base, const std::string& master, const std::s
     MasterIndex index;
     r.status = captureStdout(
         [&] {
-            return loadMaster(masterFile.fd(), spec, index, &r.masterCount, config.threads, master.size(),
+            return loadMaster(masterFile.fd(), request, index, &r.masterCount, config.threads, master.size(),
                               config.blockBytes);
         },
         &r.console);
@@ -59,8 +59,17 @@ JoinResult join(const std::string& base, const std::string& master, const std::s
     OutputWriter writer(outputFile.dupFd());
     r.status = captureStdout(
         [&] {
-            return joinPass(baseFile.fd(), spec, index, leftJoin, writer, &r.inputCount, &r.outputCount,
-                            config.threads, config.blockBytes);
+            const JoinPassInput input{.baseFd = baseFile.fd(),
+                                      .request = request,
+                                      .index = index,
+                                      .leftJoin = leftJoin,
+                                      .threads = config.threads,
+                                      .blockBytes = config.blockBytes};
+            JoinCounts counts;
+            const int status = joinPass(input, writer, &counts);
+            r.inputCount = counts.input;
+            r.outputCount = counts.output;
+            return status;
         },
         &r.console);
     EXPECT_TRUE(writer.finish());

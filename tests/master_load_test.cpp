@@ -39,22 +39,22 @@ struct Loaded {
 };
 
 Loaded load(const std::string& master, const std::string& keys, const std::string& items, uint64_t sizeHint,
-            MasterIndex& index, JoinSpec& spec, const PassConfig& config = kConfigs[0]) {
-    EXPECT_EQ(parseJoinKeys(keys, &spec), 0);
-    EXPECT_EQ(parseOutputItems(items, &spec), 0);
+            MasterIndex& index, JoinRequest& request, const PassConfig& config = kConfigs[0]) {
+    EXPECT_EQ(parseJoinKeys(keys, &request), 0);
+    EXPECT_EQ(parseOutputItems(items, &request), 0);
     const MemoryFile file(master);
     Loaded r;
     r.status = captureStdout(
         [&] {
-            return loadMaster(file.fd(), spec, index, &r.masterCount, config.threads, sizeHint, config.blockBytes);
+            return loadMaster(file.fd(), request, index, &r.masterCount, config.threads, sizeHint, config.blockBytes);
         },
         &r.console);
     return r;
 }
 
 Loaded load(const std::string& master, const std::string& items, uint64_t sizeHint, MasterIndex& index,
-            JoinSpec& spec, const PassConfig& config = kConfigs[0]) {
-    return load(master, "(1)(1)", items, sizeHint, index, spec, config);
+            JoinRequest& request, const PassConfig& config = kConfigs[0]) {
+    return load(master, "(1)(1)", items, sizeHint, index, request, config);
 }
 
 // A lookup after the load: the key, and the values of the M items in item
@@ -152,14 +152,14 @@ class MasterLoadTest : public ::testing::TestWithParam<std::tuple<LoadCase, Pass
 TEST_P(MasterLoadTest, StoresCountsAndFailsAsRecordByRecord) {
     const auto& [c, config] = GetParam();
     MasterIndex index;
-    JoinSpec spec;
-    const Loaded r = load(c.master, c.keys, c.items, c.master.size(), index, spec, config);
+    JoinRequest request;
+    const Loaded r = load(c.master, c.keys, c.items, c.master.size(), index, request, config);
     EXPECT_EQ(r.status, c.failure ? -1 : 0);
     EXPECT_EQ(r.console, c.failure ? std::string(messageBytes(*c.failure)) : std::string());
     EXPECT_EQ(r.masterCount, c.masterCount);
     EXPECT_EQ(index.recordCount(), c.stored);
     size_t mItems = 0;
-    for (const OutputItem& item : spec.outputItemTable) mItems += item.tag == 'M' ? 1 : 0;
+    for (const OutputItem& item : request.outputItemTable) mItems += item.tag == 'M' ? 1 : 0;
     for (const Lookup& lookup : c.lookups) {
         MasterValues values(nullptr);
         const bool found = findRecord(index, lookup.key, &values);
@@ -236,9 +236,9 @@ class MasterSizingTest : public ::testing::TestWithParam<std::tuple<SizingCase, 
 TEST_P(MasterSizingTest, TableFollowsTheRecordsStored) {
     const auto& [c, config] = GetParam();
     MasterIndex index;
-    JoinSpec spec;
+    JoinRequest request;
     const uint64_t hint = c.sizeHint != 0 ? c.sizeHint : c.master.size();
-    const Loaded r = load(c.master, "[B1,M2]", hint, index, spec, config);
+    const Loaded r = load(c.master, "[B1,M2]", hint, index, request, config);
     ASSERT_EQ(r.status, 0) << r.console;
     EXPECT_EQ(index.recordCount(), c.stored);
     // At least a load of 0.4 once the load is done: room for no more than
@@ -292,11 +292,11 @@ TEST_P(RepeatedColumnsTest, EachColumnStoredOnceAndEveryItemTakesItsValue) {
     const RepeatCase& c = GetParam();
     const std::string master = "k,a,b,c\r\nz,1,2,3\r\n";
     MasterIndex index;
-    JoinSpec spec;
-    ASSERT_EQ(load(master, c.items, 0, index, spec).status, 0);
+    JoinRequest request;
+    ASSERT_EQ(load(master, c.items, 0, index, request).status, 0);
     MasterIndex distinctIndex;
-    JoinSpec distinctSpec;
-    ASSERT_EQ(load(master, c.distinctItems, 0, distinctIndex, distinctSpec).status, 0);
+    JoinRequest distinctRequest;
+    ASSERT_EQ(load(master, c.distinctItems, 0, distinctIndex, distinctRequest).status, 0);
     EXPECT_EQ(index.storedBytes(), distinctIndex.storedBytes());
 
     FieldList base;
@@ -306,7 +306,7 @@ TEST_P(RepeatedColumnsTest, EachColumnStoredOnceAndEveryItemTakesItsValue) {
     MasterValues values(nullptr);
     ASSERT_TRUE(findRecord(index, "k", &values));
     BlockOutput output;
-    composeOutputRecord(spec.outputItemTable, base, &values, output);
+    composeOutputRecord(request.outputItemTable, base, &values, output);
     EXPECT_TRUE(output.view() == c.output) << output.view().substr(0, 100);
 }
 
@@ -336,9 +336,9 @@ class MasterColumnsTest : public ::testing::TestWithParam<ColumnsCase> {};
 
 TEST_P(MasterColumnsTest, StoredAscendingMappedWhereNeeded) {
     const ColumnsCase& c = GetParam();
-    JoinSpec spec;
-    ASSERT_EQ(parseOutputItems(c.items, &spec), 0);
-    const MasterColumns columns = masterColumns(spec.outputItemTable);
+    JoinRequest request;
+    ASSERT_EQ(parseOutputItems(c.items, &request), 0);
+    const MasterColumns columns = masterColumns(request.outputItemTable);
     EXPECT_EQ(columns.stored, c.stored);
     EXPECT_EQ(columns.valueOfItem, c.valueOfItem);
 }

@@ -85,11 +85,11 @@ TEST_F(SmallFileSystemTest, FillsUpPartWayAndKeepsATruePrefix) {
     const std::string base = kBase + manyBaseRecords(60000);
     writeFile(dir_.path("base.csv"), base);
     writeFile(dir_.path("master.csv"), kMaster);
-    const std::vector<std::string> spec = {kKeys, kItems, "-L"};
+    const std::vector<std::string> joinArguments = {kKeys, kItems, "-L"};
 
     // The same run onto a file system with room gives the full output.
     std::vector<std::string> args = {dir_.path("base.csv"), dir_.path("master.csv"), dir_.path("full.csv")};
-    args.insert(args.end(), spec.begin(), spec.end());
+    args.insert(args.end(), joinArguments.begin(), joinArguments.end());
     const EngineRun reference = runEngine(args);
     ASSERT_EQ(reference.status, 0) << reference.console;
     const std::string fullOutput = readFile(dir_.path("full.csv"));

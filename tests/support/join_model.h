@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "join_spec.h"
+#include "join_request.h"
 #include "messages.h"
 #include "record_model.h"
 
@@ -43,13 +43,13 @@ inline ExpectedRun modelRun(std::string_view keysText, std::string_view itemsTex
                             std::string_view base, bool leftJoin) {
     using tabweld::Message;
     ExpectedRun e;
-    tabweld::JoinSpec spec;
-    if (tabweld::parseJoinKeys(keysText, &spec) != 0) {
+    tabweld::JoinRequest request;
+    if (tabweld::parseJoinKeys(keysText, &request) != 0) {
         e.status = -1;
         e.message = std::string(tabweld::messageBytes(Message::kJoinKeysWrong));
         return e;
     }
-    if (tabweld::parseOutputItems(itemsText, &spec) != 0) {
+    if (tabweld::parseOutputItems(itemsText, &request) != 0) {
         e.status = -1;
         e.message = std::string(tabweld::messageBytes(Message::kOutputItemsWrong));
         return e;
@@ -61,11 +61,11 @@ inline ExpectedRun modelRun(std::string_view keysText, std::string_view itemsTex
     for (const std::string& record : masterRecords.records) {
         const std::vector<std::string> fields = modelSplit(record);
         std::vector<std::string> values;
-        for (const tabweld::OutputItem& item : spec.outputItemTable) {
+        for (const tabweld::OutputItem& item : request.outputItemTable) {
             if (item.tag != 'M') continue;
             values.push_back(item.column <= fields.size() ? fields[item.column - 1] : std::string());
         }
-        index.emplace(modelKey(spec.masterKeyColumns, fields), std::move(values));
+        index.emplace(modelKey(request.masterKeyColumns, fields), std::move(values));
     }
     e.masterCount = masterRecords.records.size();
     if (masterRecords.notCsv) {
@@ -78,11 +78,11 @@ inline ExpectedRun modelRun(std::string_view keysText, std::string_view itemsTex
     for (const std::string& record : baseRecords.records) {
         ++e.inputCount;
         const std::vector<std::string> fields = modelSplit(record);
-        const auto found = index.find(modelKey(spec.baseKeyColumns, fields));
+        const auto found = index.find(modelKey(request.baseKeyColumns, fields));
         if (found == index.end() && !leftJoin) continue;
         size_t nextValue = 0;
-        for (size_t i = 0; i < spec.outputItemTable.size(); ++i) {
-            const tabweld::OutputItem& item = spec.outputItemTable[i];
+        for (size_t i = 0; i < request.outputItemTable.size(); ++i) {
+            const tabweld::OutputItem& item = request.outputItemTable[i];
             if (i > 0) e.output += ',';
             if (item.tag == 'B') {
                 if (item.column <= fields.size()) e.output += fields[item.column - 1];

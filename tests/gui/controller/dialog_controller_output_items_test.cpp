@@ -87,10 +87,10 @@ TEST_P(DialogControllerDeleteTest, DeleteSelectsTheFollowingRow) {
     view.select(ColumnList::Output, c.selected);
     controller->OnOutputDelete();
     EXPECT_EQ(view.marks(ColumnList::Output), c.left);
-    std::string spec;
-    for (const std::string& mark : c.left) spec += (spec.empty() ? "" : ",") + mark;
-    EXPECT_EQ(state().outputItemsText, spec);
-    EXPECT_TRUE(view.commandLineText.ends_with("\"[" + spec + "]\""));
+    std::string itemsText;
+    for (const std::string& mark : c.left) itemsText += (itemsText.empty() ? "" : ",") + mark;
+    EXPECT_EQ(state().outputItemsText, itemsText);
+    EXPECT_TRUE(view.commandLineText.ends_with("\"[" + itemsText + "]\""));
     EXPECT_EQ(view.selectedRows(ColumnList::Output),
               c.selectedAfter < 0 ? std::vector<int>{} : std::vector<int>{c.selectedAfter});
     EXPECT_TRUE(view.prompts.empty());

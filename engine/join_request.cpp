@@ -1,5 +1,5 @@
 // Parsers of the join keys text and the output items text.
-#include "join_spec.h"
+#include "join_request.h"
 
 #include <algorithm>
 
@@ -17,9 +17,9 @@ void endAtFirstZero(std::vector<int32_t>& columns) {
 
 }  // namespace
 
-int parseJoinKeys(std::string_view text, JoinSpec* spec) {
-    spec->baseKeyColumns.clear();
-    spec->masterKeyColumns.clear();
+int parseJoinKeys(std::string_view text, JoinRequest* request) {
+    request->baseKeyColumns.clear();
+    request->masterKeyColumns.clear();
     if (text.empty()) return -1;
 
     int groups = 0;
@@ -41,9 +41,9 @@ int parseJoinKeys(std::string_view text, JoinSpec* spec) {
         }
         if (pos >= text.size() || (text[pos] != ',' && text[pos] != ')')) return -1;
         if (groups == 0) {
-            spec->baseKeyColumns.push_back(static_cast<int32_t>(value));
+            request->baseKeyColumns.push_back(static_cast<int32_t>(value));
         } else if (groups == 1) {
-            spec->masterKeyColumns.push_back(static_cast<int32_t>(value));
+            request->masterKeyColumns.push_back(static_cast<int32_t>(value));
         }
         // The ending byte stays under the scan position: a ")" closes the
         // group and is then passed over, a "," begins the next number.
@@ -53,13 +53,13 @@ int parseJoinKeys(std::string_view text, JoinSpec* spec) {
         }
     }
     if (groups != 2) return -1;
-    endAtFirstZero(spec->baseKeyColumns);
-    endAtFirstZero(spec->masterKeyColumns);
+    endAtFirstZero(request->baseKeyColumns);
+    endAtFirstZero(request->masterKeyColumns);
     return 0;
 }
 
-int parseOutputItems(std::string_view text, JoinSpec* spec) {
-    spec->outputItemTable.clear();
+int parseOutputItems(std::string_view text, JoinRequest* request) {
+    request->outputItemTable.clear();
     size_t pos = 0;
     while (pos < text.size()) {
         const char c = text[pos];
@@ -92,12 +92,12 @@ int parseOutputItems(std::string_view text, JoinSpec* spec) {
         // Column numbers count from 1: a 0 (or no digits) would silently give
         // an empty or a wrong column.
         if (item.column == 0) return -1;
-        spec->outputItemTable.push_back(std::move(item));
+        request->outputItemTable.push_back(std::move(item));
         // A "," stays under the scan position and begins the next item; a "]"
         // is passed over.
         if (text[pos] == ']') ++pos;
     }
-    return spec->outputItemTable.empty() ? -1 : 0;
+    return request->outputItemTable.empty() ? -1 : 0;
 }
 
 }  // namespace tabweld

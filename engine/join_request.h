@@ -22,7 +22,8 @@ struct OutputItem {
     uint32_t column = 0;
 };
 
-struct JoinSpec {
+// The request of a run, parsed: its key columns and its output items.
+struct JoinRequest {
     // Key column numbers in the order written. A 0 ends a key list wherever it
     // stands, so the lists hold only the numbers before the first 0.
     std::vector<int32_t> baseKeyColumns;
@@ -30,16 +31,16 @@ struct JoinSpec {
     std::vector<OutputItem> outputItemTable;
 };
 
-// Parses the join keys text into spec->baseKeyColumns and
-// spec->masterKeyColumns. Returns 0, or -1 when the text is rejected: not
+// Parses the join keys text into request->baseKeyColumns and
+// request->masterKeyColumns. Returns 0, or -1 when the text is rejected: not
 // exactly two groups, a number not ended by "," or ")", or a number above
 // 2147483647. Prints nothing.
-int parseJoinKeys(std::string_view text, JoinSpec* spec);
+int parseJoinKeys(std::string_view text, JoinRequest* request);
 
-// Parses the output items text into spec->outputItemTable. Returns 0, or -1
+// Parses the output items text into request->outputItemTable. Returns 0, or -1
 // when the text is rejected: no item, a tag other than B or M, an item not
 // ended by "," or "]", four or more digits, or a column number of 0 (an item
 // without digits included). Prints nothing.
-int parseOutputItems(std::string_view text, JoinSpec* spec);
+int parseOutputItems(std::string_view text, JoinRequest* request);
 
 }  // namespace tabweld

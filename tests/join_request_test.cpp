@@ -1,5 +1,5 @@
 // Parsers of the join keys text and the output items text.
-#include "join_spec.h"
+#include "join_request.h"
 
 #include <gtest/gtest.h>
 
@@ -23,12 +23,12 @@ class JoinKeysTest : public ::testing::TestWithParam<JoinKeysCase> {};
 
 TEST_P(JoinKeysTest, ParsesOrRejects) {
     const JoinKeysCase& c = GetParam();
-    JoinSpec spec;
-    const int rc = parseJoinKeys(c.text, &spec);
+    JoinRequest request;
+    const int rc = parseJoinKeys(c.text, &request);
     ASSERT_EQ(rc, c.accepted ? 0 : -1) << "text: " << c.text;
     if (c.accepted) {
-        EXPECT_EQ(spec.baseKeyColumns, c.base);
-        EXPECT_EQ(spec.masterKeyColumns, c.master);
+        EXPECT_EQ(request.baseKeyColumns, c.base);
+        EXPECT_EQ(request.masterKeyColumns, c.master);
     }
 }
 
@@ -67,9 +67,9 @@ TEST(JoinKeysTest, AcceptsMoreThan256Columns) {
         expected.push_back(i);
     }
     text += ")(7)";
-    JoinSpec spec;
-    ASSERT_EQ(parseJoinKeys(text, &spec), 0);
-    EXPECT_EQ(spec.baseKeyColumns, expected);
+    JoinRequest request;
+    ASSERT_EQ(parseJoinKeys(text, &request), 0);
+    EXPECT_EQ(request.baseKeyColumns, expected);
 }
 
 struct ItemsCase {
@@ -95,11 +95,11 @@ class OutputItemsTest : public ::testing::TestWithParam<ItemsCase> {};
 
 TEST_P(OutputItemsTest, ParsesOrRejects) {
     const ItemsCase& c = GetParam();
-    JoinSpec spec;
-    const int rc = parseOutputItems(c.text, &spec);
+    JoinRequest request;
+    const int rc = parseOutputItems(c.text, &request);
     ASSERT_EQ(rc, c.accepted ? 0 : -1) << "text: " << c.text;
     if (c.accepted) {
-        EXPECT_EQ(describe(spec.outputItemTable), c.items);
+        EXPECT_EQ(describe(request.outputItemTable), c.items);
     }
 }
 
@@ -129,11 +129,11 @@ INSTANTIATE_TEST_SUITE_P(Table, OutputItemsTest,
                                            ItemsCase{"[B1,M0]", false, ""}));
 
 TEST(OutputItemsTest, KeepsColumnValueOfPaddedNumber) {
-    JoinSpec spec;
-    ASSERT_EQ(parseOutputItems("[B007,m010]", &spec), 0);
-    ASSERT_EQ(spec.outputItemTable.size(), 2u);
-    EXPECT_EQ(spec.outputItemTable[0].column, 7u);
-    EXPECT_EQ(spec.outputItemTable[1].column, 10u);
+    JoinRequest request;
+    ASSERT_EQ(parseOutputItems("[B007,m010]", &request), 0);
+    ASSERT_EQ(request.outputItemTable.size(), 2u);
+    EXPECT_EQ(request.outputItemTable[0].column, 7u);
+    EXPECT_EQ(request.outputItemTable[1].column, 10u);
 }
 
 TEST(OutputItemsTest, AcceptsMoreThan256Items) {
@@ -143,9 +143,9 @@ TEST(OutputItemsTest, AcceptsMoreThan256Items) {
         text += std::to_string(i % 999 + 1);
     }
     text += "]";
-    JoinSpec spec;
-    ASSERT_EQ(parseOutputItems(text, &spec), 0);
-    EXPECT_EQ(spec.outputItemTable.size(), 400u);
+    JoinRequest request;
+    ASSERT_EQ(parseOutputItems(text, &request), 0);
+    EXPECT_EQ(request.outputItemTable.size(), 400u);
 }
 
 }  // namespace
