@@ -7,7 +7,9 @@
 #include <xxhash.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <exception>
 #include <future>
 #include <system_error>
 
@@ -25,21 +27,36 @@ constexpr size_t kRoomySlots = size_t{1} << 20;
 constexpr size_t kMinSlots = 1024;
 // Tables of this size and more are populated on two threads (populateTable).
 constexpr size_t kParallelPopulateBytes = size_t{8} << 20;
-// What the table may take when it grows, in bytes: a share of the bytes
-// stored (kBudgetShareOfStored of them) and kBudgetPerRecord bytes per record,
-// plus kBudgetSlack. The run's memory is held to about 1.3 times the bytes of
-// the keys and values kept plus 10 bytes per record (the table at its
-// highest load), plus a fixed amount: the arena takes the bytes stored, so
-// what the table may take beyond its highest load is what this leaves. For
-// records of a short key only, the table grows by steps of a third, not by
-// doubling; a misleading expectation (a file whose first records are much
-// shorter than the rest) cannot make it larger than this either.
+// What a table larger than kRoomySlots may take when it grows, in bytes: a
+// share of the bytes stored (kBudgetShareOfStored of them) and
+// kBudgetPerRecord bytes per record. The run's memory is held to about 1.3
+// times the bytes of the keys and values kept plus 10 bytes per record (the
+// table at its highest load), plus a fixed amount: the arena takes the bytes
+// stored, so what the table may take beyond its highest load is what this
+// leaves (a record keeps at least two bytes more than its key and values: the
+// lengths). For records of a short key only, the table then grows by steps of
+// about a third, not by doubling; a misleading expectation (a file whose
+// first records are much shorter than the rest) cannot make it larger either.
+// The budget is proportional to what is stored, with no fixed part, and the
+// sizes a large table takes lie on a grid of steps of 2^(1/16)
+// (kGridStepsPerDoubling): the sizes a load of twice the records passes
+// through are then twice the sizes of the smaller load, so that rebuilding
+// costs the same per record whatever the master's size, rather than more or
+// less according to where the last rebuild fell.
 constexpr double kBudgetShareOfStored = 0.3;
 constexpr double kBudgetPerRecord = 10.4;
-constexpr size_t kBudgetSlack = size_t{8} << 20;
+constexpr double kGridStepsPerDoubling = 16;
 // Slots of one huge page: a large table takes every slot its mapping holds,
 // which lowers its load at no cost in memory.
 constexpr size_t kSlotsPerPage = PageArray<uint64_t>::kHugePage / sizeof(uint64_t);
+
+// The size on the grid of large tables (kGridStepsPerDoubling) nearest to
+// `slots` from below, or from above when `up`.
+size_t gridSlots(size_t slots, bool up) {
+    const double steps = kGridStepsPerDoubling * std::log2(static_cast<double>(slots) / kRoomySlots);
+    const double step = up ? std::ceil(steps - 1e-9) : std::floor(steps + 1e-9);
+    return static_cast<size_t>(std::ceil(kRoomySlots * std::exp2(std::max(step, 0.0) / kGridStepsPerDoubling)));
+}
 
 // The table size for at least `slots` slots: whole huge pages once it spans
 // two of them.
@@ -179,13 +196,19 @@ void MasterIndex::grow() {
         while (target > records * 9 / 2) target /= 4;
         target = std::max(target, records + records / 4);
     }
-    // Within the table's budget (kBudgetShareOfStored), but a step of an
-    // eighth at least, which the budget always allows.
-    const double budgetBytes = kBudgetShareOfStored * static_cast<double>(packedBytes_) +
-                               kBudgetPerRecord * static_cast<double>(records) + static_cast<double>(kBudgetSlack);
-    const size_t budgetSlots = static_cast<size_t>(budgetBytes / sizeof(uint64_t)) / kSlotsPerPage * kSlotsPerPage;
-    const size_t least = roundedSlots(slotsFor(records + records / 8));
-    rebuild(std::max(least, std::min(roundedSlots(slotsFor(target)), budgetSlots)));
+    size_t wanted = slotsFor(target);
+    if (wanted > kRoomySlots) {
+        // Within the table's budget, on the grid of large sizes, and a step of
+        // an eighth at least (which the budget allows once records are short
+        // of nothing but their keys; a table leaving the roomy sizes takes
+        // more, once).
+        const double budgetBytes = kBudgetShareOfStored * static_cast<double>(packedBytes_) +
+                                   kBudgetPerRecord * static_cast<double>(records);
+        wanted = std::min(wanted, static_cast<size_t>(budgetBytes / sizeof(uint64_t)));
+        const size_t least = std::max(slotsFor(records + records / 8), slots_.size() + slots_.size() / 8);
+        wanted = std::max(gridSlots(wanted, false), gridSlots(least, true));
+    }
+    rebuild(roundedSlots(wanted));
 }
 
 void MasterIndex::fitTable() {
@@ -237,32 +260,82 @@ void MasterIndex::populateTable() {
 }
 
 void MasterIndex::placeAll() {
+    // A large table is filled on two threads, each placing the records whose
+    // home slot lies in its half: the threads that parse the master wait for
+    // this one during a rebuild, so a core is free, and a rebuild taking half
+    // the time keeps a load that rebuilds at an awkward moment from taking
+    // much longer per record than one that does not. A record whose probe
+    // would run out of its thread's half is placed afterwards, here.
+    const size_t n = slots_.size();
+    if (n * sizeof(uint64_t) >= kParallelPopulateBytes) {
+        std::vector<PlacedSlot> lowerSpill;
+        std::vector<PlacedSlot> upperSpill;
+        std::future<void> upper;
+        try {
+            const platform::StopRequestsHeldBack heldBack;  // the thread starts with them held back
+            upper = std::async(std::launch::async, [this, n, &upperSpill] { placeRange(n / 2, n, &upperSpill); });
+        } catch (const std::system_error&) {
+            // No thread: all of them here.
+        }
+        if (upper.valid()) {
+            std::exception_ptr failure;
+            try {
+                placeRange(0, n / 2, &lowerSpill);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            upper.get();  // waits, and passes on what the thread threw
+            if (failure) std::rethrow_exception(failure);
+            for (const PlacedSlot& p : lowerSpill) placeSlot(slots_, p.hash, p.slot);
+            for (const PlacedSlot& p : upperSpill) placeSlot(slots_, p.hash, p.slot);
+            return;
+        }
+    }
+    placeRange(0, n, nullptr);
+}
+
+void MasterIndex::placeRange(size_t first, size_t end, std::vector<PlacedSlot>* spill) {
     // The arena holds exactly the stored records, in insertion order: it is
     // walked with sequential reads, and the home slot of each key is
     // prefetched kAhead records before the key is placed, so that the misses
-    // of the random writes overlap.
+    // of the random writes overlap. Without `spill`, every record is placed,
+    // its probe wrapping at the table's end; with it, only those whose home
+    // slot lies in [first, end), and a probe that reaches `end` goes to spill.
     constexpr size_t kAhead = 32;
-    uint64_t hashes[kAhead];
-    uint64_t refs[kAhead];
-    size_t walked = 0;
+    PlacedSlot ahead[kAhead];
+    size_t queued = 0;
+    const size_t n = slots_.size();
+    auto place = [&](const PlacedSlot& p) {
+        if (spill == nullptr) {
+            placeSlot(slots_, p.hash, p.slot);
+            return;
+        }
+        size_t pos = homeSlot(p.hash, n);
+        while (pos < end && slots_[pos] != 0) ++pos;
+        if (pos == end) {
+            spill->push_back(p);
+        } else {
+            slots_[pos] = p.slot;
+        }
+    };
     for (size_t c = 0; c < chunks_.size(); ++c) {
         const char* base = chunks_[c].bytes.get();
         const char* p = base;
-        const char* end = base + chunks_[c].used;
-        while (p < end) {
-            const size_t i = walked++ % kAhead;
-            if (walked > kAhead) placeSlot(slots_, hashes[i], tagOf(hashes[i]) | refs[i]);
+        const char* chunkEnd = base + chunks_[c].used;
+        while (p < chunkEnd) {
             const char* afterKey = nullptr;
-            hashes[i] = keyHash(keyOf(p, &afterKey));
-            refs[i] = (static_cast<uint64_t>(c) << kChunkShift) + static_cast<uint64_t>(p - base) + 1;
-            __builtin_prefetch(&slots_[homeSlot(hashes[i], slots_.size())], 1);
+            const uint64_t hash = keyHash(keyOf(p, &afterKey));
+            const uint64_t ref = (static_cast<uint64_t>(c) << kChunkShift) + static_cast<uint64_t>(p - base) + 1;
             p = recordEnd(afterKey);
+            const size_t home = homeSlot(hash, n);
+            if (spill != nullptr && (home < first || home >= end)) continue;
+            PlacedSlot& next = ahead[queued++ % kAhead];
+            if (queued > kAhead) place(next);
+            next = PlacedSlot{hash, tagOf(hash) | ref};
+            __builtin_prefetch(&slots_[home], 1);
         }
     }
-    for (size_t left = std::min(walked, kAhead); left > 0; --left) {
-        const size_t i = (walked - left) % kAhead;
-        placeSlot(slots_, hashes[i], tagOf(hashes[i]) | refs[i]);
-    }
+    for (size_t left = std::min(queued, kAhead); left > 0; --left) place(ahead[(queued - left) % kAhead]);
 }
 
 size_t MasterIndex::packedSize(std::string_view key, std::span<const std::string_view> values) {

@@ -29,7 +29,8 @@
 // guess that is wrong (a file whose later records are longer, duplicates, or
 // a hole) thus costs no more than that budget, never a table sized by the
 // guess. The table is rebuilt from the arena with the old one released
-// first, so two tables never take memory at the same time; after the load a
+// first, so two tables never take memory at the same time (a large one is
+// filled on two threads, each taking the records of one half); after the load a
 // table far larger than its records need is fitted to them. A table of up
 // to 8 MiB is kept at most half full, a larger one up to 0.8 (highestLoad):
 // short probes where the memory is small, memory near the bytes kept where
@@ -221,6 +222,12 @@ private:
     // Replaces the table by one of `capacity` slots holding every record.
     void rebuild(size_t capacity);
     void placeAll();
+    // A record's slot, with its key's hash, on its way into a table.
+    struct PlacedSlot {
+        uint64_t hash;
+        uint64_t slot;
+    };
+    void placeRange(size_t first, size_t end, std::vector<PlacedSlot>* spill);
     // Has the pages of a fresh large table mapped in before records are placed.
     void populateTable();
     // The slot where a record with this key and hash goes, or false when a
