@@ -115,10 +115,12 @@ std::string_view ProgressLine::cutToColumns(std::string_view text, size_t column
 
 void ProgressLine::draw(ProgressPhase phase, uint64_t done, std::optional<uint64_t> expected, double seconds) {
     const std::string whole = textFor(phase, done, expected, seconds, encoding_);
-    // The last column is left free: a line that fills the terminal's width
-    // puts the cursor on the next row in some terminals.
+    // The last three columns are left free: a line that fills the
+    // terminal's width puts the cursor on the next row in some terminals,
+    // and the terminal itself echoes Ctrl+C as "^C" after the line, which
+    // must not wrap either (the stop then blanks the row the line is on).
     const size_t width = platform::terminalColumns();
-    const size_t room = width > 0 ? width - 1 : SIZE_MAX;
+    const size_t room = width > 0 ? std::max(width, kFreeColumns + 1) - kFreeColumns : SIZE_MAX;
     const std::string_view text = cutToColumns(whole, room, encoding_);
     const size_t columns = columnsOf(text, encoding_);
     std::string bytes = "\r";

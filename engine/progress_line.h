@@ -9,13 +9,15 @@
 // back at its start, so that console text written next begins where the
 // line stood. The phase texts are in the console's encoding (messages.h).
 // On a terminal narrower than the line, the line is cut at a character to
-// one column less than the terminal's width, so that it never wraps (a
-// wrapped line could not be rewritten in place). A stop request blanks the
+// three columns less than the terminal's width (kFreeColumns), so that
+// neither the line nor the "^C" a terminal echoes after it wraps (a wrapped
+// line could not be rewritten in place). A stop request blanks the
 // line drawn (platform::setDrawnLineColumns).
 //
 // Not thread-safe: RunProgress draws and erases it under its lock.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,6 +30,9 @@ namespace tabweld {
 
 class ProgressLine {
 public:
+    // The terminal columns a line leaves free at its end.
+    static constexpr size_t kFreeColumns = 3;
+
     // The line's text for a phase that has read `done` bytes of `expected`
     // in `seconds`.
     static std::string textFor(ProgressPhase phase, uint64_t done, std::optional<uint64_t> expected, double seconds,

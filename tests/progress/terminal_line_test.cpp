@@ -158,15 +158,15 @@ struct NarrowCase {
     size_t columns;      // the columns every drawing takes
 };
 
-// Every drawing takes the terminal's width less one column, cut at a whole
-// character: a full-width character that would take that last column is
-// left out.
+// Every drawing takes the terminal's width less three columns (room for the
+// "^C" a terminal echoes after it), cut at a whole character: a full-width
+// character that would take the last column left is left out.
 TEST_F(TerminalLineTest, NeverWiderThanTheTerminal) {
     const NarrowCase cases[] = {
-        {"LANG=C.UTF-8", true, 20, "結合中  ", "マスタ読込中  ", 19},
-        {"LANG=ja_JP.SJIS", false, 20, cp932("結合中  "), cp932("マスタ読込中  "), 19},
-        {"LANG=C.UTF-8", true, 6, "結合", "マス", 4},
-        {"LANG=ja_JP.SJIS", false, 6, cp932("結合"), cp932("マス"), 4},
+        {"LANG=C.UTF-8", true, 20, "結合中  ", "マスタ読込中  ", 17},
+        {"LANG=ja_JP.SJIS", false, 20, cp932("結合中  "), cp932("マスタ読込中  "), 17},
+        {"LANG=C.UTF-8", true, 8, "結合", "マス", 4},
+        {"LANG=ja_JP.SJIS", false, 8, cp932("結合"), cp932("マス"), 4},
     };
     for (const NarrowCase& c : cases) {
         const std::string name = std::string(c.lang) + " width " + std::to_string(c.width);
