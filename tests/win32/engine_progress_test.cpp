@@ -2,8 +2,8 @@
 // inherited write end of a pipe, the engine writes its progress lines there
 // (master, then join; each from 0 to its file's size); console text, output
 // file and exit status are those of the same run without the variable; a
-// value that names no usable handle, a pipe whose reader is gone and a pipe
-// nobody reads change nothing.
+// value that names no usable handle, a pipe whose reader is gone, a pipe
+// nobody reads and a handle of one of the run's own files change nothing.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -231,6 +231,32 @@ TEST_F(EngineProgressTest, BrokenOrUnreadPipeChangesNothing) {
         // The smallest pipe, never read: its first line cannot go in whole.
         InheritedPipe unread(1);
         EXPECT_EQ(run(args, handleValue(unread.write)), without) << "never read";
+    }
+}
+
+// A channel that is an input file of the run itself (read-write, or opened
+// to append) gets no lines: the inputs stay as they were and the run is the
+// one without the channel.
+TEST_F(EngineProgressTest, ChannelOnAnInputOfTheRunWritesNothing) {
+    const std::vector<std::wstring> args = {L"BIG.CSV", L"MAST.CSV", L"OUT.CSV", L"(1)(2)", L"[B1,M3]"};
+    const RunResult without = run(args, std::nullopt);
+    ASSERT_EQ(without.status, 0u);
+    const std::string base = readBytes(folder_.path(L"BIG.CSV"));
+    const std::string master = readBytes(folder_.path(L"MAST.CSV"));
+    struct Case {
+        const wchar_t* file;
+        DWORD access;
+    };
+    for (const Case& c : {Case{L"BIG.CSV", GENERIC_READ | GENERIC_WRITE}, Case{L"BIG.CSV", FILE_APPEND_DATA},
+                          Case{L"MAST.CSV", GENERIC_WRITE}}) {
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        const HANDLE channel = CreateFileW(folder_.path(c.file).c_str(), c.access, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                           &inherit, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(channel, INVALID_HANDLE_VALUE) << utf8Text(c.file);
+        EXPECT_EQ(run(args, handleValue(channel)), without) << utf8Text(c.file) << " access " << c.access;
+        CloseHandle(channel);
+        EXPECT_EQ(readBytes(folder_.path(L"BIG.CSV")), base) << utf8Text(c.file) << " access " << c.access;
+        EXPECT_EQ(readBytes(folder_.path(L"MAST.CSV")), master) << utf8Text(c.file) << " access " << c.access;
     }
 }
 
