@@ -14,14 +14,13 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <optional>
 #include <utility>
 
+#include "line_drawing.h"
 #include "progress_wire.h"
 
 namespace tabweld::platform {
@@ -208,27 +207,14 @@ size_t terminalColumns() {
 
 namespace {
 
-// Shared by the thread that draws the progress line and the stop handler
-// (on the main thread): lock-free atomics, which a signal handler may use.
-std::atomic<bool> stopUnderWay{false};
-std::atomic<bool> drawingUnderWay{false};
-std::atomic<size_t> drawnColumns{0};
-static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<size_t>::is_always_lock_free);
-
-// In the stop handler: waits for a drawing under way on the other thread
-// (a few microseconds), then blanks the line. A drawing that never ends (a
-// terminal whose output is stopped) is waited for a second at most, so the
-// stop request still ends the run.
+// In the stop handler: once a drawing under way has ended, blanks the line.
 void blankDrawnLine() {
-    stopUnderWay.store(true);
-    for (int waited = 0; waited < 1000 && drawingUnderWay.load(); ++waited) {
+    const size_t columns = stopLineDrawing([] {
         const struct timespec millisecond = {0, 1000000};
         ::nanosleep(&millisecond, nullptr);
-    }
-    // The line is a few dozen columns; the buffer holds far more.
-    char bytes[256];
-    const size_t columns = std::min(drawnColumns.load(), sizeof bytes - 2);
+    });
     if (columns == 0) return;
+    char bytes[kMaxBlankedColumns + 2];
     bytes[0] = '\r';
     for (size_t i = 1; i <= columns; ++i) bytes[i] = ' ';
     bytes[columns + 1] = '\r';
@@ -244,18 +230,6 @@ void blankDrawnLine() {
 }
 
 }  // namespace
-
-LineDrawing::LineDrawing() {
-    drawingUnderWay.store(true);
-    allowed_ = !stopUnderWay.load();
-    if (!allowed_) drawingUnderWay.store(false);
-}
-
-LineDrawing::~LineDrawing() {
-    if (allowed_) drawingUnderWay.store(false);
-}
-
-void setDrawnLineColumns(size_t columns) { drawnColumns.store(columns); }
 
 // ---- Stop requests ----
 

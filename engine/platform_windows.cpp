@@ -7,10 +7,9 @@
 #include <fcntl.h>
 #include <io.h>
 
-#include <algorithm>
-#include <atomic>
 #include <string>
 
+#include "line_drawing.h"
 #include "progress_wire.h"
 
 namespace tabweld::platform {
@@ -253,19 +252,9 @@ size_t terminalColumns() {
 
 namespace {
 
-// Shared by the thread that draws the progress line and the stop handler's
-// thread.
-std::atomic<bool> stopUnderWay{false};
-std::atomic<bool> drawingUnderWay{false};
-std::atomic<size_t> drawnColumns{0};
-
-// In the stop handler: waits for a drawing under way on the other thread
-// (a few microseconds; a second at most for a console whose output is held),
-// then blanks the line.
+// In the stop handler: once a drawing under way has ended, blanks the line.
 void blankDrawnLine() {
-    stopUnderWay.store(true);
-    for (int waited = 0; waited < 1000 && drawingUnderWay.load(); ++waited) Sleep(1);
-    const size_t columns = std::min<size_t>(drawnColumns.load(), 254);
+    const size_t columns = stopLineDrawing([] { Sleep(1); });
     if (columns == 0) return;
     std::string bytes = "\r";
     bytes.append(columns, ' ');
@@ -275,18 +264,6 @@ void blankDrawnLine() {
 }
 
 }  // namespace
-
-LineDrawing::LineDrawing() {
-    drawingUnderWay.store(true);
-    allowed_ = !stopUnderWay.load();
-    if (!allowed_) drawingUnderWay.store(false);
-}
-
-LineDrawing::~LineDrawing() {
-    if (allowed_) drawingUnderWay.store(false);
-}
-
-void setDrawnLineColumns(size_t columns) { drawnColumns.store(columns); }
 
 // ---- Stop requests ----
 
