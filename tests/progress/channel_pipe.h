@@ -23,6 +23,17 @@ namespace tabweld::testing {
 // standard ones and the run's own files (3 to 5).
 constexpr int kChannelFd = 9;
 
+// In the child, before exec: puts `fd` at descriptor `target` for the
+// program it runs. dup2 leaves a descriptor that already has that number
+// as it is, close-on-exec flag and all, so then the flag is cleared instead:
+// which number an open takes depends on the descriptors the test inherited
+// (a make job server's, say).
+inline bool placeAt(int fd, int target) {
+    if (fd < 0) return false;
+    if (fd == target) return ::fcntl(fd, F_SETFD, 0) == 0;
+    return ::dup2(fd, target) == target;
+}
+
 // Generous: a run of the engine on a busy machine.
 constexpr auto kPatience = std::chrono::seconds(120);
 
@@ -46,7 +57,7 @@ public:
     // variable. Async-signal-safe but for setenv (the test process has no
     // other thread at fork).
     bool handOver() const {
-        return ::dup2(fds_[1], kChannelFd) == kChannelFd && ::setenv("TABWELD_PROGRESS_FD", "9", 1) == 0;
+        return placeAt(fds_[1], kChannelFd) && ::setenv("TABWELD_PROGRESS_FD", "9", 1) == 0;
     }
 
     // In the test once the child runs: only the engine holds the write end,

@@ -247,7 +247,7 @@ TEST_F(ProgressChannelTest, ReadOnlyDescriptorIsNoChannel) {
     ChannelPipe channel;
     EngineOptions options;
     // The pipe's read end, which cannot be written, as the channel.
-    options.inChild = [&channel] { return ::dup2(channel.readEnd(), kChannelFd) == kChannelFd; };
+    options.inChild = [&channel] { return placeAt(channel.readEnd(), kChannelFd); };
     EXPECT_EQ(runWith(args, "9", options), without);
 }
 
@@ -310,7 +310,7 @@ TEST_P(ProgressChannelRunFileTest, NoLineAndTheSameRun) {
                                                        : dir_.path(c.path);
     auto errorToFile = [&errorPath] {
         const int fd = ::open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        return fd >= 0 && ::dup2(fd, STDERR_FILENO) == STDERR_FILENO;
+        return placeAt(fd, STDERR_FILENO);
     };
     EngineOptions plain;
     plain.inChild = errorToFile;
@@ -322,7 +322,7 @@ TEST_P(ProgressChannelRunFileTest, NoLineAndTheSameRun) {
     options.inChild = [&errorToFile, &channelPath, &c] {
         if (!errorToFile()) return false;
         const int fd = c.path != nullptr ? ::open(channelPath.c_str(), c.flags | O_CLOEXEC, 0644) : c.copyOf;
-        return fd >= 0 && ::dup2(fd, kChannelFd) == kChannelFd;
+        return placeAt(fd, kChannelFd);
     };
     EXPECT_EQ(runWith(args, std::to_string(kChannelFd), options), without);
     EXPECT_TRUE(readFile(dir_.path("BIGBASE.CSV")) == base) << "the base changed";
