@@ -32,7 +32,7 @@ void setDrawnLineColumns(size_t columns) { drawnColumns.store(columns); }
 size_t stopLineDrawing(void (*pause)()) {
     stopUnderWay.store(true);
     for (int waited = 0; waited < 1000 && drawingUnderWay.load(); ++waited) pause();
-    return std::min(drawnColumns.load(), kMaxBlankedColumns);
+    return std::min(drawnColumns.load(), size_t{kMaxBlankedColumns});
 }
 
 }  // namespace tabweld::platform

@@ -13,7 +13,7 @@ namespace tabweld::platform {
 // drawing that never ends (a terminal whose output is held) does not keep
 // the stop from ending the run. Returns the columns of the line drawn, at
 // most kMaxBlankedColumns.
-inline constexpr size_t kMaxBlankedColumns = 254;
+constexpr size_t kMaxBlankedColumns = 254;
 size_t stopLineDrawing(void (*pause)());
 
 }  // namespace tabweld::platform
