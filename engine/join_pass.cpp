@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,18 +114,20 @@ struct WriterSink {
 // overwriting the bytes beyond it. A record's fields are followed by that
 // many readable bytes (a block's storage and a copied record both have the
 // padding). Keys of several short fields, the common case, are thus built
-// faster than by appending the fields to a string.
-std::string_view buildKeyInWords(const std::vector<int32_t>& columns, const FieldList& fields, Pending& p) {
+// faster than by appending the fields to a string. None when a field is
+// longer than a word or the key does not fit.
+std::optional<std::string_view> buildKeyInWords(const std::vector<int32_t>& columns, const FieldList& fields,
+                                                Pending& p) {
     constexpr size_t kWord = BlockOutput::kReadPadding;
     size_t size = 0;
     for (int32_t column : columns) {
         const std::string_view* field = fields.fieldAt(static_cast<size_t>(column));
         if (field == nullptr || field->empty()) continue;
-        if (field->size() > kWord || size + kWord > sizeof p.keyWords) return buildKey(columns, fields, p.keyScratch);
+        if (field->size() > kWord || size + kWord > sizeof p.keyWords) return std::nullopt;
         std::memcpy(p.keyWords + size, field->data(), kWord);
         size += field->size();
     }
-    return {p.keyWords, size};
+    return std::string_view(p.keyWords, size);
 }
 
 // Reads up to a batch of records from the block, then hashes each key and
@@ -154,14 +157,18 @@ RecordReader::Result readBatch(RecordCursor& records, const JoinContext& ctx, Ba
             r = records.next(p.fields, p.recordCopy, BlockOutput::kReadPadding, &record);
             if (r != RecordReader::Result::kRecord) break;
             p.end = records.readOffset();
+            // A one-column key is its field, in the record; a key of several
+            // short fields is assembled in words; only a longer one is
+            // measured, and one over kLongKeyBytes not kept.
             const std::vector<int32_t>& columns = ctx.request.baseKeyColumns;
-            p.longKey = columns.size() > 1 && keyLength(columns, p.fields) > kLongKeyBytes;
+            std::optional<std::string_view> inWords;
+            if (columns.size() > 1) inWords = buildKeyInWords(columns, p.fields, p);
+            p.longKey = columns.size() > 1 && !inWords && keyLength(columns, p.fields) > kLongKeyBytes;
             if (p.longKey) {
                 p.key = {};
                 p.probe = ctx.index.startProbe(buildKey(columns, p.fields, longKey));
             } else {
-                p.key = columns.size() > 1 ? buildKeyInWords(columns, p.fields, p)
-                                           : buildKey(columns, p.fields, p.keyScratch);
+                p.key = inWords ? *inWords : buildKey(columns, p.fields, p.keyScratch);
             }
             ++batch.size;
         }
