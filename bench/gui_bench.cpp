@@ -8,10 +8,10 @@
 #include <benchmark/benchmark.h>
 
 #include "column_list_view.h"
-#include "control_ids.h"
 #include "header_reader.h"
 #include "prompt_service.h"
 #include "remembered_folder.h"
+#include "resource.h"
 #include "tabweldgui_dialog.h"
 
 #include <QApplication>
@@ -164,9 +164,9 @@ void BM_DeleteOutputItems(benchmark::State& state) {
 void BM_KeySetAndRelease(benchmark::State& state) {
     WideDialog wide(state.range(0));
     auto* base = qobject_cast<tabweld::gui::ColumnListView*>(
-        wide.dialog.control(tabweld::gui::IDC_BASE_COLUMNS));
+        wide.dialog.control(IDC_BASE_COLUMNS));
     auto* master = qobject_cast<tabweld::gui::ColumnListView*>(
-        wide.dialog.control(tabweld::gui::IDC_MASTER_COLUMNS));
+        wide.dialog.control(IDC_MASTER_COLUMNS));
     const int last = static_cast<int>(state.range(0)) - 1;
     for (auto _ : state) {
         base->setItemState(last, tabweld::gui::LVIS_SELECTED, tabweld::gui::LVIS_SELECTED);

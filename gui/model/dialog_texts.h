@@ -20,25 +20,6 @@ enum class DialogText {
     AboutVersion,       // About box: product and version
     AboutProgram,       // About box: the program's file name on this system
     Ok,                 // About box: its button
-    // Controls of the main dialog
-    Browse,
-    SelectAll,
-    SelectNone,
-    ToOutput,
-    KeySet,
-    KeyClear,
-    OutputDelete,
-    MatchedOnly,
-    AllBase,
-    Clear,
-    Copy,
-    Run,
-    Exit,
-    BaseGroup,
-    OutputGroup,
-    MasterGroup,
-    CommandLineGroup,
-    OptionsGroup,
     // Column titles of the three lists
     ItemColumn,
     KeyColumn,

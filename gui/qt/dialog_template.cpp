@@ -3,8 +3,9 @@
 
 #include "column_list_view.h"
 #include "command_line_edit.h"
-#include "control_ids.h"
-#include "qt_texts.h"
+#include "dialog_texts.h"
+#include "main_dialog_layout.h"
+#include "resource.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -18,6 +19,8 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <vector>
 
 namespace tabweld::gui {
@@ -29,60 +32,35 @@ constexpr const char* controlIdProperty = "controlId";
 using K = ControlKind;
 using T = DialogText;
 
-// Extra width goes half to the left column (base and output file) and half
-// to the right one (master file, options, command line); extra height half
-// to the upper row and half to the lower one. So the three column lists
-// and the command line box take the room; the buttons keep their sizes.
-constexpr float H = 0.5f;
-constexpr float Q = 0.25f;
+// A control of a generated template as the builder takes it: its growth
+// in quarters made shares, its tab stop a style bit. The option's radio
+// buttons have none in the template (Windows makes the checked one the
+// group's tab stop as it checks it); here they take Tab focus, and Qt lets
+// Tab reach the auto-exclusive group at its checked button and pass the
+// other, as Windows does.
+constexpr ControlEntry entryOf(const layout::Control& c) {
+    const bool tabStop = c.tabStop || c.kind == K::AutoRadioButton;
+    const Growth growth{c.growth.x / 4.0f, c.growth.y / 4.0f, c.growth.width / 4.0f,
+                        c.growth.height / 4.0f};
+    return {c.id, c.kind, c.caption, c.x, c.y, c.width, c.height, tabStop ? WS_TABSTOP : 0u,
+            growth};
+}
 
-const ControlEntry mainControls[] = {
-    {IDC_BASE_PATH, K::Edit, T::None, 13, 22, 122, 13, WS_TABSTOP, {0, 0, H, 0}},
-    {IDC_BASE_BROWSE, K::PushButton, T::Browse, 139, 21, 25, 15, WS_TABSTOP, {H, 0, 0, 0}},
-    {IDC_BASE_COLUMNS, K::ListView, T::None, 13, 43, 151, 77, WS_TABSTOP, {0, 0, H, H}},
-    {IDC_BASE_SELECT_ALL, K::PushButton, T::SelectAll, 12, 126, 33, 16, WS_TABSTOP, {0, H, 0, 0}},
-    {IDC_BASE_SELECT_NONE, K::PushButton, T::SelectNone, 49, 126, 33, 16, WS_TABSTOP, {0, H, 0, 0}},
-    {IDC_BASE_TO_OUTPUT, K::PushButton, T::ToOutput, 110, 126, 55, 16, WS_TABSTOP, {H, H, 0, 0}},
-    {IDC_MASTER_PATH, K::Edit, T::None, 221, 22, 122, 13, WS_TABSTOP, {H, 0, H, 0}},
-    {IDC_MASTER_BROWSE, K::PushButton, T::Browse, 348, 21, 25, 15, WS_TABSTOP, {1, 0, 0, 0}},
-    {IDC_MASTER_COLUMNS, K::ListView, T::None, 221, 43, 151, 77, WS_TABSTOP, {H, 0, H, H}},
-    {IDC_MASTER_SELECT_ALL, K::PushButton, T::SelectAll, 220, 126, 33, 16, WS_TABSTOP,
-     {H, H, 0, 0}},
-    {IDC_MASTER_SELECT_NONE, K::PushButton, T::SelectNone, 257, 126, 33, 16, WS_TABSTOP,
-     {H, H, 0, 0}},
-    {IDC_MASTER_TO_OUTPUT, K::PushButton, T::ToOutput, 318, 126, 55, 16, WS_TABSTOP, {1, H, 0, 0}},
-    {IDC_KEY_SET, K::PushButton, T::KeySet, 176, 75, 33, 16, WS_TABSTOP, {H, Q, 0, 0}},
-    {IDC_KEY_CLEAR, K::PushButton, T::KeyClear, 176, 98, 33, 16, WS_TABSTOP, {H, Q, 0, 0}},
-    {IDC_OUTPUT_PATH, K::Edit, T::None, 13, 170, 122, 13, WS_TABSTOP, {0, H, H, 0}},
-    {IDC_OUTPUT_BROWSE, K::PushButton, T::Browse, 139, 169, 25, 15, WS_TABSTOP, {H, H, 0, 0}},
-    {IDC_OUTPUT_COLUMNS, K::ListView, T::None, 13, 192, 151, 77, WS_TABSTOP, {0, H, H, H}},
-    {IDC_OUTPUT_SELECT_ALL, K::PushButton, T::SelectAll, 12, 275, 33, 16, WS_TABSTOP, {0, 1, 0, 0}},
-    {IDC_OUTPUT_SELECT_NONE, K::PushButton, T::SelectNone, 49, 275, 33, 16, WS_TABSTOP,
-     {0, 1, 0, 0}},
-    {IDC_OUTPUT_DELETE, K::PushButton, T::OutputDelete, 109, 275, 55, 15, WS_TABSTOP, {H, 1, 0, 0}},
-    // The option's radio buttons are one group, reached by Tab at its
-    // checked button (the dialog lets Tab pass the other) and moved through
-    // with the arrow keys.
-    {IDC_MATCHED_ONLY, K::AutoRadioButton, T::MatchedOnly, 201, 168, 109, 10, WS_TABSTOP,
-     {H, H, 0, 0}},
-    {IDC_ALL_BASE, K::AutoRadioButton, T::AllBase, 201, 184, 111, 9, WS_TABSTOP, {H, H, 0, 0}},
-    {IDC_COMMAND_LINE, K::MultiLineEdit, T::None, 189, 223, 182, 45, WS_TABSTOP, {H, H, H, H}},
-    {IDC_CLEAR, K::PushButton, T::Clear, 189, 274, 51, 15, WS_TABSTOP, {H, 1, 0, 0}},
-    {IDC_COPY, K::PushButton, T::Copy, 255, 274, 51, 15, WS_TABSTOP, {0.75f, 1, 0, 0}},
-    {IDC_RUN, K::PushButton, T::Run, 321, 274, 50, 16, WS_TABSTOP, {1, 1, 0, 0}},
-    {IDCANCEL, K::PushButton, T::Exit, 321, 303, 50, 16, WS_TABSTOP, {1, 1, 0, 0}},
-    {IDC_STATIC, K::GroupBox, T::BaseGroup, 7, 8, 163, 140, 0, {0, 0, H, H}},
-    {IDC_STATIC, K::GroupBox, T::OutputGroup, 7, 155, 163, 142, 0, {0, H, H, H}},
-    {IDC_STATIC, K::GroupBox, T::MasterGroup, 215, 8, 163, 140, 0, {H, 0, H, H}},
-    {IDC_STATIC, K::GroupBox, T::CommandLineGroup, 183, 208, 195, 89, 0, {H, H, H, H}},
-    {IDC_STATIC, K::GroupBox, T::OptionsGroup, 183, 155, 195, 46, 0, {H, H, H, 0}},
-};
+template <std::size_t N>
+constexpr std::array<ControlEntry, N> entriesOf(const layout::Control (&controls)[N]) {
+    std::array<ControlEntry, N> entries{};
+    for (std::size_t i = 0; i < N; ++i) entries[i] = entryOf(controls[i]);
+    return entries;
+}
+
+// The main dialog's controls in tab order, as its template lays them out.
+constexpr auto mainControls = entriesOf(layout::mainDialogControls);
 
 const ControlEntry aboutControls[] = {
-    {IDC_STATIC, K::Icon, T::None, 11, 17, 20, 20, 0},
-    {IDC_STATIC, K::Static, T::AboutVersion, 40, 10, 119, 8, 0},
-    {IDC_STATIC, K::Static, T::AboutProgram, 40, 22, 119, 8, 0},
-    {IDOK, K::DefPushButton, T::Ok, 178, 7, 50, 16, WS_TABSTOP},
+    {IDC_STATIC, K::Icon, "", 11, 17, 20, 20, 0},
+    {IDC_STATIC, K::Static, dialogText(T::AboutVersion), 40, 10, 119, 8, 0},
+    {IDC_STATIC, K::Static, dialogText(T::AboutProgram), 40, 22, 119, 8, 0},
+    {IDOK, K::DefPushButton, dialogText(T::Ok), 178, 7, 50, 16, WS_TABSTOP},
 };
 
 // Places the controls of a resizable dialog: at the template's size
@@ -132,7 +110,7 @@ private:
 
 QWidget* createControl(QDialog& dialog, const ControlEntry& control, const QIcon& icon,
                        const QRect& rect) {
-    const QString caption = qtText(control.caption);
+    const QString caption = QString::fromUtf8(control.caption);
     QWidget* widget = nullptr;
     switch (control.kind) {
     case K::Edit:
@@ -200,9 +178,10 @@ QWidget* createControl(QDialog& dialog, const ControlEntry& control, const QIcon
 
 }  // namespace
 
-const DialogTemplate mainDialogTemplate{IDD_MAIN_DIALOG, DialogText::MainCaption, 387, 325,
-                                        mainControls, true};
-const DialogTemplate aboutDialogTemplate{IDD_ABOUTBOX, DialogText::AboutCaption, 235, 55,
+const DialogTemplate mainDialogTemplate{layout::mainDialog.id,    layout::mainDialog.caption,
+                                        layout::mainDialog.width, layout::mainDialog.height,
+                                        mainControls,             layout::mainDialog.resizable};
+const DialogTemplate aboutDialogTemplate{IDD_ABOUTBOX, dialogText(DialogText::AboutCaption), 235, 55,
                                          aboutControls};
 
 QFont dialogFont() {
@@ -239,7 +218,7 @@ std::map<int, QWidget*> buildDialog(QDialog& dialog, const DialogTemplate& dialo
                                     const QIcon& icon) {
     const QFont font = dialogFont();
     dialog.setFont(font);
-    dialog.setWindowTitle(qtText(dialogTemplate.caption));
+    dialog.setWindowTitle(QString::fromUtf8(dialogTemplate.caption));
     const DialogUnits units(font);
     const QRect client = units.toPixels(0, 0, dialogTemplate.width, dialogTemplate.height);
     GrowingLayout* layout = nullptr;

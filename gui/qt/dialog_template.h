@@ -1,9 +1,10 @@
 // Dialog templates as data: each control with its ID, kind, caption and
 // rectangle in dialog units, and the builder that turns a template into
-// widgets sized by the dialog font's metrics.
+// widgets sized by the dialog font's metrics. The main dialog's template is
+// the one generated from the resource script's (gui/layout).
 #pragma once
 
-#include "dialog_texts.h"
+#include "dialog_layout.h"
 
 #include <QFont>
 #include <QRect>
@@ -17,17 +18,8 @@ class QWidget;
 
 namespace tabweld::gui {
 
-enum class ControlKind {
-    Edit,             // single line, scrolls horizontally
-    MultiLineEdit,    // the command line box
-    PushButton,       // never a default button
-    DefPushButton,    // the About box's OK
-    ListView,         // report view of three columns
-    AutoRadioButton,  // exclusive within the dialog; its handler sets the check states
-    GroupBox,
-    Static,           // a text without mnemonic processing
-    Icon,             // the application icon
-};
+// The kinds of control a template holds, the resource script's.
+using ControlKind = layout::ControlKind;
 
 // Style bits of a control.
 inline constexpr unsigned WS_TABSTOP = 0x1;
@@ -42,7 +34,7 @@ struct Growth {
 struct ControlEntry {
     int id;
     ControlKind kind;
-    DialogText caption;
+    const char* caption;      // UTF-8
     int x, y, width, height;  // dialog units
     unsigned style;
     Growth growth = {};
@@ -50,8 +42,8 @@ struct ControlEntry {
 
 struct DialogTemplate {
     int id;
-    DialogText caption;
-    int width, height;  // dialog units
+    const char* caption;  // UTF-8
+    int width, height;    // dialog units
     std::span<const ControlEntry> controls;  // in tab order
     // The template's size is the least; the window may grow beyond it.
     bool resizable = false;

@@ -3,8 +3,6 @@
 // (which decides, and takes a drop as if the path had been typed).
 #include "tabweldgui_dialog.h"
 
-#include "qt_texts.h"
-
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGroupBox>
@@ -21,17 +19,13 @@ void CTABWELDGUIDlg::acceptFileDrops() {
         edit->installEventFilter(this);
 }
 
-// The panel whose group box lies under `position`.
+// The panel whose group box lies under `position`: the group box that
+// frames that panel's path box.
 std::optional<PathBox> CTABWELDGUIDlg::dropTarget(const QPoint& position) const {
-    const std::pair<DialogText, PathBox> panels[] = {
-        {DialogText::BaseGroup, PathBox::Base},
-        {DialogText::MasterGroup, PathBox::Master},
-        {DialogText::OutputGroup, PathBox::Output},
-    };
     for (const QGroupBox* group : findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly)) {
         if (!group->geometry().contains(position)) continue;
-        for (const auto& [title, box] : panels) {
-            if (group->title() == qtText(title)) return box;
+        for (PathBox box : {PathBox::Base, PathBox::Master, PathBox::Output}) {
+            if (group->geometry().contains(pathEdit(box)->geometry())) return box;
         }
     }
     return std::nullopt;

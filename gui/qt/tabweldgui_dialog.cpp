@@ -8,10 +8,10 @@
 #include "application_icon.h"
 #include "column_list_view.h"
 #include "command_line_edit.h"
-#include "control_ids.h"
 #include "dialog_template.h"
 #include "prompt_service.h"
 #include "qt_texts.h"
+#include "resource.h"
 #include "run_progress_window.h"
 
 #include <QApplication>

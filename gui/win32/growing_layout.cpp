@@ -1,64 +1,15 @@
 // GrowingLayout: the main dialog's controls placed for the window's size.
 #include "growing_layout.h"
 
+#include "main_dialog_layout.h"
 #include "resource.h"
 
 #include <algorithm>
-#include <iterator>
+#include <span>
 
 namespace tabweld::gui::win32 {
 
 namespace {
-
-// Extra width goes half to the left column (base and output file) and half
-// to the right one (master file, options, command line); extra height half
-// to the upper row and half to the lower one. In quarters:
-constexpr int H = 2;  // half
-constexpr int Q = 1;  // a quarter
-constexpr int A = 4;  // all
-
-// Every control of the main dialog's template, in the template's order
-// (which is the order of the dialog's child windows).
-struct ControlGrowth {
-    int id;
-    int x, y, width, height;
-};
-constexpr ControlGrowth controlGrowth[] = {
-    {IDC_BASE_PATH, 0, 0, H, 0},
-    {IDC_BASE_BROWSE, H, 0, 0, 0},
-    {IDC_BASE_COLUMNS, 0, 0, H, H},
-    {IDC_BASE_SELECT_ALL, 0, H, 0, 0},
-    {IDC_BASE_SELECT_NONE, 0, H, 0, 0},
-    {IDC_BASE_TO_OUTPUT, H, H, 0, 0},
-    {IDC_MASTER_PATH, H, 0, H, 0},
-    {IDC_MASTER_BROWSE, A, 0, 0, 0},
-    {IDC_MASTER_COLUMNS, H, 0, H, H},
-    {IDC_MASTER_SELECT_ALL, H, H, 0, 0},
-    {IDC_MASTER_SELECT_NONE, H, H, 0, 0},
-    {IDC_MASTER_TO_OUTPUT, A, H, 0, 0},
-    // The key buttons stay between the two lists, level with their middle.
-    {IDC_KEY_SET, H, Q, 0, 0},
-    {IDC_KEY_CLEAR, H, Q, 0, 0},
-    {IDC_OUTPUT_PATH, 0, H, H, 0},
-    {IDC_OUTPUT_BROWSE, H, H, 0, 0},
-    {IDC_OUTPUT_COLUMNS, 0, H, H, H},
-    {IDC_OUTPUT_SELECT_ALL, 0, A, 0, 0},
-    {IDC_OUTPUT_SELECT_NONE, 0, A, 0, 0},
-    {IDC_OUTPUT_DELETE, H, A, 0, 0},
-    {IDC_MATCHED_ONLY, H, H, 0, 0},
-    {IDC_ALL_BASE, H, H, 0, 0},
-    {IDC_COMMAND_LINE, H, H, H, H},
-    {IDC_CLEAR, H, A, 0, 0},
-    {IDC_COPY, 3 * Q, A, 0, 0},
-    {IDC_RUN, A, A, 0, 0},
-    {IDCANCEL, A, A, 0, 0},
-    // The group boxes: base, output, master, command line, options.
-    {IDC_STATIC, 0, 0, H, H},
-    {IDC_STATIC, 0, H, H, H},
-    {IDC_STATIC, H, 0, H, H},
-    {IDC_STATIC, H, H, H, H},
-    {IDC_STATIC, H, H, H, 0},
-};
 
 // A control's ID as the template gives it: IDC_STATIC reads back as 0xFFFF
 // or -1, depending on the template's form.
@@ -89,10 +40,14 @@ GrowingLayout::GrowingLayout(HWND dialog) : dialog_(dialog) {
     }
 }
 
+// Each control's growth is the one its template line gives it (the table
+// generated from the main dialog's template, in the template's order, which
+// is the order of the dialog's child windows).
 GrowingLayout::Growth GrowingLayout::growthOf(size_t index, int id) {
+    const std::span<const layout::Control> controls = layout::mainDialog.controls;
     // A control that is not where the table expects it keeps its place.
-    if (index >= std::size(controlGrowth) || controlGrowth[index].id != id) return {0, 0, 0, 0};
-    const ControlGrowth& g = controlGrowth[index];
+    if (index >= controls.size() || controls[index].id != id) return {0, 0, 0, 0};
+    const layout::ControlGrowth& g = controls[index].growth;
     return {g.x, g.y, g.width, g.height};
 }
 

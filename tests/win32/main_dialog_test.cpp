@@ -1,14 +1,17 @@
 // The main dialog as its template creates it: every control with its ID,
 // class, caption, style, place and tab order; the dialog's own caption,
 // styles and font; the focus at start; the least size and the controls
-// following a larger window; Enter, Escape and the ways to close it.
+// following a larger window, each by its template's growth rule; Enter,
+// Escape and the ways to close it.
 #include "dialog_fixture.h"
 
+#include "main_dialog_layout.h"
 #include "resource.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <span>
 #include <vector>
 
 namespace tabweld::gui::win32::testing {
@@ -346,6 +349,34 @@ TEST_F(MainDialogTest, TemplateSizeIsTheLeastAndControlsFollowALargerWindow) {
         if (s.extraWidth == 0 && s.extraHeight == 0) {
             EXPECT_EQ(now, atTemplate);
         }
+    }
+}
+
+// Each control moves and grows by the shares of the extra room that its
+// line of the template gives it (the table generated from the resource
+// script, in quarters), on both axes at once.
+TEST_F(MainDialogTest, EachControlFollowsItsTemplateGrowthRule) {
+    const std::vector<HWND> all = children(dialog());
+    const std::span<const layout::Control> rules = layout::mainDialog.controls;
+    ASSERT_EQ(all.size(), rules.size());
+    std::vector<RECT> atTemplate;
+    for (HWND c : all) atTemplate.push_back(rectIn(c, dialog()));
+    const SIZE least = windowSize(dialog());
+    const int dx = 204;
+    const int dy = 124;
+    SetWindowPos(dialog(), nullptr, 0, 0, least.cx + dx, least.cy + dy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    deliverQueued(dialog());
+    for (size_t i = 0; i < all.size(); ++i) {
+        const layout::Control& rule = rules[i];
+        SCOPED_TRACE(::testing::Message() << "control " << i << ", ID " << rule.id);
+        EXPECT_EQ(templateId(all[i]), rule.id);
+        const RECT& before = atTemplate[i];
+        const LONG left = before.left + dx * rule.growth.x / 4;
+        const LONG top = before.top + dy * rule.growth.y / 4;
+        const RECT expected{left, top, left + before.right - before.left + dx * rule.growth.width / 4,
+                            top + before.bottom - before.top + dy * rule.growth.height / 4};
+        EXPECT_EQ(rectIn(all[i], dialog()), expected);
     }
 }
 

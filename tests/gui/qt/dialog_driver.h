@@ -5,8 +5,8 @@
 #pragma once
 
 #include "column_list_view.h"
-#include "control_ids.h"
 #include "memory_folder_store.h"
+#include "resource.h"
 #include "scripted_prompts.h"
 #include "tabweldgui_dialog.h"
 

@@ -1,10 +1,12 @@
 // The main dialog as a widget: built from its template with the dialog font
 // (the same in every locale), its layout (inside the window, no overlaps,
-// captions not cut, tab order, the option group by keyboard), its start-up
+// captions not cut, tab order, the option group by keyboard; every control
+// where the generated template table puts it), its start-up
 // state, Enter and Escape, closing, the About box, and a list that shows
 // another file's columns.
 #include "dialog_driver.h"
 #include "dialog_template.h"
+#include "main_dialog_layout.h"
 
 #include <QAction>
 #include <QFontDatabase>
@@ -13,6 +15,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -21,6 +24,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -36,6 +40,7 @@ private slots:
     void narrowColumnsWidenToTheirWidestText_data();
     void narrowColumnsWidenToTheirWidestText();
     void dialogFontIsTheSameInEveryLocale();
+    void controlsStandWhereTheTemplatePutsThem();
     void controlsStayInsideTheDialogAndDoNotOverlap();
     void captionsAreNotCut();
     void tabOrderFollowsTheTemplate();
@@ -144,6 +149,65 @@ void MainDialogTest::dialogFontIsTheSameInEveryLocale() {
     QCOMPARE(d.dialog->font().pointSize(), 9);
     const DialogUnits units(expected);
     QCOMPARE(d.dialog->size(), units.toPixels(0, 0, 387, 325).size());
+}
+
+// The dialog is built from the table generated from the resource script's
+// template: every control of it stands at its place in dialog units, of
+// its kind, with its caption, and no control is left out or added.
+void MainDialogTest::controlsStandWhereTheTemplatePutsThem() {
+    DialogDriver d;
+    const DialogUnits units(d.dialog->font());
+    QCOMPARE(d.dialog->size(),
+             units.toPixels(0, 0, layout::mainDialog.width, layout::mainDialog.height).size());
+    QCOMPARE(d.dialog->windowTitle(), QString::fromUtf8(layout::mainDialog.caption));
+    const QList<QGroupBox*> groups = d.dialog->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly);
+    std::set<QWidget*> built;
+    for (const layout::Control& c : layout::mainDialog.controls) {
+        const QString caption = QString::fromUtf8(c.caption);
+        QWidget* widget = d.control(c.id);
+        if (c.id == IDC_STATIC) {
+            const auto group = std::find_if(groups.begin(), groups.end(),
+                                            [&](QGroupBox* g) { return g->title() == caption; });
+            widget = group == groups.end() ? nullptr : *group;
+        }
+        QVERIFY2(widget, c.caption);
+        built.insert(widget);
+        QString shown;
+        switch (c.kind) {
+        case layout::ControlKind::Edit:
+            QVERIFY(qobject_cast<QLineEdit*>(widget));
+            break;
+        case layout::ControlKind::MultiLineEdit:
+            QVERIFY(qobject_cast<QPlainTextEdit*>(widget));
+            break;
+        case layout::ControlKind::ListView:
+            QVERIFY(qobject_cast<ColumnListView*>(widget));
+            break;
+        case layout::ControlKind::PushButton:
+            QVERIFY(qobject_cast<QPushButton*>(widget));
+            shown = qobject_cast<QPushButton*>(widget)->text();
+            break;
+        case layout::ControlKind::AutoRadioButton:
+            QVERIFY(qobject_cast<QRadioButton*>(widget));
+            shown = qobject_cast<QRadioButton*>(widget)->text();
+            break;
+        case layout::ControlKind::GroupBox:
+            shown = qobject_cast<QGroupBox*>(widget)->title();
+            break;
+        default:
+            QFAIL(qPrintable(QStringLiteral("a control of another kind: %1").arg(c.id)));
+        }
+        QCOMPARE(shown, caption);
+        QRect geometry = widget->geometry();
+        const QRect place = units.toPixels(c.x, c.y, c.width, c.height);
+        // A radio button may be wider, so that its caption is not cut.
+        if (c.kind == layout::ControlKind::AutoRadioButton) {
+            QVERIFY(geometry.width() >= place.width());
+            geometry.setWidth(place.width());
+        }
+        QVERIFY2(geometry == place, c.caption[0] ? c.caption : qPrintable(QString::number(c.id)));
+    }
+    QCOMPARE(built.size(), layout::mainDialog.controls.size());
 }
 
 // Every control lies inside the window, and no two overlap, but for the

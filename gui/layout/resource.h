@@ -1,8 +1,17 @@
-// Resource IDs of TABWELDGUI.exe: the dialog templates, the string, the
+// Resource IDs of the dialog program: the dialog templates, the string, the
 // icon, the system menu command and every control ID, as plain macros so
-// that the resource compiler and the C++ code read the same header. The
-// numbers are those of gui/control_ids.h, which the Qt front end uses.
+// that the resource compiler, the Win32 front end and the Qt front end all
+// read the same numbers from this one header.
 #pragma once
+
+// The OK and Cancel commands are Windows' own IDs (winuser.h); the Qt front
+// end, which has no windows.h, takes the same numbers from here.
+#ifndef IDOK
+#define IDOK 1
+#endif
+#ifndef IDCANCEL
+#define IDCANCEL 2
+#endif
 
 #define IDD_ABOUTBOX 100
 #define IDS_ABOUTBOX 101
