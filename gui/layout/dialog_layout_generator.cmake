@@ -11,7 +11,8 @@
 # with BS_AUTORADIOBUTTON), a statement continued over the lines that end
 # in "|" or ",". Each control of a resizable template (WS_THICKFRAME) ends
 # its statement with its growth, in a comment the resource compiler
-# ignores:
+# ignores (on the statement's last line by custom; any of its lines will
+# do, once):
 #
 #   // growth: x S, y S, width S, height S
 #
