@@ -38,6 +38,8 @@ constexpr Expected expectedControls[] = {
     {ControlKind::MultiLineEdit, 2002, "", 189, 123, 82, 45, true, {2, 2, 2, 2}},
     {ControlKind::PushButton, 2003, "キー\"設定\"", 139, 21, 25, 15, true, {1, 3, 0, 0}},
     {ControlKind::DefPushButton, IDOK, "OK \"now\"", 178, 7, 50, 16, true, {4, 4, 0, 0}},
+    // A push button's default tab stop taken away.
+    {ControlKind::PushButton, IDCANCEL, "閉じる", 100, 7, 50, 16, false, {4, 0, 0, 0}},
     // A list view's style continued on the next line, the growth at its end.
     {ControlKind::ListView, IDC_BASE_COLUMNS, "", 13, 43, 151, 77, true, {0, 0, 2, 2}},
     // No WS_TABSTOP: a CONTROL is a tab stop only when its style says so.
