@@ -5,6 +5,7 @@
 #include "command_line_edit.h"
 #include "dialog_texts.h"
 #include "main_dialog_layout.h"
+#include "qt_texts.h"
 #include "resource.h"
 
 #include <QDialog>
@@ -110,7 +111,7 @@ private:
 
 QWidget* createControl(QDialog& dialog, const ControlEntry& control, const QIcon& icon,
                        const QRect& rect) {
-    const QString caption = QString::fromUtf8(control.caption);
+    const QString caption = qtText(control.caption);
     QWidget* widget = nullptr;
     switch (control.kind) {
     case K::Edit:
@@ -218,7 +219,7 @@ std::map<int, QWidget*> buildDialog(QDialog& dialog, const DialogTemplate& dialo
                                     const QIcon& icon) {
     const QFont font = dialogFont();
     dialog.setFont(font);
-    dialog.setWindowTitle(QString::fromUtf8(dialogTemplate.caption));
+    dialog.setWindowTitle(qtText(dialogTemplate.caption));
     const DialogUnits units(font);
     const QRect client = units.toPixels(0, 0, dialogTemplate.width, dialogTemplate.height);
     GrowingLayout* layout = nullptr;
