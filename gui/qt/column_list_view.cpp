@@ -293,8 +293,15 @@ void ColumnListView::mouseDoubleClickEvent(QMouseEvent* event) {
     emit listDoubleClicked();
 }
 
+// Select-all is the dialog's (it selects whole rows and moves the focus
+// mark as 全選択 does); every other key is the table's.
 void ColumnListView::keyPressEvent(QKeyEvent* event) {
     emit keyDown(event->key());
+    if (event->matches(QKeySequence::SelectAll)) {
+        event->accept();
+        emit selectAllKey();
+        return;
+    }
     QTableView::keyPressEvent(event);
 }
 
