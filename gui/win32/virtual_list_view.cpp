@@ -9,9 +9,6 @@ namespace tabweld::gui::win32 {
 
 namespace {
 
-// Column widths in pixels at 96 dots per inch, by column.
-constexpr int columnWidths[] = {40, 40, 180};
-constexpr int contentColumn = 2;
 // Room around a cell's text, at 96 dots per inch.
 constexpr int cellPadding = 14;
 
@@ -48,17 +45,17 @@ void setState(HWND list, int row, UINT state, UINT mask) {
 
 }  // namespace
 
-VirtualListView::VirtualListView(HWND list, const std::vector<std::wstring>& titles) : list_(list) {
+VirtualListView::VirtualListView(HWND list, ListKind kind) : list_(list), columns_(listColumns(kind)) {
     const LRESULT extended = SendMessageW(list_, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0);
     SendMessageW(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
                  extended | LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
     const int dpi = dotsPerInch(list_);
-    for (std::size_t i = 0; i < titles.size(); ++i) {
-        std::wstring title = titles[i];
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        std::wstring title = wideText(dialogText(columns_[i].title));
         LVCOLUMNW column{};
         column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
         column.fmt = LVCFMT_LEFT;
-        column.cx = MulDiv(columnWidths[i], dpi, 96);
+        column.cx = MulDiv(columns_[i].width, dpi, 96);
         column.pszText = title.data();
         column.iSubItem = static_cast<int>(i);
         SendMessageW(list_, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
@@ -84,7 +81,7 @@ void VirtualListView::fitNarrowColumns() {
         const int needed = static_cast<int>(SendMessageW(list_, LVM_GETSTRINGWIDTHW, 0,
                                                          reinterpret_cast<LPARAM>(texts[column].c_str()))) +
                            MulDiv(cellPadding, dpi, 96);
-        const int width = std::max(MulDiv(columnWidths[column], dpi, 96), needed);
+        const int width = std::max(MulDiv(columns_[static_cast<std::size_t>(column)].width, dpi, 96), needed);
         if (width == fitted_[column]) continue;
         fitted_[column] = width;
         SendMessageW(list_, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), width);
