@@ -1,6 +1,7 @@
 // VirtualListView: the rows kept for the list, the list view messages.
 #include "virtual_list_view.h"
 
+#include "list_cell.h"
 #include "wide_text.h"
 
 #include <algorithm>
@@ -176,7 +177,8 @@ void VirtualListView::showAsOtherFile(bool other, const std::wstring& contentTit
 }
 
 // The number is made for the row asked; the mark and the title are copied
-// from the rows kept, cut to the list's buffer.
+// from the rows kept, cut as a list cell is (list_cell.h) and to the
+// list's buffer.
 void VirtualListView::fillDisplayInfo(NMLVDISPINFOW& info) const {
     LVITEMW& item = info.item;
     if (!(item.mask & LVIF_TEXT) || !item.pszText || item.cchTextMax <= 0) return;
@@ -186,17 +188,19 @@ void VirtualListView::fillDisplayInfo(NMLVDISPINFOW& info) const {
     }
     const Row& row = rows_[static_cast<std::size_t>(item.iItem)];
     std::wstring number;
-    const wchar_t* text = L"";
+    std::wstring_view text;
     switch (item.iSubItem) {
     case 0:
         number = std::to_wstring(item.iItem + 1);
-        text = number.c_str();
+        text = number;
         break;
-    case 1: text = row.mark.c_str(); break;
-    case 2: text = row.title.c_str(); break;
+    case 1: text = row.mark; break;
+    case 2: text = row.title; break;
     default: break;
     }
-    lstrcpynW(item.pszText, text, item.cchTextMax);
+    const std::size_t length = listCellLength(text, static_cast<std::size_t>(item.cchTextMax) - 1);
+    std::copy_n(text.data(), length, item.pszText);
+    item.pszText[length] = L'\0';
 }
 
 }  // namespace tabweld::gui::win32

@@ -172,6 +172,14 @@ TEST_F(DialogViewTest, CommandLineBoxHasItsToolTip) {
                      L"「実行」はこの画面で選んだファイル、キー、出力項目、オプションで実行します。");
 }
 
+// A title longer than a cell holds shows its first 259 UTF-16 units, and
+// never half of a character: here the 259th and 260th are one emoji.
+TEST_F(DialogViewTest, LongTitleShowsWholeCharactersUpToTheCellsBound) {
+    loadFiles(std::string(258, 'x') + "\xF0\x9F\x98\x80" + std::string(100, 'y') + ",short\r\n");
+    EXPECT_EQ(cell(IDC_BASE_COLUMNS, 0, 2), std::wstring(258, L'x'));
+    EXPECT_EQ(cell(IDC_BASE_COLUMNS, 1, 2), L"short");
+}
+
 // Select all gives the list the focus and leaves the focus mark on the last
 // row; deselect all leaves the focus where it is.
 TEST_F(DialogViewTest, SelectAllAndNone) {

@@ -1,5 +1,6 @@
 // The list views' columns and the engine output box's text size: what both
 // front ends lay out, decided once.
+#include "list_cell.h"
 #include "list_columns.h"
 #include "output_box_size.h"
 
@@ -53,6 +54,36 @@ INSTANTIATE_TEST_SUITE_P(
                       AreaCase{"ExactlyTheLeastWidthLessAColumn", 312, 5, {320, 80}},
                       AreaCase{"WideLinesStopAtAHundredColumns", 2000, 30, {800, 480}},
                       AreaCase{"ManyLinesStopAtThirty", 400, 5000, {408, 480}}),
+    tabweld::gui::test::caseName);
+
+// A cell shows a title up to 259 UTF-16 units (what a Windows list view's
+// cell holds), never half of a surrogate pair; a smaller buffer cuts more.
+struct CellCase {
+    const char* name;
+    std::u16string text;
+    std::size_t units;
+    std::size_t shown;
+};
+
+class ListCellTest : public ::testing::TestWithParam<CellCase> {};
+
+TEST_P(ListCellTest, CellShowsWholeCharactersUpToItsBound) {
+    EXPECT_EQ(listCellLength(std::u16string_view(GetParam().text), GetParam().units), GetParam().shown);
+}
+
+const std::u16string pair = u"\U0001F600";  // one character, two units
+
+INSTANTIATE_TEST_SUITE_P(
+    Titles, ListCellTest,
+    ::testing::Values(CellCase{"ShortTitleWhole", u"code", listCellUnits, 4},
+                      CellCase{"EmptyTitle", u"", listCellUnits, 0},
+                      CellCase{"ExactlyTheBound", std::u16string(259, u'x'), listCellUnits, 259},
+                      CellCase{"LongTitleCut", std::u16string(4096, u'x'), listCellUnits, 259},
+                      CellCase{"PairAcrossTheBoundDropped", std::u16string(258, u'x') + pair, listCellUnits, 258},
+                      CellCase{"PairBeforeTheBoundKept", std::u16string(257, u'x') + pair + u"y", listCellUnits, 259},
+                      CellCase{"SmallerBufferCutsMore", u"abcdef", 3, 3},
+                      CellCase{"LargerBufferStillTheBound", std::u16string(300, u'x'), 70000, 259},
+                      CellCase{"NoRoom", u"abc", 0, 0}),
     tabweld::gui::test::caseName);
 
 TEST(OutputTextAreaLeastTest, FortyColumnsAndFourLines) {

@@ -25,6 +25,7 @@ private slots:
     void deleteKeyWithNothingSelectedShowsTheMessage();
     void ctrlASelectsEveryRow_data();
     void ctrlASelectsEveryRow();
+    void longTitleShowsWholeCharactersUpToTheCellsBound();
 
 private:
     std::unique_ptr<DialogDriver> d;
@@ -156,6 +157,20 @@ void ColumnListsTest::ctrlASelectsEveryRow() {
     QCOMPARE(view->selectedRows(), all);
     QCOMPARE(view->itemState(rows - 1) & LVIS_FOCUSED, unsigned(LVIS_FOCUSED));
     QCOMPARE(view->itemCount(), rows);
+}
+
+// A title longer than a cell holds shows its first 259 UTF-16 units, and
+// never half of a character: here the 259th and 260th are one emoji.
+void ColumnListsTest::longTitleShowsWholeCharactersUpToTheCellsBound() {
+    const QByteArray title = QByteArray(258, 'x') + "\xF0\x9F\x98\x80" + QByteArray(100, 'y');
+    d->type(IDC_BASE_PATH, d->writeFile(QStringLiteral("long.csv"), title + ",short\r\n"));
+    QCOMPARE(d->row(IDC_BASE_COLUMNS, 0).at(2), QString(258, u'x'));
+    QCOMPARE(d->row(IDC_BASE_COLUMNS, 1).at(2), QStringLiteral("short"));
+    // The output item keeps the whole title; its cell is cut the same way.
+    d->select(IDC_BASE_COLUMNS, {0});
+    d->click(IDC_BASE_TO_OUTPUT);
+    QCOMPARE(d->row(IDC_OUTPUT_COLUMNS, 0).at(2), QString(258, u'x'));
+    QCOMPARE(QByteArray::fromStdString(d->state().outputColumns.at(0).title), title);
 }
 
 QTEST_MAIN(ColumnListsTest)
