@@ -148,6 +148,12 @@ INT_PTR MainDialog::OnSysCommand(WPARAM command) {
         view_->controller().preview().OnPreviewCommand();
         return TRUE;
     }
+    // During a run the dialog is disabled, so Windows would drop Close (the
+    // taskbar's, Alt+F4's): the controller asks whether to stop the run.
+    if (item == SC_CLOSE && view_ && view_->controller().running()) {
+        view_->controller().OnCancelCommand();
+        return TRUE;
+    }
     if (item != IDM_ABOUTBOX || !view_) return FALSE;  // move, size, close, ...
     view_->controller().OnAbout();
     return TRUE;
