@@ -14,7 +14,6 @@
 #include "engine_output.h"
 #include "engine_report.h"
 #include "file_system.h"
-#include "other_file_texts.h"
 #include "remembered_folder.h"
 #include "run_policy.h"
 #include "run_progress.h"

@@ -7,6 +7,7 @@
 #include "display_text.h"
 #include "header_reader.h"
 #include "key_pairing.h"
+#include "other_file_texts.h"
 #include "path_names.h"
 
 namespace tabweld::gui {
