@@ -17,9 +17,6 @@ constexpr const char* programSuffix = ".exe";
 constexpr const char* programSuffix = "";
 #endif
 
-// The About command of the menu; every command from 0x0010 to 0x001F is it.
-constexpr int aboutCommand = 0x0010;
-
 std::size_t boxIndex(PathBox box) { return static_cast<std::size_t>(box); }
 
 }  // namespace
@@ -39,15 +36,29 @@ void DialogController::OnInitDialog() {
     composeCommandLine();
 }
 
-void DialogController::OnSysCommand(int command) {
-    if ((command & 0xFFF0) == aboutCommand) view_.showAbout();
-}
+void DialogController::OnAbout() { view_.showAbout(); }
 
 void DialogController::OnOkCommand() {}
 
-// While the engine runs the dialog stays open until its output is shown.
+// During a run the user is asked first: Yes stops it as "中止" does and the
+// dialog closes once it has ended (without its output); No changes
+// nothing. While a run's output is shown, or a stop to end is on its way,
+// closing waits for it.
 void DialogController::OnCancelCommand() {
-    if (run_) return;
+    if (run_) {
+        if (run_->finished || endRequested_) return;
+        if (showMessage(DialogText::StopAndExit, MessageIcon::Question, MessageButtons::YesNo) !=
+            MessageAnswer::Yes)
+            return;
+        // The run may have ended while the question was open.
+        if (run_ && !run_->finished) {
+            endRequested_ = true;
+            preview_.close();
+            OnStopRun();
+            return;
+        }
+        if (run_) return;
+    }
     preview_.close();
     view_.closeDialog();
 }

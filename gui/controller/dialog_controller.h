@@ -56,9 +56,11 @@ public:
     // Shell. OnInitDialog runs once, after the front end has built the
     // dialog's controls and before it shows them.
     void OnInitDialog();
-    void OnSysCommand(int command);  // 0x0010 to 0x001F: the About box
-    void OnOkCommand();              // Enter: nothing
-    void OnCancelCommand();          // "終了", the close box: closes unless a run is on
+    void OnAbout();          // the About item of the dialog's menu: the About box
+    void OnOkCommand();      // Enter: nothing
+    // "終了", the close box, Alt+F4: closes; during a run, asks first
+    // whether to stop it, and closes once it has ended.
+    void OnCancelCommand();
     // The program is asked to end from outside (SIGTERM, SIGHUP, the end of
     // the desktop session): a run is stopped as "中止" stops it, then the
     // dialog closes without showing the run's output.
@@ -111,7 +113,8 @@ public:
     void OnEngineFinished(const ProcessEnd& end);
     void OnRunTimer(RunTimer timer);
     // Progress of a run (dialog_run_progress.cpp): the bytes of the engine's
-    // progress channel as they come, and the progress window's tick.
+    // progress channel as they come, and the progress window's tick (the
+    // controller's own timer RunTimer::ProgressTick, while it is shown).
     void OnEngineProgress(std::string_view bytes);
     void OnProgressTick();
 
@@ -191,6 +194,7 @@ private:
     void finishRun();
     void beginRunProgress();
     void showRunProgress();
+    void startProgressTick();
 
     DialogView& view_;
     FolderStore& folders_;

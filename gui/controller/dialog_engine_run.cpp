@@ -17,6 +17,13 @@ void DialogController::OnRun() {
                     MessageIcon::Error, MessageButtons::Ok);
         return;
     }
+    // The engine would refuse to write over its own input: the dialog
+    // refuses first, with the engine's text, rather than ask about
+    // overwriting the user's input file.
+    if (outputIsAnInput(state_)) {
+        showMessage(DialogText::OutputIsInput, MessageIcon::Information, MessageButtons::Ok);
+        return;
+    }
     // Whatever is at the output path is asked about, readable or not. A
     // relative output path counts from the current directory, as it does
     // for the engine.
@@ -66,7 +73,7 @@ void DialogController::OnProgramEnding() {
     if (!run_ || run_->finished) return;
     endRequested_ = true;
     if (view_.endEngineNow(timings_.graceMs))
-        removeWrittenOutput(state_.outputPath, run_->outputBefore);
+        settleStoppedOutput(state_.outputPath, run_->outputBefore, true);
     run_.reset();
 }
 
@@ -78,6 +85,13 @@ void DialogController::OnRunTimer(RunTimer timer) {
             run_->progressShown = true;
             view_.showProgress(true);
             showRunProgress();
+            startProgressTick();
+        }
+        break;
+    case RunTimer::ProgressTick:
+        if (run_->progressShown) {
+            OnProgressTick();
+            startProgressTick();
         }
         break;
     case RunTimer::EndEngine:
@@ -100,14 +114,14 @@ void DialogController::OnEngineFinished(const ProcessEnd& end) {
     finishRun();
 }
 
-// The engine removes its partial output when asked to stop; one that had to
-// be killed cannot, so the dialog does. Then the output is shown, unless
-// the program is ending.
+// The engine cleans up its unfinished output when asked to stop; one that
+// had to be killed cannot, so the dialog does. Either way the report says
+// what became of the output. Then it is shown, unless the program is ending.
 void DialogController::finishRun() {
     RunOutcome& outcome = run_->outcome;
     const bool completed = !outcome.end.signalled && outcome.end.code == 0;
-    if (outcome.killed && !completed)
-        outcome.outputRemoved = removeWrittenOutput(state_.outputPath, run_->outputBefore);
+    if (outcome.stopped && !completed)
+        outcome.output = settleStoppedOutput(state_.outputPath, run_->outputBefore, outcome.killed);
     const std::string text = engineReport(run_->output, outcome, state_.engineOutput);
     if (run_->progressShown) view_.showProgress(false);
     if (!endRequested_) view_.showEngineOutput(text, dialogText(DialogText::MainCaption));

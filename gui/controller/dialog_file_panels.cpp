@@ -7,6 +7,7 @@
 #include "display_text.h"
 #include "header_reader.h"
 #include "key_pairing.h"
+#include "other_file_texts.h"
 #include "path_names.h"
 
 namespace tabweld::gui {
@@ -87,7 +88,8 @@ void DialogController::showHeaderWarning() {
     if (!headerWarning_) return;
     const DialogText warning = *headerWarning_;
     headerWarning_.reset();
-    showMessage(warning, MessageIcon::Information, MessageButtons::Ok);
+    // The file loads, but not as the user expects: a warning.
+    showMessage(warning, MessageIcon::Warning, MessageButtons::Ok);
 }
 
 // Returns 0 when the header was read or the file is empty (nothing changes
@@ -140,7 +142,7 @@ void DialogController::showColumnsSource(Panel which) {
     std::string& told = otherFileShown_[static_cast<std::size_t>(which)];
     if (shown == told) return;
     told = shown;
-    view_.setColumnsOfOtherFile(parts.list, shown);
+    view_.setColumnsOfOtherFile(parts.list, otherFileTexts(shown));
 }
 
 void DialogController::fillList(ColumnList list, const std::vector<ColumnEntry>& columns) {

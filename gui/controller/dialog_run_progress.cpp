@@ -31,6 +31,12 @@ void DialogController::OnEngineProgress(std::string_view bytes) {
     for (const ProgressReport& report : run_->progressLines.take(bytes)) run_->progress->take(report, atMs);
 }
 
+// About four times a second while the progress window is shown.
+void DialogController::startProgressTick() {
+    constexpr int progressTickMs = 250;
+    view_.startTimer(RunTimer::ProgressTick, progressTickMs);
+}
+
 void DialogController::OnProgressTick() {
     if (!run_ || run_->finished || !run_->progressShown) return;
     showRunProgress();

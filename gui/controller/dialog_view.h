@@ -23,8 +23,10 @@
 //   - every key going down in the output list: OnKeydownOutputColumns;
 //   - Enter in any control: OnOkCommand (and nothing else, not even a line
 //     break in the command line box); Escape: nothing at all;
-//   - "終了", the close box, Alt+F4: OnCancelCommand; the About item of the
-//     window's menu: OnSysCommand(0x0010);
+//   - "終了", the close box, Alt+F4: OnCancelCommand (also during a run);
+//     the About item of the window's menu: OnAbout;
+//   - Ctrl+A in the base, master or output list: that list's select-all
+//     handler (OnBaseSelectAll, OnMasterSelectAll, OnOutputSelectAll);
 //   - a file dragged over or dropped on a panel: acceptsDrop, OnDropFiles;
 //   - the program asked to end from outside: OnEndSession, or
 //     OnProgramEnding when there is no event loop to come back to;
@@ -33,6 +35,7 @@
 #pragma once
 
 #include "engine_process.h"
+#include "other_file_texts.h"
 #include "run_progress.h"
 
 #include <optional>
@@ -49,14 +52,15 @@ enum class PathBox { Base, Master, Output };
 // (IDC_MASTER_COLUMNS) and output items (IDC_OUTPUT_COLUMNS).
 enum class ColumnList { Base, Master, Output };
 
-enum class MessageIcon { None, Information, Question, Error };
+enum class MessageIcon { None, Information, Warning, Question, Error };
 enum class MessageButtons { Ok, YesNo };
 enum class MessageAnswer { Ok, Yes, No };
 
-// The two timers of an engine run.
+// The timers of an engine run.
 enum class RunTimer {
     ShowProgress,  // the run has lasted long enough to show its progress
     EndEngine,     // a stopped engine's grace period is over
+    ProgressTick,  // time to bring the shown progress up to date
 };
 
 // One row of a list view. Row i (0-based) shows, in its three columns, the
@@ -96,10 +100,10 @@ public:
     // the keyboard focus nor the scroll position moves).
     virtual void selectRow(ColumnList list, int row) = 0;
     // Marks the base or master list as showing the columns of another file
-    // than the one its path box names: `otherFile` is that file's path as
-    // shown (DialogText::ContentColumnOf and ColumnsOfOtherFile are the
-    // texts for it), empty when the list shows the box's file again.
-    virtual void setColumnsOfOtherFile(ColumnList list, const std::string& otherFile) = 0;
+    // than the one its path box names (greyed, `texts.columnTitle` as its
+    // content column's title, `texts.toolTip` as its tool tip), or, when
+    // `texts.file` is empty, as showing the box's file again.
+    virtual void setColumnsOfOtherFile(ColumnList list, const OtherFileTexts& texts) = 0;
 
     // --- Command line box and option --------------------------------------
     virtual void setCommandLine(const std::string& text) = 0;
@@ -165,8 +169,8 @@ public:
     // time elapsed since the engine was started ("経過時間　m:ss",
     // DialogText::ElapsedTime), and the "中止" button, which (like the
     // window's close button and Escape) calls DialogController::OnStopRun
-    // once. While the window is shown, the front end calls
-    // DialogController::OnProgressTick about four times a second.
+    // once. The window keeps no timer of its own: the controller tells it
+    // what to show.
     virtual void showProgress(bool shown) = 0;
     // What the progress window shows beside its text and 中止: the phase
     // (empty: none yet), a bar (a moving bar when its part is not known),

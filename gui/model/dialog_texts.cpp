@@ -75,6 +75,8 @@ constexpr std::array texts = {
               "1000以降の項目は設定しませんでした。"},
 
     std::pair{T::EngineMissing, "プログラムが存在しないため実行できません。"},
+    // The engine's own text for the same refusal.
+    std::pair{T::OutputIsInput, "出力ファイルが入力ファイルと同じです。"},
     std::pair{T::OutputExists, "出力ファイルが存在します。\n\n上書きしますか？"},
     std::pair{T::EngineNotStarted, "プログラムが存在しないか、引数に誤りがあるため実行できません。"},
 
@@ -88,12 +90,17 @@ constexpr std::array texts = {
     std::pair{T::RemainingUnknown, "残り時間　不明"},
     std::pair{T::RunStopped, "TABWELDの実行を中止しました。"},
     std::pair{T::PartialRemoved, "書きかけの出力ファイルを削除しました。"},
+    std::pair{T::OutputLeftEmpty, "出力ファイルは空のまま残っています。"},
+    std::pair{T::StopAndExit, "実行中です。中止して終了しますか？"},
     std::pair{T::EndedWithStatus, "TABWELDが異常終了しました（終了ステータス %1）。"},
     std::pair{T::EndedBySignal, "TABWELDが異常終了しました（シグナル %1）。"},
     std::pair{T::OutputOmitted, "（途中の %1 バイトを省略しました）"},
 
     std::pair{T::Copied, "クリップボードにコピーしました。"},
     std::pair{T::ClearQuestion, "クリアします。よろしいですか？"},
+    std::pair{T::CommandLineTip,
+              "この欄を書き換えても、クリップボードにコピーされるだけです。\n"
+              "「実行」はこの画面で選んだファイル、キー、出力項目、オプションで実行します。"},
 
     std::pair{T::PreviewCaption, "出力プレビュー"},
     std::pair{T::PreviewItem, "出力プレビュー(&P)..."},

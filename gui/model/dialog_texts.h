@@ -55,6 +55,7 @@ enum class DialogText {
     OutputColumnTooHigh,  // a selected column beyond 999 was not added
     // Messages of a run
     EngineMissing,
+    OutputIsInput,    // the output path names the base or the master file
     OutputExists,
     EngineNotStarted,
     RunningText,      // progress window: the engine is running
@@ -67,13 +68,16 @@ enum class DialogText {
     RemainingEstimating,  // the sizes are known, the rate not yet
     RemainingUnknown,     // a size is not known (a pipe), or no progress is reported
     RunStopped,       // after the output of a stopped run
-    PartialRemoved,   // after that, when a killed engine's output was removed
+    PartialRemoved,   // after that, when the unfinished output is gone (it was new)
+    OutputLeftEmpty,  // after that, when the output that was there is left empty
+    StopAndExit,      // the close box during a run: stop it and end?
     EndedWithStatus,  // after the output: the engine ended with status %1
     EndedBySignal,    // after the output: the engine ended by signal %1
     OutputOmitted,    // between the kept first and last part: %1 bytes left out
     // Messages of the option, clipboard and clear
     Copied,
     ClearQuestion,
+    CommandLineTip,   // tool tip of the command line box: what its edits are for
     // The preview of the first output records
     PreviewCaption,     // title of the preview window
     PreviewItem,        // the preview's item of the dialog's menu

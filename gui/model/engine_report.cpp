@@ -63,10 +63,13 @@ std::string engineReport(const EngineOutputCapture& output, const RunOutcome& ou
     std::string text = outputText(output, shown);
     const bool completed = !outcome.end.signalled && outcome.end.code == 0;
     if (outcome.stopped && !completed) {
-        // The engine removes its partial output when asked to stop; one
-        // that had to be killed cannot, so the dialog does.
+        // Whoever cleaned up (the engine asked to stop, or the dialog
+        // after a kill), the user learns what became of the output.
         appendLine(text, dialogText(DialogText::RunStopped));
-        if (outcome.outputRemoved) appendLine(text, dialogText(DialogText::PartialRemoved));
+        if (outcome.output == StoppedOutput::Removed)
+            appendLine(text, dialogText(DialogText::PartialRemoved));
+        else if (outcome.output == StoppedOutput::LeftEmpty)
+            appendLine(text, dialogText(DialogText::OutputLeftEmpty));
     } else if (outcome.started && endedAbnormally(outcome.end)) {
         appendLine(text, abnormalEnd(outcome.end));
     }

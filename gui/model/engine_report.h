@@ -10,12 +10,19 @@
 
 namespace tabweld::gui {
 
+// What a stopped run left at the output path.
+enum class StoppedOutput {
+    Untouched,  // what was there before is there still (or no file was named)
+    Removed,    // nothing: the output the run began is gone
+    LeftEmpty,  // the file that was there before, emptied
+};
+
 // How a run went.
 struct RunOutcome {
     bool started = false;         // false: the process could not be created
     bool stopped = false;         // the user (or the session's end) stopped it
     bool killed = false;          // it outlived its grace and was ended at once
-    bool outputRemoved = false;   // the dialog removed its unfinished output
+    StoppedOutput output = StoppedOutput::Untouched;  // a stopped run's output
     ProcessEnd end;               // how the process ended
 };
 

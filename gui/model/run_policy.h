@@ -7,6 +7,7 @@
 
 #include "dialog_state.h"
 #include "engine_process.h"
+#include "engine_report.h"
 #include "file_system.h"
 
 #include <string>
@@ -34,9 +35,16 @@ bool endedNormally(const ProcessEnd& end);
 // Every other end: a signal, a crash, any other status.
 bool endedAbnormally(const ProcessEnd& end);
 
-// Removes the regular file at `path` when the engine created or rewrote it
-// during the run (`before` was taken at the start); a file left as it was is
-// not the engine's. True when a file was removed.
-bool removeWrittenOutput(const std::string& path, const FileStamp& before);
+// True when the output path names the base or the master file itself, by
+// whatever spelling (relative, through . or .., a symbolic or hard link, a
+// letter case the file system ignores): the file's identity decides.
+bool outputIsAnInput(const DialogState& state);
+
+// After a stopped run (`before` was taken at its start): a killed engine's
+// unfinished output is cleaned up as the engine would have, when `killed`:
+// a file the run created is removed, a file that was there before is
+// emptied, a file left as it was is not the engine's. Then says what is at
+// the output path.
+StoppedOutput settleStoppedOutput(const std::string& path, const FileStamp& before, bool killed);
 
 }  // namespace tabweld::gui

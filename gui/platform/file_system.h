@@ -47,6 +47,10 @@ FileStamp fileStamp(const std::string& path);
 // Removes the file at `path`; false when that failed.
 bool removeFile(const std::string& path);
 
+// Cuts the regular file at `path` to no bytes, keeping its name, mode and
+// owner; false when that failed.
+bool emptyFile(const std::string& path);
+
 struct DirectoryEntry {
     std::string name;  // the entry's own bytes
     bool directory;    // a directory, or a link to one

@@ -45,6 +45,8 @@ FileStamp fileStamp(const std::string& path) {
 
 bool removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
+bool emptyFile(const std::string& path) { return !path.empty() && ::truncate(path.c_str(), 0) == 0; }
+
 std::vector<DirectoryEntry> listDirectory(const std::string& path) {
     std::vector<DirectoryEntry> entries;
     struct DirCloser {

@@ -92,6 +92,13 @@ bool removeFile(const std::string& path) {
     return !path.empty() && DeleteFileW(wideText(path).c_str()) != 0;
 }
 
+bool emptyFile(const std::string& path) {
+    if (path.empty()) return false;
+    const UniqueHandle file(CreateFileW(wideText(path).c_str(), GENERIC_WRITE, shareAll, nullptr,
+                                        TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return static_cast<bool>(file);
+}
+
 std::vector<DirectoryEntry> listDirectory(const std::string& path) {
     std::vector<DirectoryEntry> entries;
     WIN32_FIND_DATAW found;

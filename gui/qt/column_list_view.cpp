@@ -2,6 +2,8 @@
 // dialog's view, each linear in the rows involved.
 #include "column_list_view.h"
 
+#include "list_cell.h"
+
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -14,6 +16,14 @@ namespace {
 
 QString fromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A mark or title as a cell shows it (list_cell.h).
+QString cellOf(const std::string& text) {
+    QString shown = fromUtf8(text);
+    const QStringView units(shown);
+    shown.truncate(static_cast<qsizetype>(listCellLength(std::u16string_view(units.utf16(), static_cast<std::size_t>(units.size())))));
+    return shown;
 }
 
 }  // namespace
@@ -52,8 +62,8 @@ QString ColumnListModel::cellText(int row, int column) const {
     if (row < 0 || row >= rowCount()) return QString();
     switch (column) {
     case 0: return QString::number(row + 1);
-    case 1: return fromUtf8(rows_[static_cast<std::size_t>(row)].mark);
-    case 2: return fromUtf8(rows_[static_cast<std::size_t>(row)].title);
+    case 1: return cellOf(rows_[static_cast<std::size_t>(row)].mark);
+    case 2: return cellOf(rows_[static_cast<std::size_t>(row)].title);
     default: return QString();
     }
 }
@@ -293,8 +303,15 @@ void ColumnListView::mouseDoubleClickEvent(QMouseEvent* event) {
     emit listDoubleClicked();
 }
 
+// Select-all is the dialog's (it selects whole rows and moves the focus
+// mark as 全選択 does); every other key is the table's.
 void ColumnListView::keyPressEvent(QKeyEvent* event) {
     emit keyDown(event->key());
+    if (event->matches(QKeySequence::SelectAll)) {
+        event->accept();
+        emit selectAllKey();
+        return;
+    }
     QTableView::keyPressEvent(event);
 }
 

@@ -109,6 +109,8 @@ signals:
     // A key went down while the list had the keyboard focus; the list goes
     // on with its own handling of the key afterwards.
     void keyDown(int key);
+    // Ctrl+A (the platform's select-all keys) in the list.
+    void selectAllKey();
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;

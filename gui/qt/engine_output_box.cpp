@@ -1,6 +1,8 @@
 // The window showing the engine's output.
 #include "engine_output_box.h"
 
+#include "output_box_size.h"
+
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QFontDatabase>
@@ -13,17 +15,6 @@
 #include <algorithm>
 
 namespace tabweld::gui {
-
-namespace {
-
-// The box shows at least this many columns and lines, and at most this
-// many before it scrolls (and never more than most of the screen).
-constexpr int minColumns = 40;
-constexpr int maxColumns = 100;
-constexpr int minLines = 4;
-constexpr int maxLines = 30;
-
-}  // namespace
 
 EngineOutputBox::EngineOutputBox(QWidget* owner, const QString& text, const QString& caption)
     : QDialog(owner), text_(new QPlainTextEdit(this)) {
@@ -41,28 +32,28 @@ EngineOutputBox::EngineOutputBox(QWidget* owner, const QString& text, const QStr
     layout->addWidget(text_);
     layout->addWidget(buttons);
 
-    // As wide and as tall as the text, within the bounds. Widths are
-    // measured, since a Japanese character takes two columns.
+    // As wide and as tall as the text, within the bounds (never more than
+    // most of the screen). Widths are measured, since a Japanese character
+    // takes two columns.
     const QFontMetrics metrics(text_->font());
     const int column = metrics.horizontalAdvance(u'0');
     int widest = 0;
     int lines = 0;
     for (QStringView line : QStringView(text).split(u'\n')) {
-        if (widest < maxColumns * column)
-            widest = std::max(widest, metrics.horizontalAdvance(line.left(maxColumns).toString()));
+        if (widest < outputBoxMeasuredColumns * column)
+            widest = std::max(widest, metrics.horizontalAdvance(line.left(outputBoxMeasuredColumns).toString()));
         ++lines;
     }
     const int frame = 2 * text_->frameWidth() + 2 * int(text_->document()->documentMargin());
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    QSize wanted(std::clamp(widest + column, minColumns * column, maxColumns * column) + frame +
-                     scrollBar,
-                 metrics.lineSpacing() * std::clamp(lines, minLines, maxLines) + frame + scrollBar);
+    const TextAreaSize area = outputTextArea(widest, lines, column, metrics.lineSpacing());
+    QSize wanted(area.width + frame + scrollBar, area.height + frame + scrollBar);
     if (const QScreen* screen = owner ? owner->screen() : this->screen()) {
         const QSize room = screen->availableSize() * 3 / 4;
         wanted = wanted.boundedTo(room);
     }
-    text_->setMinimumSize(wanted.boundedTo(QSize(minColumns * column,
-                                                 minLines * metrics.lineSpacing())));
+    const TextAreaSize least = outputTextAreaLeast(column, metrics.lineSpacing());
+    text_->setMinimumSize(wanted.boundedTo(QSize(least.width, least.height)));
     resize(wanted + QSize(layout->contentsMargins().left() + layout->contentsMargins().right(),
                           layout->contentsMargins().top() + layout->contentsMargins().bottom() +
                               layout->spacing() + buttons->sizeHint().height()));

@@ -13,7 +13,8 @@ namespace tabweld::gui {
 EngineRunHost::EngineRunHost(QWidget* owner, DialogController& controller)
     : owner_(owner), controller_(controller) {
     for (auto [timer, which] : {std::pair{&showProgressTimer_, RunTimer::ShowProgress},
-                                std::pair{&endEngineTimer_, RunTimer::EndEngine}}) {
+                                std::pair{&endEngineTimer_, RunTimer::EndEngine},
+                                std::pair{&progressTickTimer_, RunTimer::ProgressTick}}) {
         timer->setSingleShot(true);
         connect(timer, &QTimer::timeout, this, [this, which = which] { controller_.OnRunTimer(which); });
     }
@@ -29,6 +30,7 @@ void EngineRunHost::setRunning(bool running) {
     }
     showProgressTimer_.stop();
     endEngineTimer_.stop();
+    progressTickTimer_.stop();
     progress_.reset();
     process_.reset();
     if (blocker_) {
@@ -74,7 +76,11 @@ void EngineRunHost::killEngine() {
 bool EngineRunHost::endEngineNow(int graceMs) { return process_ && process_->endWithin(graceMs); }
 
 void EngineRunHost::startTimer(RunTimer timer, int milliseconds) {
-    (timer == RunTimer::ShowProgress ? showProgressTimer_ : endEngineTimer_).start(milliseconds);
+    switch (timer) {
+    case RunTimer::ShowProgress: showProgressTimer_.start(milliseconds); break;
+    case RunTimer::EndEngine: endEngineTimer_.start(milliseconds); break;
+    case RunTimer::ProgressTick: progressTickTimer_.start(milliseconds); break;
+    }
 }
 
 void EngineRunHost::showProgress(bool shown) {
@@ -87,7 +93,6 @@ void EngineRunHost::showProgress(bool shown) {
     if (blocker_) blocker_->allow(progress_.get());
     connect(progress_.get(), &RunProgressWindow::stopRequested, this,
             [this] { controller_.OnStopRun(); });
-    connect(progress_.get(), &RunProgressWindow::tick, this, [this] { controller_.OnProgressTick(); });
     progress_->show();
 }
 

@@ -50,6 +50,7 @@ private:
     std::unique_ptr<RunProgressWindow> progress_;
     QTimer showProgressTimer_;
     QTimer endEngineTimer_;
+    QTimer progressTickTimer_;
 };
 
 }  // namespace tabweld::gui

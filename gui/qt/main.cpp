@@ -35,7 +35,7 @@ public:
         QApplication application(argc, argv);
         QCoreApplication::setOrganizationName(QStringLiteral("TABWELD"));
         QCoreApplication::setApplicationName(QStringLiteral("TABWELDGUI"));
-        installQtTranslations(QLocale());
+        installQtTranslations();
         QtPromptService prompts;
         SettingsFolderStore folders;
         CTABWELDGUIDlg dialog(prompts, folders);

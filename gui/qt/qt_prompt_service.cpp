@@ -13,6 +13,7 @@ namespace {
 QMessageBox::Icon qtIcon(MessageIcon icon) {
     switch (icon) {
     case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Warning: return QMessageBox::Warning;
     case MessageIcon::Question: return QMessageBox::Question;
     case MessageIcon::Error: return QMessageBox::Critical;
     case MessageIcon::None: break;

@@ -1,15 +1,17 @@
-// Qt's own translations for the user's locale.
+// Qt's own translations in Japanese.
 #include "qt_translations.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace tabweld::gui {
 
-bool installQtTranslations(const QLocale& locale) {
+bool installQtTranslations() {
     auto* catalog = new QTranslator(QCoreApplication::instance());
-    if (!catalog->load(locale, QStringLiteral("qt"), QStringLiteral("_"),
+    const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+    if (!catalog->load(japanese, QStringLiteral("qt"), QStringLiteral("_"),
                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete catalog;
         return false;

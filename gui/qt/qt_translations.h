@@ -1,13 +1,13 @@
-// Qt's own translations (standard buttons, the texts Qt's widgets show)
-// for a locale, from the catalogs installed with Qt.
+// Qt's own translations (standard buttons, the texts Qt's widgets show,
+// their context menus) in Japanese, from the catalogs installed with Qt.
 #pragma once
-
-#include <QLocale>
 
 namespace tabweld::gui {
 
-// Loads and installs Qt's catalog for `locale`; false when none is
-// installed for it. The catalog stays installed for the program's life.
-bool installQtTranslations(const QLocale& locale);
+// Loads and installs Qt's Japanese catalog, whatever the user's locale
+// (C.UTF-8 included): the dialog's own texts are Japanese, so Qt's buttons
+// and menus beside them are too. False when the catalog is not installed.
+// It stays installed for the program's life.
+bool installQtTranslations();
 
 }  // namespace tabweld::gui

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -17,8 +16,6 @@ namespace tabweld::gui {
 
 namespace {
 
-// How often the window asks to be told its state again.
-constexpr int tickMs = 250;
 // The bar's range: the part done in thousandths.
 constexpr int barEnd = 1000;
 
@@ -50,10 +47,6 @@ RunProgressWindow::RunProgressWindow(QWidget* owner)
     layout->addLayout(times);
     stop_->setDefault(true);
     connect(stop_, &QPushButton::clicked, this, &RunProgressWindow::reject);
-
-    auto* ticker = new QTimer(this);
-    connect(ticker, &QTimer::timeout, this, &RunProgressWindow::tick);
-    ticker->start(tickMs);
 }
 
 void RunProgressWindow::showState(const ProgressDisplay& display) {

@@ -1,8 +1,8 @@
 // RunProgressWindow: the small window a lasting engine run shows: that
 // TABWELD is running, the phase it is in, a bar of how far it has come,
 // the time elapsed and the time still to go, and the 中止 button that
-// stops it. It shows what it is told (showState) and ticks about four
-// times a second so that it is told again.
+// stops it. It shows what it is told (showState); it keeps no timer of
+// its own.
 #pragma once
 
 #include "run_progress.h"
@@ -31,8 +31,6 @@ public:
 signals:
     // 中止, Escape or the window's close button, once.
     void stopRequested();
-    // Time to be told what to show again.
-    void tick();
 
 public slots:
     void reject() override;

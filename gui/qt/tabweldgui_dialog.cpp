@@ -9,6 +9,7 @@
 #include "column_list_view.h"
 #include "command_line_edit.h"
 #include "dialog_template.h"
+#include "list_columns.h"
 #include "prompt_service.h"
 #include "qt_texts.h"
 #include "resource.h"
@@ -29,14 +30,6 @@
 namespace tabweld::gui {
 
 namespace {
-
-// Column titles of the three list views; the widths go by column index.
-constexpr DialogText columnListTitles[] = {DialogText::ItemColumn, DialogText::KeyColumn,
-                                           DialogText::ContentColumn, DialogText::None};
-constexpr DialogText outputListTitles[] = {DialogText::ItemColumn, DialogText::ShownColumn,
-                                           DialogText::ContentColumn, DialogText::None};
-constexpr int columnWidths[] = {40, 40, 180};
-constexpr int contentColumn = 2;
 
 std::string programBytes(const QString& programPath) {
     return QFile::encodeName(programPath.isEmpty() ? QCoreApplication::applicationFilePath()
@@ -91,16 +84,25 @@ void CTABWELDGUIDlg::DoDataExchange() {
 }
 
 void CTABWELDGUIDlg::setUpLists() {
-    const std::pair<ColumnListView*, const DialogText*> lists[] = {
-        {m_listBaseColumns, columnListTitles},
-        {m_listMasterColumns, columnListTitles},
-        {m_listOutputColumns, outputListTitles},
+    const std::pair<ColumnListView*, ListKind> lists[] = {
+        {m_listBaseColumns, ListKind::FileColumns},
+        {m_listMasterColumns, ListKind::FileColumns},
+        {m_listOutputColumns, ListKind::OutputItems},
     };
-    for (const auto& [list, titles] : lists) {
+    for (const auto& [list, kind] : lists) {
         list->setExtendedStyle(list->extendedStyle() | LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
-        for (int column = 0; titles[column] != DialogText::None; ++column)
-            list->insertColumn(column, qtText(titles[column]), columnWidths[column]);
+        int column = 0;
+        for (const ListColumn& shown : listColumns(kind))
+            list->insertColumn(column++, qtText(shown.title), shown.width);
     }
+    // Ctrl+A selects every row of a list, as its 全選択 does.
+    connect(m_listBaseColumns, &ColumnListView::selectAllKey, this, [this] { controller_.OnBaseSelectAll(); });
+    connect(m_listMasterColumns, &ColumnListView::selectAllKey, this,
+            [this] { controller_.OnMasterSelectAll(); });
+    connect(m_listOutputColumns, &ColumnListView::selectAllKey, this,
+            [this] { controller_.OnOutputSelectAll(); });
+    // What the box's hand edits are for, where the user meets it.
+    m_editCommandLine->setToolTip(qtText(DialogText::CommandLineTip));
 }
 
 // Every control's signal and the controller's handler it reaches, in one
@@ -156,7 +158,7 @@ QMenu* CTABWELDGUIDlg::createContextMenu() {
     QAction* preview = menu->addAction(qtText(DialogText::PreviewItem));
     connect(preview, &QAction::triggered, this, [this] { controller_.preview().OnPreviewCommand(); });
     QAction* about = menu->addAction(qtText(DialogText::AboutItem));
-    connect(about, &QAction::triggered, this, [this] { controller_.OnSysCommand(IDM_ABOUTBOX); });
+    connect(about, &QAction::triggered, this, [this] { controller_.OnAbout(); });
     return menu;
 }
 
@@ -240,21 +242,13 @@ void CTABWELDGUIDlg::selectRow(ColumnList list, int row) {
     listView(list)->setItemState(row, LVIS_SELECTED, LVIS_SELECTED);
 }
 
-// The list keeps the other file's columns, greyed, with that file's name in
-// its content column's title and the whole story in its tool tip.
-void CTABWELDGUIDlg::setColumnsOfOtherFile(ColumnList list, const std::string& otherFile) {
+// The list keeps the other file's columns, greyed, with the texts it is
+// given in its content column's title and its tool tip.
+void CTABWELDGUIDlg::setColumnsOfOtherFile(ColumnList list, const OtherFileTexts& texts) {
     ColumnListView* view = listView(list);
-    const bool other = !otherFile.empty();
-    view->setGreyed(other);
-    if (!other) {
-        view->setColumnTitle(contentColumn, qtText(DialogText::ContentColumn));
-        view->setToolTip(QString());
-        return;
-    }
-    const std::size_t slash = otherFile.rfind('/');
-    const std::string name = slash == std::string::npos ? otherFile : otherFile.substr(slash + 1);
-    view->setColumnTitle(contentColumn, qtText(formatText(DialogText::ContentColumnOf, {name})));
-    view->setToolTip(qtText(formatText(DialogText::ColumnsOfOtherFile, {otherFile})));
+    view->setGreyed(!texts.file.empty());
+    view->setColumnTitle(static_cast<int>(contentColumn), qtText(texts.columnTitle));
+    view->setToolTip(qtText(texts.toolTip));
 }
 
 void CTABWELDGUIDlg::setCommandLine(const std::string& text) {

@@ -63,7 +63,7 @@ public:
     void selectAllRows(ColumnList list) override;
     void deselectAllRows(ColumnList list) override;
     void selectRow(ColumnList list, int row) override;
-    void setColumnsOfOtherFile(ColumnList list, const std::string& otherFile) override;
+    void setColumnsOfOtherFile(ColumnList list, const OtherFileTexts& texts) override;
     void setCommandLine(const std::string& text) override;
     std::string commandLine() const override;
     void setLeftJoin(bool leftJoin) override;

@@ -4,6 +4,7 @@
 #include "centered_window.h"
 #include "dialog_texts.h"
 #include "modal_box_end.h"
+#include "output_box_size.h"
 #include "resource.h"
 #include "wide_text.h"
 
@@ -12,13 +13,6 @@
 namespace tabweld::gui::win32 {
 
 namespace {
-
-// The box shows at least this many columns and lines, and at most this
-// many before it scrolls (and never more than most of the work area).
-constexpr int minColumns = 40;
-constexpr int maxColumns = 100;
-constexpr int minLines = 4;
-constexpr int maxLines = 30;
 
 struct OutputBox {
     std::wstring text;
@@ -69,7 +63,8 @@ SIZE textSpace(HWND edit, HFONT font, const std::wstring& text) {
         if (length > 0 && text[start + length - 1] == L'\r') --length;
         SIZE extent{};
         GetTextExtentPoint32W(dc, text.data() + start,
-                              static_cast<int>(std::min<std::size_t>(length, maxColumns)), &extent);
+                              static_cast<int>(std::min<std::size_t>(length, outputBoxMeasuredColumns)),
+                              &extent);
         widest = std::max<int>(widest, extent.cx);
         ++lines;
         start = end + 1;
@@ -77,10 +72,9 @@ SIZE textSpace(HWND edit, HFONT font, const std::wstring& text) {
     SelectObject(dc, old);
     ReleaseDC(edit, dc);
     const int frame = 2 * GetSystemMetrics(SM_CXEDGE) + 4;
-    return {std::clamp(widest + column, minColumns * column, maxColumns * column) + frame +
-                GetSystemMetrics(SM_CXVSCROLL),
-            metrics.tmHeight * std::clamp(lines, minLines, maxLines) + frame +
-                GetSystemMetrics(SM_CYHSCROLL)};
+    const TextAreaSize area = outputTextArea(widest, lines, column, metrics.tmHeight);
+    return {area.width + frame + GetSystemMetrics(SM_CXVSCROLL),
+            area.height + frame + GetSystemMetrics(SM_CYHSCROLL)};
 }
 
 // The text as large as it needs within the bounds, OK below it at the

@@ -5,13 +5,23 @@
 #include "dialog_controller.h"
 #include "run_progress_window.h"
 
+#include <utility>
+
 namespace tabweld::gui::win32 {
 
 namespace {
 
+// The run's timers and their SetTimer IDs.
+constexpr std::pair<RunTimer, UINT_PTR> runTimers[] = {
+    {RunTimer::ShowProgress, EngineRunHost::showProgressTimer},
+    {RunTimer::EndEngine, EngineRunHost::endEngineTimer},
+    {RunTimer::ProgressTick, EngineRunHost::progressTickTimer},
+};
+
 UINT_PTR timerId(RunTimer timer) {
-    return timer == RunTimer::ShowProgress ? EngineRunHost::showProgressTimer
-                                           : EngineRunHost::endEngineTimer;
+    for (const auto& [which, id] : runTimers)
+        if (which == timer) return id;
+    return 0;
 }
 
 }  // namespace
@@ -36,8 +46,7 @@ void EngineRunHost::setRunning(bool running) {
     if (running == running_) return;
     running_ = running;
     if (!running) {
-        KillTimer(dialog_, showProgressTimer);
-        KillTimer(dialog_, endEngineTimer);
+        for (const auto& [which, id] : runTimers) KillTimer(dialog_, id);
         progress_.reset();
         process_.reset();
         const std::lock_guard<std::mutex> lock(mutex_);
@@ -110,8 +119,7 @@ void EngineRunHost::showProgress(bool shown) {
         return;
     }
     if (progress_) return;
-    progress_ = std::make_unique<RunProgressWindow>(
-        dialog_, [this] { controller_.OnStopRun(); }, [this] { controller_.OnProgressTick(); });
+    progress_ = std::make_unique<RunProgressWindow>(dialog_, [this] { controller_.OnStopRun(); });
 }
 
 void EngineRunHost::showProgressState(const ProgressDisplay& display) {
@@ -164,12 +172,15 @@ bool EngineRunHost::handleMessage(UINT message, WPARAM wParam, LPARAM, INT_PTR& 
         return true;
     }
     case WM_TIMER:
-        if (wParam != showProgressTimer && wParam != endEngineTimer) return false;
-        // Each timer fires once.
-        KillTimer(dialog_, wParam);
-        controller_.OnRunTimer(wParam == showProgressTimer ? RunTimer::ShowProgress : RunTimer::EndEngine);
-        result = TRUE;
-        return true;
+        for (const auto& [which, id] : runTimers) {
+            if (wParam != id) continue;
+            // Each timer fires once.
+            KillTimer(dialog_, wParam);
+            controller_.OnRunTimer(which);
+            result = TRUE;
+            return true;
+        }
+        return false;
     case WM_SETCURSOR:
         if (!running_) return false;
         SetCursor(LoadCursorW(nullptr, IDC_WAIT));

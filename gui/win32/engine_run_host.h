@@ -36,6 +36,7 @@ public:
     static constexpr UINT progressMessage = WM_APP + 20;
     static constexpr UINT_PTR showProgressTimer = 0x7A01;
     static constexpr UINT_PTR endEngineTimer = 0x7A02;
+    static constexpr UINT_PTR progressTickTimer = 0x7A03;
 
     EngineRunHost(HWND dialog, DialogController& controller);
     ~EngineRunHost();

@@ -78,7 +78,7 @@ INT_PTR MainDialog::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     if (INT_PTR result = FALSE; view_ && view_->handleMessage(message, wParam, lParam, result)) return result;
     switch (message) {
     case WM_SYSCOMMAND:
-        return onSysCommand(wParam);
+        return OnSysCommand(wParam);
     case WM_GETMINMAXINFO: {
         if (!layout_) return FALSE;
         const SIZE least = layout_->minimumWindowSize();
@@ -141,14 +141,21 @@ INT_PTR MainDialog::onInitDialog() {
     return TRUE;  // the focus goes to the first control, the base path
 }
 
-INT_PTR MainDialog::onSysCommand(WPARAM command) {
+INT_PTR MainDialog::OnSysCommand(WPARAM command) {
     // Windows uses the low four bits itself: 0x0010 to 0x001F all open it.
-    if ((command & 0xFFF0) == IDM_PREVIEW && view_) {
+    const WPARAM item = command & 0xFFF0;
+    if (item == IDM_PREVIEW && view_) {
         view_->controller().preview().OnPreviewCommand();
         return TRUE;
     }
-    if ((command & 0xFFF0) != IDM_ABOUTBOX || !view_) return FALSE;  // move, size, close, ...
-    view_->controller().OnSysCommand(static_cast<int>(command));
+    // During a run the dialog is disabled, so Windows would drop Close (the
+    // taskbar's, Alt+F4's): the controller asks whether to stop the run.
+    if (item == SC_CLOSE && view_ && view_->controller().running()) {
+        view_->controller().OnCancelCommand();
+        return TRUE;
+    }
+    if (item != IDM_ABOUTBOX || !view_) return FALSE;  // move, size, close, ...
+    view_->controller().OnAbout();
     return TRUE;
 }
 

@@ -52,7 +52,7 @@ private:
     INT_PTR handle(UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR dispatch(UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR onInitDialog();
-    INT_PTR onSysCommand(WPARAM command);
+    INT_PTR OnSysCommand(WPARAM command);
     void onDestroyed();
 
     HINSTANCE instance_;

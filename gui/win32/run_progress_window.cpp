@@ -1,4 +1,4 @@
-// RunProgressWindow: creation, the tick, the texts and the bar it is told,
+// RunProgressWindow: creation, the texts and the bar it is told,
 // the stop request.
 #include "run_progress_window.h"
 
@@ -16,8 +16,6 @@ namespace tabweld::gui::win32 {
 
 namespace {
 
-constexpr UINT_PTR tickTimer = 1;
-constexpr UINT tickMs = 250;
 // The bar's range: the part done in thousandths.
 constexpr int barEnd = 1000;
 // How often a moving bar's block steps on.
@@ -29,8 +27,8 @@ void setText(HWND window, int id, const std::string& text) {
 
 }  // namespace
 
-RunProgressWindow::RunProgressWindow(HWND owner, std::function<void()> stop, std::function<void()> tick)
-    : owner_(owner), stop_(std::move(stop)), tick_(std::move(tick)) {
+RunProgressWindow::RunProgressWindow(HWND owner, std::function<void()> stop)
+    : owner_(owner), stop_(std::move(stop)) {
     // window_ is set by WM_INITDIALOG, inside this call.
     CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_RUN_PROGRESS), owner, procedure,
                        reinterpret_cast<LPARAM>(this));
@@ -80,17 +78,12 @@ INT_PTR CALLBACK RunProgressWindow::procedure(HWND window, UINT message, WPARAM 
         setText(window, IDCANCEL, dialogText(DialogText::StopRun));
         SendDlgItemMessageW(window, IDC_RUN_BAR, PBM_SETRANGE32, 0, barEnd);
         self->showBar(std::nullopt);
-        SetTimer(window, tickTimer, tickMs, nullptr);
         centerWindow(window);
         return TRUE;  // the focus goes to the stop button
     }
     auto* self = reinterpret_cast<RunProgressWindow*>(GetWindowLongPtrW(window, DWLP_USER));
     if (!self) return FALSE;
     switch (message) {
-    case WM_TIMER:
-        if (wParam != tickTimer) return FALSE;
-        if (self->tick_) self->tick_();
-        return TRUE;
     case WM_COMMAND:
         // The stop button, Escape and the close box; asked once.
         if (LOWORD(wParam) != IDCANCEL) return FALSE;

@@ -2,8 +2,7 @@
 // IDD_RUN_PROGRESS), modeless and owned by the main dialog: "running", the
 // phase, a bar (moving on its own while the part done is not known), the
 // elapsed and the remaining time, and the stop button "中止". It shows what
-// it is told (showState) and ticks about four times a second so that it is
-// told again. The button, Escape and the close box all ask to stop, once;
+// it is told (showState); it keeps no timer of its own. The button, Escape and the close box all ask to stop, once;
 // the button is then disabled. The window stays until its owner closes it.
 #pragma once
 
@@ -18,8 +17,8 @@ namespace tabweld::gui::win32 {
 class RunProgressWindow {
 public:
     // Opens the window, shown, over `owner`. `stop` runs when the user
-    // asks to stop, `tick` at each tick.
-    RunProgressWindow(HWND owner, std::function<void()> stop, std::function<void()> tick);
+    // asks to stop.
+    RunProgressWindow(HWND owner, std::function<void()> stop);
     ~RunProgressWindow();
     RunProgressWindow(const RunProgressWindow&) = delete;
     RunProgressWindow& operator=(const RunProgressWindow&) = delete;
@@ -34,7 +33,6 @@ private:
     HWND owner_;
     HWND window_ = nullptr;
     std::function<void()> stop_;
-    std::function<void()> tick_;
     bool moving_ = false;  // the bar is a marquee
 };
 

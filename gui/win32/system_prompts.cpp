@@ -15,6 +15,7 @@ namespace {
 UINT iconStyle(MessageIcon icon) {
     switch (icon) {
     case MessageIcon::Information: return MB_ICONINFORMATION;
+    case MessageIcon::Warning: return MB_ICONWARNING;
     case MessageIcon::Question: return MB_ICONQUESTION;
     case MessageIcon::Error: return MB_ICONERROR;
     case MessageIcon::None: break;

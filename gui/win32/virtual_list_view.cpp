@@ -1,6 +1,7 @@
 // VirtualListView: the rows kept for the list, the list view messages.
 #include "virtual_list_view.h"
 
+#include "list_cell.h"
 #include "wide_text.h"
 
 #include <algorithm>
@@ -9,9 +10,6 @@ namespace tabweld::gui::win32 {
 
 namespace {
 
-// Column widths in pixels at 96 dots per inch, by column.
-constexpr int columnWidths[] = {40, 40, 180};
-constexpr int contentColumn = 2;
 // Room around a cell's text, at 96 dots per inch.
 constexpr int cellPadding = 14;
 
@@ -48,17 +46,17 @@ void setState(HWND list, int row, UINT state, UINT mask) {
 
 }  // namespace
 
-VirtualListView::VirtualListView(HWND list, const std::vector<std::wstring>& titles) : list_(list) {
+VirtualListView::VirtualListView(HWND list, ListKind kind) : list_(list), columns_(listColumns(kind)) {
     const LRESULT extended = SendMessageW(list_, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0);
     SendMessageW(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
                  extended | LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
     const int dpi = dotsPerInch(list_);
-    for (std::size_t i = 0; i < titles.size(); ++i) {
-        std::wstring title = titles[i];
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        std::wstring title = wideText(dialogText(columns_[i].title));
         LVCOLUMNW column{};
         column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
         column.fmt = LVCFMT_LEFT;
-        column.cx = MulDiv(columnWidths[i], dpi, 96);
+        column.cx = MulDiv(columns_[i].width, dpi, 96);
         column.pszText = title.data();
         column.iSubItem = static_cast<int>(i);
         SendMessageW(list_, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
@@ -84,7 +82,7 @@ void VirtualListView::fitNarrowColumns() {
         const int needed = static_cast<int>(SendMessageW(list_, LVM_GETSTRINGWIDTHW, 0,
                                                          reinterpret_cast<LPARAM>(texts[column].c_str()))) +
                            MulDiv(cellPadding, dpi, 96);
-        const int width = std::max(MulDiv(columnWidths[column], dpi, 96), needed);
+        const int width = std::max(MulDiv(columns_[static_cast<std::size_t>(column)].width, dpi, 96), needed);
         if (width == fitted_[column]) continue;
         fitted_[column] = width;
         SendMessageW(list_, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), width);
@@ -179,7 +177,8 @@ void VirtualListView::showAsOtherFile(bool other, const std::wstring& contentTit
 }
 
 // The number is made for the row asked; the mark and the title are copied
-// from the rows kept, cut to the list's buffer.
+// from the rows kept, cut as a list cell is (list_cell.h) and to the
+// list's buffer.
 void VirtualListView::fillDisplayInfo(NMLVDISPINFOW& info) const {
     LVITEMW& item = info.item;
     if (!(item.mask & LVIF_TEXT) || !item.pszText || item.cchTextMax <= 0) return;
@@ -189,17 +188,19 @@ void VirtualListView::fillDisplayInfo(NMLVDISPINFOW& info) const {
     }
     const Row& row = rows_[static_cast<std::size_t>(item.iItem)];
     std::wstring number;
-    const wchar_t* text = L"";
+    std::wstring_view text;
     switch (item.iSubItem) {
     case 0:
         number = std::to_wstring(item.iItem + 1);
-        text = number.c_str();
+        text = number;
         break;
-    case 1: text = row.mark.c_str(); break;
-    case 2: text = row.title.c_str(); break;
+    case 1: text = row.mark; break;
+    case 2: text = row.title; break;
     default: break;
     }
-    lstrcpynW(item.pszText, text, item.cchTextMax);
+    const std::size_t length = listCellLength(text, static_cast<std::size_t>(item.cchTextMax) - 1);
+    std::copy_n(text.data(), length, item.pszText);
+    item.pszText[length] = L'\0';
 }
 
 }  // namespace tabweld::gui::win32

@@ -9,10 +9,12 @@
 #pragma once
 
 #include "dialog_view.h"
+#include "list_columns.h"
 
 #include <windows.h>
 #include <commctrl.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -20,8 +22,8 @@ namespace tabweld::gui::win32 {
 
 class VirtualListView {
 public:
-    // `list`: the list view control; `titles`: its three column titles.
-    VirtualListView(HWND list, const std::vector<std::wstring>& titles);
+    // `list`: the list view control; `kind`: which columns it shows.
+    VirtualListView(HWND list, ListKind kind);
 
     HWND window() const { return list_; }
 
@@ -56,6 +58,7 @@ private:
     void fitNarrowColumns();
 
     HWND list_;
+    const std::array<ListColumn, listColumnCount>& columns_;
     HWND tip_ = nullptr;
     std::vector<Row> rows_;
     std::wstring longestMark_;

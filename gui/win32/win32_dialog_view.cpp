@@ -7,26 +7,39 @@
 #include "resource.h"
 #include "wide_text.h"
 
+#include <commctrl.h>
 #include <shellapi.h>
 
 namespace tabweld::gui::win32 {
 
 namespace {
 
-// Column titles of the three list views.
-constexpr DialogText columnListTitles[] = {DialogText::ItemColumn, DialogText::KeyColumn,
-                                           DialogText::ContentColumn};
-constexpr DialogText outputListTitles[] = {DialogText::ItemColumn, DialogText::ShownColumn,
-                                           DialogText::ContentColumn};
-
-std::vector<std::wstring> titlesOf(const DialogText (&titles)[3]) {
-    std::vector<std::wstring> wide;
-    for (DialogText title : titles) wide.push_back(wideText(dialogText(title)));
-    return wide;
-}
-
 constexpr int pathEditIds[] = {IDC_BASE_PATH, IDC_MASTER_PATH, IDC_OUTPUT_PATH};
 constexpr int listIds[] = {IDC_BASE_COLUMNS, IDC_MASTER_COLUMNS, IDC_OUTPUT_COLUMNS};
+// Ctrl+A in each list: its select-all handler.
+constexpr void (DialogController::*selectAllHandlers[])() = {&DialogController::OnBaseSelectAll,
+                                                             &DialogController::OnMasterSelectAll,
+                                                             &DialogController::OnOutputSelectAll};
+
+// A tool tip for the whole of `control`, shown as a balloon-less tip that
+// may wrap its lines.
+HWND addToolTip(HWND dialog, HWND control, const std::wstring& text) {
+    HWND tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, dialog,
+                               nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (!tip) return nullptr;
+    // A width makes the tip honour the text's line break.
+    SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, 600);
+    std::wstring shown = text;
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = dialog;
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    tool.lpszText = shown.data();
+    SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    return tip;
+}
 
 // Line breaks as an edit control and the clipboard keep them (CR LF), and
 // as the controller keeps them (LF).
@@ -97,9 +110,9 @@ Win32DialogView::Win32DialogView(HWND dialog, DialogPrompts& prompts, FolderStor
     : dialog_(dialog),
       prompts_(prompts),
       close_(std::move(close)),
-      lists_{std::make_unique<VirtualListView>(GetDlgItem(dialog, IDC_BASE_COLUMNS), titlesOf(columnListTitles)),
-             std::make_unique<VirtualListView>(GetDlgItem(dialog, IDC_MASTER_COLUMNS), titlesOf(columnListTitles)),
-             std::make_unique<VirtualListView>(GetDlgItem(dialog, IDC_OUTPUT_COLUMNS), titlesOf(outputListTitles))},
+      lists_{std::make_unique<VirtualListView>(GetDlgItem(dialog, IDC_BASE_COLUMNS), ListKind::FileColumns),
+             std::make_unique<VirtualListView>(GetDlgItem(dialog, IDC_MASTER_COLUMNS), ListKind::FileColumns),
+             std::make_unique<VirtualListView>(GetDlgItem(dialog, IDC_OUTPUT_COLUMNS), ListKind::OutputItems)},
       controller_(*this, folders, programPath),
       runHost_(dialog, controller_),
       preview_(dialog, controller_.preview()) {
@@ -107,6 +120,9 @@ Win32DialogView::Win32DialogView(HWND dialog, DialogPrompts& prompts, FolderStor
     for (int id : pathEditIds) SendDlgItemMessageW(dialog_, id, EM_SETLIMITTEXT, 0, 0);
     SendDlgItemMessageW(dialog_, IDC_COMMAND_LINE, EM_SETLIMITTEXT, 0, 0);
     DragAcceptFiles(dialog_, TRUE);
+    // What the box's hand edits are for, where the user meets it.
+    commandLineTip_ = addToolTip(dialog_, GetDlgItem(dialog_, IDC_COMMAND_LINE),
+                                 wideText(dialogText(DialogText::CommandLineTip)));
     controller_.OnInitDialog();
 }
 
@@ -184,6 +200,13 @@ bool Win32DialogView::onNotify(const NMHDR& header, INT_PTR& result) {
             result = TRUE;
             return true;
         case LVN_KEYDOWN:
+            // Ctrl+A: every row of the list, as its 全選択 does.
+            if (reinterpret_cast<const NMLVKEYDOWN&>(header).wVKey == 'A' && (GetKeyState(VK_CONTROL) & 0x8000) &&
+                !(GetKeyState(VK_MENU) & 0x8000)) {
+                (controller_.*selectAllHandlers[list])();
+                result = TRUE;
+                return true;
+            }
             if (id != IDC_OUTPUT_COLUMNS) return false;
             controller_.OnKeydownOutputColumns(
                 reinterpret_cast<const NMLVKEYDOWN&>(header).wVKey == VK_DELETE ? ListKey::Delete : ListKey::Other);
@@ -233,17 +256,10 @@ void Win32DialogView::deselectAllRows(ColumnList list) { listView(list).deselect
 
 void Win32DialogView::selectRow(ColumnList list, int row) { listView(list).selectRow(row); }
 
-// The list keeps the other file's columns, greyed, with that file's name in
-// its content column's title and the whole story in its tool tip.
-void Win32DialogView::setColumnsOfOtherFile(ColumnList list, const std::string& otherFile) {
-    if (otherFile.empty()) {
-        listView(list).showAsOtherFile(false, wideText(dialogText(DialogText::ContentColumn)), {});
-        return;
-    }
-    const std::size_t separator = otherFile.find_last_of("/\\");
-    const std::string name = separator == std::string::npos ? otherFile : otherFile.substr(separator + 1);
-    listView(list).showAsOtherFile(true, wideText(formatText(DialogText::ContentColumnOf, {name})),
-                                   wideText(formatText(DialogText::ColumnsOfOtherFile, {otherFile})));
+// The list keeps the other file's columns, greyed, with the texts it is
+// given in its content column's title and its tool tip.
+void Win32DialogView::setColumnsOfOtherFile(ColumnList list, const OtherFileTexts& texts) {
+    listView(list).showAsOtherFile(!texts.file.empty(), wideText(texts.columnTitle), wideText(texts.toolTip));
 }
 
 void Win32DialogView::setCommandLine(const std::string& text) {

@@ -56,7 +56,7 @@ public:
     void selectAllRows(ColumnList list) override;
     void deselectAllRows(ColumnList list) override;
     void selectRow(ColumnList list, int row) override;
-    void setColumnsOfOtherFile(ColumnList list, const std::string& otherFile) override;
+    void setColumnsOfOtherFile(ColumnList list, const OtherFileTexts& texts) override;
     void setCommandLine(const std::string& text) override;
     std::string commandLine() const override;
     void setLeftJoin(bool leftJoin) override;
@@ -95,6 +95,8 @@ private:
     PreviewWindow preview_;
     // True while the view sets a path box's text: not a user's edit.
     bool settingPath_ = false;
+    // The command line box's tool tip (owned by the dialog, which destroys it).
+    HWND commandLineTip_ = nullptr;
 };
 
 }  // namespace tabweld::gui::win32

@@ -119,6 +119,67 @@ TEST_F(DialogViewTest, KeysAndOutputItemsFromTheSelectedRows) {
     EXPECT_TRUE(text(IDC_COMMAND_LINE).ends_with(L" \"()()\" \"[B1,M4]\"")) << text(IDC_COMMAND_LINE);
 }
 
+// Ctrl+A in a list selects its every row, as its 全選択 does; A without
+// Ctrl selects nothing.
+TEST_F(DialogViewTest, CtrlASelectsEveryRowOfAList) {
+    loadFiles();
+    select(IDC_BASE_COLUMNS, {0, 2});
+    click(IDC_BASE_TO_OUTPUT);
+    // The keys' state as the list's handler reads it.
+    auto pressA = [this](int list, bool control) {
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        keys[VK_CONTROL] = control ? 0x80 : 0;
+        SetKeyboardState(keys);
+        deliverKey(dialog(), this->control(list), WM_KEYDOWN, 'A');
+        deliverKey(dialog(), this->control(list), WM_KEYUP, 'A');
+        keys[VK_CONTROL] = 0;
+        SetKeyboardState(keys);
+        deliverQueued(dialog());
+    };
+    for (const int list : {IDC_BASE_COLUMNS, IDC_MASTER_COLUMNS, IDC_OUTPUT_COLUMNS}) {
+        SCOPED_TRACE(list);
+        const int rows = rowCount(list);
+        ASSERT_GE(rows, 2);
+        select(list, {});
+        SetFocus(control(list));
+        pressA(list, false);
+        EXPECT_TRUE(selectedRows(list).size() < static_cast<size_t>(rows)) << "A alone";
+        pressA(list, true);
+        std::vector<int> every(static_cast<size_t>(rows));
+        for (int r = 0; r < rows; ++r) every[static_cast<size_t>(r)] = r;
+        EXPECT_EQ(selectedRows(list), every);
+        EXPECT_TRUE(rowState(list, rows - 1, LVIS_FOCUSED));
+    }
+}
+
+// The command line box's tool tip says that its hand edits are for the
+// clipboard only and 実行 runs the dialog's own choices.
+TEST_F(DialogViewTest, CommandLineBoxHasItsToolTip) {
+    HWND box = control(IDC_COMMAND_LINE);
+    std::wstring found;
+    for (HWND tip = FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr); tip && found.empty();
+         tip = FindWindowExW(nullptr, tip, TOOLTIPS_CLASSW, nullptr)) {
+        wchar_t text[1024] = {};
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.hwnd = dialog();
+        tool.uId = reinterpret_cast<UINT_PTR>(box);
+        tool.lpszText = text;
+        if (SendMessageW(tip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool))) found = text;
+    }
+    EXPECT_EQ(found, L"この欄を書き換えても、クリップボードにコピーされるだけです。\n"
+                     L"「実行」はこの画面で選んだファイル、キー、出力項目、オプションで実行します。");
+}
+
+// A title longer than a cell holds shows its first 259 UTF-16 units, and
+// never half of a character: here the 259th and 260th are one emoji.
+TEST_F(DialogViewTest, LongTitleShowsWholeCharactersUpToTheCellsBound) {
+    loadFiles(std::string(258, 'x') + "\xF0\x9F\x98\x80" + std::string(100, 'y') + ",short\r\n");
+    EXPECT_EQ(cell(IDC_BASE_COLUMNS, 0, 2), std::wstring(258, L'x'));
+    EXPECT_EQ(cell(IDC_BASE_COLUMNS, 1, 2), L"short");
+}
+
 // Select all gives the list the focus and leaves the focus mark on the last
 // row; deselect all leaves the focus where it is.
 TEST_F(DialogViewTest, SelectAllAndNone) {

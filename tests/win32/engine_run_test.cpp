@@ -227,7 +227,8 @@ TEST_F(StalledRunTest, StopLeavesNoOutputAndSaysTheRunWasStopped) {
         if (p.kind == PromptKind::EngineOutput) shown = p.text;
     }
     EXPECT_TRUE(shown.starts_with(L"[TABWELD]START:")) << shown;
-    EXPECT_NE(shown.find(L"TABWELDの実行を中止しました。"), std::wstring::npos) << shown;
+    EXPECT_NE(shown.find(L"TABWELDの実行を中止しました。\n書きかけの出力ファイルを削除しました。"), std::wstring::npos)
+        << shown;
     EXPECT_FALSE(fileExists(out)) << "no partial output is left";
     EXPECT_EQ(dialog_->view()->progressWindow(), nullptr);
     EXPECT_TRUE(IsWindowEnabled(dialog()));
@@ -244,6 +245,30 @@ TEST_F(StalledRunTest, EndOfTheSessionEndsTheRunAndCloses) {
     EXPECT_EQ(closed_, 1);
     EXPECT_FALSE(fileExists(out)) << "no partial output is left";
     for (const Prompt& p : prompts_.shown) EXPECT_NE(p.kind, PromptKind::EngineOutput);
+}
+
+// The close box (Alt+F4, the taskbar's Close) during a run asks whether to
+// stop it: No keeps the run; Yes stops it as 中止 does and the dialog
+// closes once the engine has ended, without its output.
+TEST_F(StalledRunTest, CloseDuringARunAsksThenStopsAndCloses) {
+    ASSERT_NO_FATAL_FAILURE(startStalledRun());
+    const std::wstring question = L"実行中です。中止して終了しますか？";
+    prompts_.answers = {MessageAnswer::No};
+    SendMessageW(dialog(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    deliverQueued(dialog());
+    ASSERT_EQ(prompts_.shown.size(), 1u);
+    EXPECT_EQ(prompts_.shown[0].text, question);
+    EXPECT_EQ(prompts_.shown[0].icon, MessageIcon::Question);
+    EXPECT_EQ(prompts_.shown[0].buttons, MessageButtons::YesNo);
+    EXPECT_TRUE(controller().running());
+    EXPECT_EQ(closed_, 0);
+
+    prompts_.answers = {MessageAnswer::Yes};
+    SendMessageW(dialog(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    ASSERT_TRUE(deliverUntil(nullptr, [&] { return closed_ == 1; }));
+    ASSERT_EQ(prompts_.shown.size(), 2u);
+    EXPECT_EQ(prompts_.shown[1].text, question);
+    EXPECT_FALSE(fileExists(out)) << "no partial output is left";
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The Win32 progress window of a lasting run, created from its resource:
 // it shows the phase, the bar (set from the part done, or a marquee when
 // that is not known), the elapsed and the remaining time it is told, the
-// times beside 中止 below the bar; it ticks so that it is told again; and
-// 中止 asks to stop once.
+// times beside 中止 below the bar; it keeps no timer of its own (the
+// controller's tick tells it again); and 中止 asks to stop once.
 #include "dialog_fixture.h"
 #include "resource.h"
 #include "run_progress_window.h"
@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
         InitCommonControlsEx(&controls);
-        window = std::make_unique<RunProgressWindow>(nullptr, [this] { ++stops; }, [this] { ++ticks; });
+        window = std::make_unique<RunProgressWindow>(nullptr, [this] { ++stops; });
         ASSERT_TRUE(window->window());
     }
     void TearDown() override {
@@ -32,7 +32,6 @@ protected:
 
     std::unique_ptr<RunProgressWindow> window;
     int stops = 0;
-    int ticks = 0;
 };
 
 TEST_F(RunProgressWindowTest, ShowsWhatItIsTold) {
@@ -92,8 +91,7 @@ TEST_F(RunProgressWindowTest, LongestTimesFit) {
     }
 }
 
-TEST_F(RunProgressWindowTest, TicksAndAsksToStopOnce) {
-    ASSERT_TRUE(deliverUntil(window->window(), [&] { return ticks >= 2; }));
+TEST_F(RunProgressWindowTest, AsksToStopOnce) {
     SendMessageW(control(IDCANCEL), BM_CLICK, 0, 0);
     SendMessageW(window->window(), WM_COMMAND, IDCANCEL, 0);  // Escape, the close box
     EXPECT_EQ(stops, 1);

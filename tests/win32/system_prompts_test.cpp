@@ -21,6 +21,7 @@ struct BoxSeen {
     std::wstring caption;
     std::vector<std::wstring> texts;  // the static texts
     bool icon = false;
+    HICON iconShown = nullptr;  // the system's shared icon it shows
     std::vector<int> buttons;  // the IDs of its buttons
 };
 
@@ -29,8 +30,10 @@ BoxSeen readBox(HWND box) {
     seen.caption = windowText(box);
     for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
         const DWORD style = static_cast<DWORD>(GetWindowLongW(c, GWL_STYLE));
-        if (sameClass(c, L"Static") && (style & SS_TYPEMASK) == SS_ICON)
-            seen.icon = SendMessageW(c, STM_GETICON, 0, 0) != 0;
+        if (sameClass(c, L"Static") && (style & SS_TYPEMASK) == SS_ICON) {
+            seen.iconShown = reinterpret_cast<HICON>(SendMessageW(c, STM_GETICON, 0, 0));
+            seen.icon = seen.iconShown != nullptr;
+        }
         else if (sameClass(c, L"Static") && !windowText(c).empty())
             seen.texts.push_back(windowText(c));
         else if (sameClass(c, L"Button") && (style & WS_VISIBLE))
@@ -59,11 +62,13 @@ TEST_F(MainDialogTest, MessageBoxesShowCaptionTextIconAndButtons) {
         int pressed;
         MessageAnswer answer;
         std::vector<int> shownButtons;
+        const wchar_t* systemIcon;  // the system's icon it shows
     } boxes[] = {
-        {MessageIcon::Information, MessageButtons::Ok, IDOK, MessageAnswer::Ok, {IDOK}},
-        {MessageIcon::Error, MessageButtons::Ok, IDOK, MessageAnswer::Ok, {IDOK}},
-        {MessageIcon::Question, MessageButtons::YesNo, IDYES, MessageAnswer::Yes, {IDYES, IDNO}},
-        {MessageIcon::Question, MessageButtons::YesNo, IDNO, MessageAnswer::No, {IDYES, IDNO}},
+        {MessageIcon::Information, MessageButtons::Ok, IDOK, MessageAnswer::Ok, {IDOK}, IDI_INFORMATION},
+        {MessageIcon::Warning, MessageButtons::Ok, IDOK, MessageAnswer::Ok, {IDOK}, IDI_WARNING},
+        {MessageIcon::Error, MessageButtons::Ok, IDOK, MessageAnswer::Ok, {IDOK}, IDI_ERROR},
+        {MessageIcon::Question, MessageButtons::YesNo, IDYES, MessageAnswer::Yes, {IDYES, IDNO}, IDI_QUESTION},
+        {MessageIcon::Question, MessageButtons::YesNo, IDNO, MessageAnswer::No, {IDYES, IDNO}, IDI_QUESTION},
     };
     SystemPrompts prompts;
     for (const auto& b : boxes) {
@@ -81,6 +86,7 @@ TEST_F(MainDialogTest, MessageBoxesShowCaptionTextIconAndButtons) {
         EXPECT_EQ(seen.caption, L"TABWELD");
         EXPECT_EQ(seen.texts, std::vector<std::wstring>{L"出力ファイルが存在します。\n\n上書きしますか？"});
         EXPECT_TRUE(seen.icon);
+        EXPECT_EQ(seen.iconShown, LoadIconW(nullptr, b.systemIcon));
         EXPECT_EQ(seen.buttons, b.shownButtons);
     }
 }

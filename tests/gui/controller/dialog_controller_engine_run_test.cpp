@@ -9,6 +9,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -221,6 +222,7 @@ TEST_F(DialogControllerRunTest, ALastingRunShowsItsProgress) {
 
 TEST_F(DialogControllerRunTest, WhileARunIsOnTheDialogStaysAndTakesNoSecondRunOrDrop) {
     run();
+    view.answers = {MessageAnswer::No};
     controller->OnCancelCommand();
     EXPECT_FALSE(view.closed);
     controller->OnRun();
@@ -233,9 +235,10 @@ TEST_F(DialogControllerRunTest, WhileARunIsOnTheDialogStaysAndTakesNoSecondRunOr
 }
 
 // "中止" asks the engine to end and starts the grace period; at its end an
-// engine still there is killed. An engine that obeys removes its unfinished
-// output itself; a killed one's is removed by the dialog, unless the engine
-// never touched the file.
+// engine still there is killed. An engine that obeys cleans up its
+// unfinished output itself (removes a file it created, empties one that was
+// there); a killed one's is cleaned up the same way by the dialog, unless
+// the engine never touched the file. The report says what became of it.
 struct StopCase {
     const char* name;
     bool obeys;          // the engine ends when asked (by SIGTERM)
@@ -243,6 +246,7 @@ struct StopCase {
     bool outputExisted;  // an older output was there before the run
     const char* shown;
     bool outputLeft;
+    const char* outputBytes;  // what a file left holds
 };
 
 using DialogControllerStopTest = WithCases<StopCase, DialogControllerRunTest>;
@@ -264,10 +268,13 @@ TEST_P(DialogControllerStopTest, StopEndsTheEngineAndLeavesNoUnfinishedOutput) {
     controller->OnStopRun();
     controller->OnStopRun();  // a second click changes nothing
     EXPECT_EQ(view.askedToEnd, 1);
-    ASSERT_EQ(view.timers.size(), 2u);
-    EXPECT_EQ(view.timers[1], std::make_pair(RunTimer::EndEngine, 300));
+    ASSERT_FALSE(view.timers.empty());
+    EXPECT_EQ(view.timers.back(), std::make_pair(RunTimer::EndEngine, 300));
+    EXPECT_EQ(std::count(view.timers.begin(), view.timers.end(), view.timers.back()), 1);
     if (c.obeys) {
-        if (c.writes) ::unlink(out.c_str());
+        // What the engine does with its output when asked to stop.
+        if (c.writes && c.outputExisted) writeFile("out.csv", "");
+        else if (c.writes) ::unlink(out.c_str());
         finish({}, signalled(15, "SIGTERM"));
         EXPECT_EQ(view.killed, 0);
     } else {
@@ -277,17 +284,23 @@ TEST_P(DialogControllerStopTest, StopEndsTheEngineAndLeavesNoUnfinishedOutput) {
     }
     EXPECT_EQ(shownOutput(), c.shown);
     EXPECT_EQ(exists(out), c.outputLeft);
+    if (c.outputLeft) {
+        EXPECT_EQ(tabweld::testing::readFile(out), c.outputBytes);
+    }
 }
 
 const std::string stopped = "START\nTABWELDの実行を中止しました。";
 const std::string removed = stopped + "\n書きかけの出力ファイルを削除しました。";
+const std::string leftEmpty = stopped + "\n出力ファイルは空のまま残っています。";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DialogControllerStopTest,
-    ::testing::Values(StopCase{"Obeys", true, true, false, stopped.c_str(), false},
-                      StopCase{"KilledNewOutput", false, true, false, removed.c_str(), false},
-                      StopCase{"KilledRewrittenOutput", false, true, true, removed.c_str(), false},
-                      StopCase{"KilledOutputUntouched", false, false, true, stopped.c_str(), true}),
+    ::testing::Values(
+        StopCase{"ObeysNewOutput", true, true, false, removed.c_str(), false, ""},
+        StopCase{"ObeysRewrittenOutput", true, true, true, leftEmpty.c_str(), true, ""},
+        StopCase{"KilledNewOutput", false, true, false, removed.c_str(), false, ""},
+        StopCase{"KilledRewrittenOutput", false, true, true, leftEmpty.c_str(), true, ""},
+        StopCase{"KilledOutputUntouched", false, false, true, stopped.c_str(), true, "old\r\n"}),
     caseName);
 
 // An engine that cannot be asked to end is ended at once, without a grace
@@ -422,11 +435,119 @@ TEST_F(DialogControllerRunTest, ProgramEndingStopsTheRunAtOnce) {
         EXPECT_EQ(view.endedNow.back(), 700);
         EXPECT_FALSE(controller->running());
         EXPECT_TRUE(view.prompts.empty());
-        EXPECT_EQ(tabweld::testing::exists(out), !kills);
+        // A killed engine's output that was there before is emptied, as
+        // the engine itself would have left it.
+        EXPECT_EQ(tabweld::testing::readFile(out), kills ? "" : "partial, longer than before");
     }
     // Without a run there is nothing to end.
     controller->OnProgramEnding();
     EXPECT_EQ(view.endedNow.size(), 2u);
+}
+
+// An output path that names the base or the master file, however it is
+// spelt, is refused with the engine's own text before anything is asked or
+// run: the user's input is never offered for overwriting.
+struct SameFileCase {
+    const char* name;
+    bool master;             // the output names the master file, else the base
+    const char* outputPath;  // relative to the scratch directory, after the links below
+};
+
+class DialogControllerSameFileTest : public WithCases<SameFileCase, DialogControllerRunTest> {
+protected:
+    void SetUp() override {
+        writeFile("base.csv", "k,a\r\n");
+        writeFile("mast.csv", "k,b\r\n");
+        std::filesystem::create_directory(dir.path("sub"));
+        std::filesystem::create_symlink(dir.path("base.csv"), dir.path("base-link.csv"));
+        std::filesystem::create_hard_link(dir.path("mast.csv"), dir.path("mast-hard.csv"));
+        controller->OnChangeBasePath(dir.path("base.csv"));
+        controller->OnChangeMasterPath(dir.path("mast.csv"));
+        view.prompts.clear();
+    }
+};
+
+TEST_P(DialogControllerSameFileTest, OutputThatIsAnInputIsRefusedWithTheEnginesText) {
+    const std::string before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    controller->OnChangeOutputPath(GetParam().outputPath);
+    view.answers = {MessageAnswer::Yes};
+    controller->OnRun();
+    std::filesystem::current_path(before);
+    ASSERT_EQ(view.prompts.size(), 1u);
+    EXPECT_EQ(view.prompts[0].text, "出力ファイルが入力ファイルと同じです。");
+    EXPECT_EQ(view.prompts[0].icon, MessageIcon::Information);
+    EXPECT_EQ(view.prompts[0].buttons, MessageButtons::Ok);
+    EXPECT_TRUE(view.launches.empty());
+    EXPECT_FALSE(view.running);
+    EXPECT_EQ(tabweld::testing::readFile(dir.path(GetParam().master ? "mast.csv" : "base.csv")),
+              GetParam().master ? "k,b\r\n" : "k,a\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spellings, DialogControllerSameFileTest,
+    ::testing::Values(SameFileCase{"BaseRelative", false, "base.csv"},
+                      SameFileCase{"BaseDotSlash", false, "./base.csv"},
+                      SameFileCase{"BaseThroughDotDot", false, "sub/../base.csv"},
+                      SameFileCase{"BaseSymbolicLink", false, "base-link.csv"},
+                      SameFileCase{"MasterRelative", true, "mast.csv"},
+                      SameFileCase{"MasterHardLink", true, "mast-hard.csv"}),
+    caseName);
+
+// Another file beside the inputs is only asked about, as before.
+TEST_F(DialogControllerRunTest, OutputBesideTheInputsIsOnlyAskedAbout) {
+    loadFiles("k,a\r\n", "k,b\r\n");
+    controller->OnChangeOutputPath(writeFile("out.csv", "old\r\n"));
+    view.prompts.clear();
+    view.answers = {MessageAnswer::No};
+    controller->OnRun();
+    EXPECT_EQ(view.takeTexts(), std::vector<std::string>{overwriteQuestion});
+}
+
+// The close box (or Alt+F4) during a run asks whether to stop it and end:
+// Yes stops the run as "中止" does and closes the dialog once the engine
+// has ended, without its output; No leaves the run and the dialog as they
+// are.
+TEST_F(DialogControllerRunTest, CloseBoxDuringARunAsksAndYesStopsThenCloses) {
+    run();
+    controller->OnRunTimer(RunTimer::ShowProgress);
+    view.answers = {MessageAnswer::Yes};
+    controller->OnCancelCommand();
+    ASSERT_EQ(view.prompts.size(), 1u);
+    EXPECT_EQ(view.prompts[0].text, "実行中です。中止して終了しますか？");
+    EXPECT_EQ(view.prompts[0].icon, MessageIcon::Question);
+    EXPECT_EQ(view.prompts[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(view.askedToEnd, 1);
+    EXPECT_FALSE(view.closed) << "the dialog waits for the engine";
+    controller->OnCancelCommand();  // asked again meanwhile: nothing more
+    EXPECT_EQ(view.prompts.size(), 1u);
+    finish({}, signalled(15, "SIGTERM"));
+    EXPECT_TRUE(view.closed);
+    EXPECT_EQ(view.prompts.size(), 1u) << "no output box";
+    EXPECT_FALSE(view.running);
+    EXPECT_FALSE(view.progressShown);
+}
+
+TEST_F(DialogControllerRunTest, CloseBoxDuringARunAnsweredNoChangesNothing) {
+    run();
+    view.answers = {MessageAnswer::No};
+    controller->OnCancelCommand();
+    EXPECT_EQ(view.takeTexts(), std::vector<std::string>{"実行中です。中止して終了しますか？"});
+    EXPECT_EQ(view.askedToEnd, 0);
+    EXPECT_TRUE(controller->running());
+    finish({"END\n"}, exited(0));
+    EXPECT_FALSE(view.closed);
+    EXPECT_EQ(view.takeTexts(), std::vector<std::string>{"END\n"}) << "the output is shown as ever";
+}
+
+// A run that ends while the question is open: Yes then just closes.
+TEST_F(DialogControllerRunTest, RunThatEndsWhileTheCloseQuestionIsOpenClosesOnYes) {
+    run();
+    view.answers = {MessageAnswer::Yes};
+    view.duringQuestion = [this] { finish({"END\n"}, exited(0)); };
+    controller->OnCancelCommand();
+    EXPECT_EQ(view.askedToEnd, 0);
+    EXPECT_TRUE(view.closed);
 }
 
 }  // namespace

@@ -414,7 +414,7 @@ TEST_P(DialogControllerLineFeedTest, HeaderEndingInABareLineFeedLoadsWithAWarnin
     EXPECT_EQ(view.prompts[0].text,
               file + "の1行目はCR LFではなくLFだけで終わっています。\n"
                      "TABWELDはCR LFを行の区切りとして読むため、このファイルは全体が1件のデータとして読まれます。");
-    EXPECT_EQ(view.prompts[0].icon, MessageIcon::Information);
+    EXPECT_EQ(view.prompts[0].icon, MessageIcon::Warning);
     EXPECT_EQ(view.rows[c.base ? 0 : 1], columnRows({"a", "b", "c\n"}));
     EXPECT_EQ(c.base ? state().basePath : state().masterPath, path);
 }

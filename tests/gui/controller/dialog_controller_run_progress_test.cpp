@@ -6,6 +6,7 @@
 #include "controller_fixture.h"
 #include "progress_display_print.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace tabweld::gui::test {
@@ -116,6 +117,29 @@ TEST_F(DialogControllerProgressTest, NothingIsToldAfterTheEnd) {
         EXPECT_EQ(view.progressStatesUnshown, 0);
         view.askedToEnd = 0;
     }
+}
+
+// The window's tick is the controller's own timer: started when the window
+// opens, started again at each tick while it is shown, and a tick that
+// fires after the run changes nothing.
+TEST_F(DialogControllerProgressTest, TheControllerTicksTheWindowFourTimesASecond) {
+    run();
+    auto ticks = [this] {
+        return std::count(view.timers.begin(), view.timers.end(), std::make_pair(RunTimer::ProgressTick, 250));
+    };
+    EXPECT_EQ(ticks(), 0) << "no window, no tick";
+    controller->OnRunTimer(RunTimer::ShowProgress);
+    EXPECT_EQ(ticks(), 1);
+    after(2s);
+    controller->OnRunTimer(RunTimer::ProgressTick);
+    EXPECT_EQ(lastShown()->elapsed, "経過時間　0:02");
+    EXPECT_EQ(ticks(), 2);
+    controller->OnEngineFinished(ProcessEnd{});
+    const std::size_t told = view.progressStates.size();
+    after(2s);
+    controller->OnRunTimer(RunTimer::ProgressTick);
+    EXPECT_EQ(view.progressStates.size(), told);
+    EXPECT_EQ(ticks(), 2);
 }
 
 }  // namespace

@@ -29,24 +29,15 @@ TEST(DialogControllerProgramTest, EngineIsLookedForNextToTheProgramWhateverItsNa
     EXPECT_EQ(controller.state().engineName, "TABWELD");
 }
 
-struct AboutCase {
-    int command;
-    bool opens;
-};
-
-using DialogControllerAboutTest = WithCases<AboutCase>;
-
-TEST_P(DialogControllerAboutTest, EveryCommandFrom0x10To0x1FOpensTheAboutBox) {
-    controller->OnSysCommand(GetParam().command);
-    const bool opened = view.prompts.size() == 1 && view.prompts[0].kind == PromptKind::About;
-    EXPECT_EQ(opened, GetParam().opens);
-    EXPECT_EQ(view.prompts.size(), GetParam().opens ? 1u : 0u);
+TEST_F(DialogControllerTest, AboutOpensTheAboutBoxAndChangesNothing) {
+    loadFiles("a,b\r\n", "x,y\r\n");
+    const std::string line = view.commandLineText;
+    controller->OnAbout();
+    ASSERT_EQ(view.prompts.size(), 1u);
+    EXPECT_EQ(view.prompts[0].kind, PromptKind::About);
+    EXPECT_EQ(view.commandLineText, line);
+    EXPECT_FALSE(view.closed);
 }
-
-INSTANTIATE_TEST_SUITE_P(Commands, DialogControllerAboutTest,
-                         ::testing::Values(AboutCase{0x0010, true}, AboutCase{0x0013, true},
-                                           AboutCase{0x001F, true}, AboutCase{0x0020, false},
-                                           AboutCase{0x0000, false}));
 
 TEST_F(DialogControllerTest, EnterChangesNothing) {
     loadFiles("a,b\r\n", "x,y\r\n");

@@ -15,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tabweld::gui::test {
@@ -43,7 +44,10 @@ public:
     // append added.
     std::array<int, 3> refills{};
     std::array<std::vector<std::size_t>, 3> appends;
+    // The other file each list was last said to show (empty: its own), and
+    // the texts it was given for it.
     std::array<std::string, 3> otherFile;
+    std::array<OtherFileTexts, 3> otherFileTexts;
     std::string commandLineText;
     bool leftJoin = false;
     int leftJoinSets = 0;
@@ -61,6 +65,8 @@ public:
     std::vector<std::array<bool, 3>> enabledDuringFileDialogs;
     // Run while a file dialog is open (what the user may do meanwhile).
     std::function<void()> duringFileDialog;
+    // Run while a Yes/No box is open (what the event loop delivers meanwhile).
+    std::function<void()> duringQuestion;
 
     std::string clipboard;
     bool clipboardWorks = true;
@@ -132,8 +138,9 @@ public:
         selection[at(list)].clear();
     }
     void selectRow(ColumnList list, int row) override { selection[at(list)].insert(row); }
-    void setColumnsOfOtherFile(ColumnList list, const std::string& file) override {
-        otherFile[at(list)] = file;
+    void setColumnsOfOtherFile(ColumnList list, const OtherFileTexts& texts) override {
+        otherFile[at(list)] = texts.file;
+        otherFileTexts[at(list)] = texts;
     }
 
     // The command line box, the option and the clipboard.
@@ -153,6 +160,7 @@ public:
                               MessageIcon icon, MessageButtons buttons) override {
         record(PromptKind::Message, text, caption, icon, buttons);
         if (buttons == MessageButtons::Ok) return MessageAnswer::Ok;
+        if (duringQuestion) std::exchange(duringQuestion, nullptr)();
         if (answers.empty()) {
             ++unscripted;
             return MessageAnswer::No;

@@ -7,6 +7,9 @@
 
 #include <QtTest>
 
+#include <numeric>
+#include <vector>
+
 using namespace tabweld::gui;
 using namespace tabweld::gui::test;
 
@@ -20,6 +23,9 @@ private slots:
     void keySetAndReleaseLeaveNoRowSelected();
     void holdingDeleteEmptiesTheList();
     void deleteKeyWithNothingSelectedShowsTheMessage();
+    void ctrlASelectsEveryRow_data();
+    void ctrlASelectsEveryRow();
+    void longTitleShowsWholeCharactersUpToTheCellsBound();
 
 private:
     std::unique_ptr<DialogDriver> d;
@@ -125,6 +131,46 @@ void ColumnListsTest::deleteKeyWithNothingSelectedShowsTheMessage() {
     QTest::keyClick(d->list(IDC_OUTPUT_COLUMNS), Qt::Key_Delete);
     QCOMPARE(d->prompts.takeTexts(), QStringList{QStringLiteral("削除する項目が選択されていません。")});
     QCOMPARE(d->list(IDC_OUTPUT_COLUMNS)->itemCount(), 1);
+}
+
+void ColumnListsTest::ctrlASelectsEveryRow_data() {
+    QTest::addColumn<int>("id");
+    QTest::newRow("base") << int(IDC_BASE_COLUMNS);
+    QTest::newRow("master") << int(IDC_MASTER_COLUMNS);
+    QTest::newRow("output") << int(IDC_OUTPUT_COLUMNS);
+}
+
+// Ctrl+A in a list selects its every row, as its 全選択 does: whole rows,
+// the focus mark on the last.
+void ColumnListsTest::ctrlASelectsEveryRow() {
+    QFETCH(int, id);
+    d->select(IDC_BASE_COLUMNS, {0, 1, 2});
+    d->click(IDC_BASE_TO_OUTPUT);
+    ColumnListView* view = d->list(id);
+    const int rows = view->itemCount();
+    QVERIFY(rows >= 2);
+    d->select(id, {1});
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    std::vector<int> all(static_cast<std::size_t>(rows));
+    std::iota(all.begin(), all.end(), 0);
+    QCOMPARE(view->selectedRows(), all);
+    QCOMPARE(view->itemState(rows - 1) & LVIS_FOCUSED, unsigned(LVIS_FOCUSED));
+    QCOMPARE(view->itemCount(), rows);
+}
+
+// A title longer than a cell holds shows its first 259 UTF-16 units, and
+// never half of a character: here the 259th and 260th are one emoji.
+void ColumnListsTest::longTitleShowsWholeCharactersUpToTheCellsBound() {
+    const QByteArray title = QByteArray(258, 'x') + "\xF0\x9F\x98\x80" + QByteArray(100, 'y');
+    d->type(IDC_BASE_PATH, d->writeFile(QStringLiteral("long.csv"), title + ",short\r\n"));
+    QCOMPARE(d->row(IDC_BASE_COLUMNS, 0).at(2), QString(258, u'x'));
+    QCOMPARE(d->row(IDC_BASE_COLUMNS, 1).at(2), QStringLiteral("short"));
+    // The output item keeps the whole title; its cell is cut the same way.
+    d->select(IDC_BASE_COLUMNS, {0});
+    d->click(IDC_BASE_TO_OUTPUT);
+    QCOMPARE(d->row(IDC_OUTPUT_COLUMNS, 0).at(2), QString(258, u'x'));
+    QCOMPARE(QByteArray::fromStdString(d->state().outputColumns.at(0).title), title);
 }
 
 QTEST_MAIN(ColumnListsTest)

@@ -1,6 +1,6 @@
 // Running the engine through the Qt front end: the run goes on while the
 // dialog keeps painting, a lasting run shows its progress window while the
-// main window takes no input and cannot be closed, 中止 and the stop signals
+// main window takes no input and asks before it closes, 中止 and the stop signals
 // end a real engine process, and an engine that cannot start gets only its
 // message. The engine is a small shell script standing in for TABWELD,
 // placed next to where the dialog program pretends to run from; it waits
@@ -18,6 +18,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -48,6 +49,7 @@ private slots:
     void theEnginesProgressShowsInTheWindow();
     void stopEndsTheEngineAndLeavesNoUnfinishedOutput_data();
     void stopEndsTheEngineAndLeavesNoUnfinishedOutput();
+    void closeBoxDuringARunAsksThenStopsAndCloses();
     void stopSignalEndsTheRunAndTheDialog();
     void engineThatCannotStartGivesOnlyItsMessage();
     void realOutputBoxTakesTheUsersClick();
@@ -88,8 +90,8 @@ void EngineRunTest::go() const {
 }
 
 // A run that lasts shows a window saying so, with the time elapsed and a
-// stop button; the main window meanwhile takes no input, cannot be closed,
-// and shows the wait cursor.
+// stop button; the main window meanwhile takes no input, is closed only
+// after a question (answered No here), and shows the wait cursor.
 void EngineRunTest::lastingRunShowsProgressAndTheWindowTakesNoInput() {
     DialogDriver d(installEngine("#!/bin/sh\n" + waitForGo + "printf done\n"));
     d.dialog->controller().setRunTimings({100, 300});
@@ -115,8 +117,10 @@ void EngineRunTest::lastingRunShowsProgressAndTheWindowTakesNoInput() {
     QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
     QTest::keyClicks(d.edit(IDC_BASE_PATH), QStringLiteral("typed"));
     QCOMPARE(d.edit(IDC_BASE_PATH)->text(), QString());
+    d.prompts.answers = {MessageAnswer::No};
     d.dialog->close();
     QVERIFY(d.dialog->isVisible());
+    QCOMPARE(d.prompts.takeTexts(), QStringList{QStringLiteral("実行中です。中止して終了しますか？")});
 
     go();
     QVERIFY(d.waitForRunEnd());
@@ -169,30 +173,75 @@ void EngineRunTest::theEnginesProgressShowsInTheWindow() {
 // killed one's is removed by the dialog.
 void EngineRunTest::stopEndsTheEngineAndLeavesNoUnfinishedOutput_data() {
     QTest::addColumn<QByteArray>("onTerm");  // the engine's trap for SIGTERM
+    QTest::addColumn<bool>("outputExisted");  // an older output was there, its overwrite confirmed
     QTest::addColumn<QString>("message");
     const QString stopped = QStringLiteral("START\nTABWELDの実行を中止しました。");
-    QTest::newRow("obeys SIGTERM") << QByteArray("rm -f \"$3\"; trap - TERM; kill -TERM $$") << stopped;
-    QTest::newRow("ignores SIGTERM")
-        << QByteArray() << stopped + QStringLiteral("\n書きかけの出力ファイルを削除しました。");
+    const QString removed = stopped + QStringLiteral("\n書きかけの出力ファイルを削除しました。");
+    const QString leftEmpty = stopped + QStringLiteral("\n出力ファイルは空のまま残っています。");
+    const QByteArray removes = "rm -f \"$3\"; trap - TERM; kill -TERM $$";
+    const QByteArray empties = ": > \"$3\"; trap - TERM; kill -TERM $$";
+    QTest::newRow("obeys SIGTERM") << removes << false << removed;
+    QTest::newRow("ignores SIGTERM") << QByteArray() << false << removed;
+    QTest::newRow("obeys SIGTERM, output was there") << empties << true << leftEmpty;
+    QTest::newRow("ignores SIGTERM, output was there") << QByteArray() << true << leftEmpty;
 }
 
 void EngineRunTest::stopEndsTheEngineAndLeavesNoUnfinishedOutput() {
     QFETCH(QByteArray, onTerm);
+    QFETCH(bool, outputExisted);
     QFETCH(QString, message);
     const QByteArray script = "#!/bin/sh\ntrap '" + onTerm +
                               "' TERM\nprintf 'START\\n'\nprintf partial > \"$3\"\n"
                               "while :; do sleep 0.1; done\n";
     DialogDriver d(installEngine(script));
     d.dialog->controller().setRunTimings({100, 300});
-    const QString out = d.dir.filePath(QStringLiteral("out.csv"));
+    const QString out = outputExisted ? d.writeFile(QStringLiteral("out.csv"), "old\r\n")
+                                      : d.dir.filePath(QStringLiteral("out.csv"));
+    if (outputExisted) d.prompts.answers = {MessageAnswer::Yes};
     d.type(IDC_OUTPUT_PATH, out);
     d.click(IDC_RUN);
-    QVERIFY(QTest::qWaitFor([&] { return d.dialog->progressWindow() && QFile::exists(out); },
+    QVERIFY(QTest::qWaitFor([&] { return d.dialog->progressWindow() && QFileInfo(out).size() == 7; },
                             generousTimeoutMs));
+    d.prompts.shown.clear();
     qobject_cast<RunProgressWindow*>(d.dialog->progressWindow())->stopButton()->click();
     QVERIFY(d.waitForRunEnd());
     QCOMPARE(d.prompts.shown.size(), 1);
     QCOMPARE(d.prompts.shown[0].text, message);
+    // A file that was there keeps its name, emptied; a new one is gone.
+    QCOMPARE(QFile::exists(out), outputExisted);
+    if (outputExisted) QCOMPARE(QFileInfo(out).size(), 0);
+}
+
+// The close box (or Alt+F4) during a run asks whether to stop it: No keeps
+// the run and the dialog; Yes stops the run as 中止 does and the dialog
+// closes once the engine has ended, without its output.
+void EngineRunTest::closeBoxDuringARunAsksThenStopsAndCloses() {
+    const QByteArray script = "#!/bin/sh\ntrap 'rm -f \"$3\"; trap - TERM; kill -TERM $$' TERM\n"
+                              "printf partial > \"$3\"\nwhile :; do sleep 0.1; done\n";
+    DialogDriver d(installEngine(script));
+    d.dialog->controller().setRunTimings({100, 3000});
+    const QString out = d.dir.filePath(QStringLiteral("out.csv"));
+    d.type(IDC_OUTPUT_PATH, out);
+    d.dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d.dialog.get()));
+    d.click(IDC_RUN);
+    QVERIFY(QTest::qWaitFor([&] { return d.dialog->progressWindow() && QFile::exists(out); },
+                            generousTimeoutMs));
+    const QString question = QStringLiteral("実行中です。中止して終了しますか？");
+    d.prompts.answers = {MessageAnswer::No};
+    d.dialog->close();
+    QCOMPARE(d.prompts.shown.size(), 1);
+    QCOMPARE(d.prompts.shown[0].text, question);
+    QCOMPARE(d.prompts.shown[0].icon, MessageIcon::Question);
+    QVERIFY(d.dialog->isVisible());
+    QVERIFY(d.dialog->controller().running());
+
+    d.prompts.answers = {MessageAnswer::Yes};
+    d.dialog->close();
+    QVERIFY(QTest::qWaitFor([&] { return !d.dialog->isVisible(); }, generousTimeoutMs));
+    QVERIFY(!d.dialog->controller().running());
+    QCOMPARE(d.prompts.shown.size(), 2);
+    QCOMPARE(d.prompts.shown[1].text, question);
     QVERIFY(!QFile::exists(out));
 }
 

@@ -54,6 +54,7 @@ private slots:
     void exitButtonAndCloseBoxClose_data();
     void exitButtonAndCloseBoxClose();
     void aboutItemInContextMenuOpensAboutBox();
+    void commandLineBoxSaysItsEditsAreForTheClipboard();
 };
 
 void MainDialogTest::startsWithInnerJoinEmptyListsAndFocusInBasePath() {
@@ -483,6 +484,15 @@ void MainDialogTest::aboutItemInContextMenuOpensAboutBox() {
     QCOMPARE(texts, (QStringList{"バージョン情報 TABWELDGUI", "TABWELD Version 1.3", "TABWELDGUI"}));
     // Escape closed the About box only; the main dialog stays.
     QVERIFY(d.dialog->isVisible());
+}
+
+// The box's hand edits reach the clipboard only; 実行 runs the dialog's
+// own choices: its tool tip says so where the user edits.
+void MainDialogTest::commandLineBoxSaysItsEditsAreForTheClipboard() {
+    DialogDriver d;
+    QCOMPARE(d.control(IDC_COMMAND_LINE)->toolTip(),
+             QStringLiteral("この欄を書き換えても、クリップボードにコピーされるだけです。\n"
+                            "「実行」はこの画面で選んだファイル、キー、出力項目、オプションで実行します。"));
 }
 
 QTEST_MAIN(MainDialogTest)

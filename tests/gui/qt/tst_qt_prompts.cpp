@@ -38,7 +38,7 @@ class QtPromptsTest : public QObject {
 private slots:
     void messageBoxShowsWhatItIsAskedFor_data();
     void messageBoxShowsWhatItIsAskedFor();
-    void japaneseLocaleGivesJapaneseStandardButtons();
+    void standardButtonsAreJapaneseInEveryLocale();
     void engineOutputScrollsInAFixedFontWithinTheScreen_data();
     void engineOutputScrollsInAFixedFontWithinTheScreen();
     void fileDialogAcceptsAMissingFileAndCancels();
@@ -53,6 +53,7 @@ void QtPromptsTest::messageBoxShowsWhatItIsAskedFor_data() {
     QTest::addColumn<MessageAnswer>("answer");
     QTest::addColumn<int>("qtIcon");
     QTest::newRow("information") << MessageIcon::Information << MessageButtons::Ok << int(QMessageBox::Ok) << MessageAnswer::Ok << int(QMessageBox::Information);
+    QTest::newRow("warning") << MessageIcon::Warning << MessageButtons::Ok << int(QMessageBox::Ok) << MessageAnswer::Ok << int(QMessageBox::Warning);
     QTest::newRow("error") << MessageIcon::Error << MessageButtons::Ok << int(QMessageBox::Ok) << MessageAnswer::Ok << int(QMessageBox::Critical);
     QTest::newRow("no icon") << MessageIcon::None << MessageButtons::Ok << int(QMessageBox::Ok) << MessageAnswer::Ok << int(QMessageBox::NoIcon);
     QTest::newRow("question, yes") << MessageIcon::Question << MessageButtons::YesNo << int(QMessageBox::Yes) << MessageAnswer::Yes << int(QMessageBox::Question);
@@ -138,8 +139,12 @@ void QtPromptsTest::engineOutputScrollsInAFixedFontWithinTheScreen() {
     QCOMPARE(scrollable, scrolls);
 }
 
-void QtPromptsTest::japaneseLocaleGivesJapaneseStandardButtons() {
-    QVERIFY(installQtTranslations(QLocale(QLocale::Japanese, QLocale::Japan)));
+void QtPromptsTest::standardButtonsAreJapaneseInEveryLocale() {
+    // The dialog is Japanese in every locale: under C.UTF-8 too, Qt's
+    // buttons beside its texts read in Japanese.
+    QLocale::setDefault(QLocale::c());
+    QCOMPARE(QLocale().language(), QLocale::C);
+    QVERIFY(installQtTranslations());
     QMessageBox box(QMessageBox::Question, QStringLiteral("TABWELD"), QStringLiteral("?"),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok | QMessageBox::Cancel);
     QCOMPARE(box.button(QMessageBox::Yes)->text().remove(u'&'), QStringLiteral("はい(Y)"));
