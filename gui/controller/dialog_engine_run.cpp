@@ -21,7 +21,7 @@ void DialogController::OnRun() {
     // refuses first, with the engine's text, rather than ask about
     // overwriting the user's input file.
     if (outputIsAnInput(state_)) {
-        showMessage(DialogText::OutputIsInput, MessageIcon::Information, MessageButtons::Ok);
+        showMessage(DialogText::OutputIsInput, MessageIcon::Error, MessageButtons::Ok);
         return;
     }
     // Whatever is at the output path is asked about, readable or not. A

@@ -446,7 +446,8 @@ TEST_F(DialogControllerRunTest, ProgramEndingStopsTheRunAtOnce) {
 
 // An output path that names the base or the master file, however it is
 // spelt, is refused with the engine's own text before anything is asked or
-// run: the user's input is never offered for overwriting.
+// run: the user's input is never offered for overwriting. It is an error,
+// as the engine's own refusal is.
 struct SameFileCase {
     const char* name;
     bool master;             // the output names the master file, else the base
@@ -476,7 +477,7 @@ TEST_P(DialogControllerSameFileTest, OutputThatIsAnInputIsRefusedWithTheEnginesT
     std::filesystem::current_path(before);
     ASSERT_EQ(view.prompts.size(), 1u);
     EXPECT_EQ(view.prompts[0].text, "出力ファイルが入力ファイルと同じです。");
-    EXPECT_EQ(view.prompts[0].icon, MessageIcon::Information);
+    EXPECT_EQ(view.prompts[0].icon, MessageIcon::Error);
     EXPECT_EQ(view.prompts[0].buttons, MessageButtons::Ok);
     EXPECT_TRUE(view.launches.empty());
     EXPECT_FALSE(view.running);
