@@ -94,7 +94,7 @@ enum class DialogText {
     Copied,
     ClearQuestion,
     // The preview of the first output records
-    PreviewCaption,     // title of the preview window
+    PreviewCaption,     // title of the preview pane
     PreviewItem,        // the preview's item of the dialog's menu
     PreviewIncomplete,  // no preview until the command line is complete
     PreviewRunning,     // the engine joins the head of the base file
@@ -105,6 +105,10 @@ enum class DialogText {
     PreviewNoScratch,   // no scratch file could be written
     PreviewStop,        // the button that stops a preview
     PreviewRefresh,     // the button that does it again
+    PreviewFold,        // the small button that folds the pane to its line
+    PreviewUnfold,      // the same button on the folded line: unfolds it
+    PreviewFoldTip,     // what the fold button does, as its tool tip
+    PreviewUnfoldTip,   // what the unfold button does, as its tool tip
 };
 
 // The text as UTF-8, as kept in the table.
