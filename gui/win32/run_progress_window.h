@@ -17,7 +17,7 @@ namespace tabweld::gui::win32 {
 
 class RunProgressWindow {
 public:
-    // Opens the window, shown, over `owner`. `stop` runs when the user
+    // Opens the window, shown, beside `owner`, off its 実行 and 終了. `stop` runs when the user
     // asks to stop, `tick` at each tick.
     RunProgressWindow(HWND owner, std::function<void()> stop, std::function<void()> tick);
     ~RunProgressWindow();
