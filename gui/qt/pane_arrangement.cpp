@@ -55,8 +55,12 @@ void PaneArrangement::setFolded(bool folded) {
                                         {now.block.width, now.block.height}, paneBefore_);
     folded_ = folded;
     setLeastSize();
-    dialog_.resize(window.width - p.frame.width(), window.height - p.frame.height());
-    dialog_.move(window.x, window.y);
+    // A maximized or full-screen window keeps its size: the pane takes or
+    // gives back its room inside it.
+    if (!(dialog_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        dialog_.resize(window.width - p.frame.width(), window.height - p.frame.height());
+        dialog_.move(window.x, window.y);
+    }
     arrange();
 }
 
