@@ -135,7 +135,7 @@ void DialogPreview::OnPreviewCommand() {
 // What the button says decides what it does: "中止" while a preview is
 // being made (or waits to be), "更新" otherwise.
 void DialogPreview::OnPreviewButton() {
-    if (pending_ || engineRunning_)
+    if (shown_ && shown_->running)
         OnPreviewStop();
     else
         OnPreviewRefresh();
