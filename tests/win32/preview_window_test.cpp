@@ -105,6 +105,7 @@ protected:
 TEST_F(PreviewWindowTest, SamplesPreviewFollowsTheKeysAndTheOption) {
     ASSERT_NE(preview(), nullptr);
     expectPaneClearOfTheControls();
+    EXPECT_EQ(windowText(preview()), L"出力プレビュー");
     EXPECT_EQ(previewText(IDC_PREVIEW_STATUS),
               L"ベースファイル、マスタファイル、結合キー、出力項目がそろうと、先頭の出力データをここに表示します。");
     loadSamples();

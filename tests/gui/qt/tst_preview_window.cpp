@@ -96,6 +96,7 @@ void PreviewPaneTest::samplePreviewFollowsTheKeysAndTheOption() {
     QVERIFY(QTest::qWaitForWindowExposed(d.dialog.get()));
     PreviewPane* pane = d.dialog->previewPane();
     checkPaneClearOfTheControls(*d.dialog);
+    QCOMPARE(pane->accessibleName(), QStringLiteral("出力プレビュー"));
     QCOMPARE(pane->statusLabel()->text(),
              QStringLiteral("ベースファイル、マスタファイル、結合キー、出力項目がそろうと、先頭の出力データをここに表示します。"));
     d.type(IDC_BASE_PATH, QStringLiteral(EXAMPLES_DIR "/BASE.CSV"));
