@@ -5,7 +5,6 @@
 #include "dialog_controller.h"
 #include "run_progress_window.h"
 #include "user_input_blocker.h"
-#include "window_geometry.h"
 
 #include <QApplication>
 
@@ -77,7 +76,6 @@ void EngineRunHost::showProgress(bool shown) {
     connect(progress_.get(), &RunProgressWindow::stopRequested, this,
             [this] { controller_.OnStopRun(); });
     connect(progress_.get(), &RunProgressWindow::tick, this, [this] { controller_.OnProgressTick(); });
-    placeProgressWindow(*progress_, *owner_);
     progress_->show();
 }
 
