@@ -1,6 +1,6 @@
 // DialogPreview: when a preview is made again, the job of one preview (the
 // head of the base file, the engine started on it, its output read back)
-// and what the preview window shows.
+// and what the preview pane shows.
 #include "dialog_preview.h"
 
 #include "base_head.h"
@@ -61,6 +61,19 @@ std::string trimmed(std::string text) {
     return text;
 }
 
+// The status and the progress on the pane's one line: the status's lines
+// (an engine's message has several) joined by a blank, the progress after
+// two.
+std::string statusLine(const std::string& status, const std::string& progress) {
+    std::string line;
+    for (const char c : status) {
+        if (c == '\r') continue;
+        line += c == '\n' ? ' ' : c;
+    }
+    if (!progress.empty()) line.append("  ").append(progress);
+    return line;
+}
+
 }  // namespace
 
 // The front end has ended the engine by now (its host goes before the
@@ -74,14 +87,6 @@ void DialogPreview::update() {
         inputs_.reset();
         showStatus(dialogText(DialogText::PreviewIncomplete));
         return;
-    }
-    if (!open_) {
-        if (userClosed_) {
-            inputs_.reset();
-            return;
-        }
-        open_ = true;
-        view_->openPreview();
     }
     PreviewInputs inputs = previewInputs(state_);
     if (inputs_ == inputs) return;
@@ -105,30 +110,35 @@ void DialogPreview::resume() {
     update();
 }
 
-void DialogPreview::close() {
-    stopJob();
-    open_ = false;
+void DialogPreview::close() { stopJob(); }
+
+void DialogPreview::setFolded(bool folded) {
+    folded_ = folded;
+    if (view_ != nullptr) view_->setPreviewFolded(folded);
 }
 
+void DialogPreview::OnPreviewFold() {
+    if (!folded_) setFolded(true);
+}
+
+void DialogPreview::OnPreviewUnfold() {
+    if (folded_) setFolded(false);
+}
+
+// The menu item unfolds the pane, which shows the preview of the command as
+// it stands.
 void DialogPreview::OnPreviewCommand() {
-    if (view_ == nullptr) return;
-    userClosed_ = false;
-    if (!open_) {
-        open_ = true;
-        view_->openPreview();
-        inputs_.reset();
-        if (shown_) view_->showPreview(*shown_);
-    } else {
-        view_->openPreview();
-    }
+    OnPreviewUnfold();
     update();
 }
 
-void DialogPreview::OnPreviewClosed() {
-    stopJob();
-    inputs_.reset();
-    open_ = false;
-    userClosed_ = true;
+// What the button says decides what it does: "中止" while a preview is
+// being made (or waits to be), "更新" otherwise.
+void DialogPreview::OnPreviewButton() {
+    if (shown_ && shown_->running)
+        OnPreviewStop();
+    else
+        OnPreviewRefresh();
 }
 
 void DialogPreview::OnPreviewStop() {
@@ -143,7 +153,7 @@ void DialogPreview::OnPreviewRefresh() {
 }
 
 void DialogPreview::OnPreviewTimer() {
-    if (!pending_ || suspended_ || !open_) return;
+    if (!pending_ || suspended_) return;
     pending_ = false;
     start();
 }
@@ -233,8 +243,8 @@ void DialogPreview::stopJob() {
     }
     ++job_;  // whatever the ended engine still reports is not this job's
     scratch_.reset();
-    // Its progress goes with it (the window may keep its other texts while
-    // a run is on).
+    // Its progress goes with it (the pane may keep its other texts while a
+    // run is on).
     showProgress({});
 }
 
@@ -245,10 +255,13 @@ void DialogPreview::showProgress(std::string progress) {
     show(std::move(shown));
 }
 
+// The button's text and the one status line follow from the rest.
 void DialogPreview::show(PreviewShown shown) {
+    shown.button = dialogText(shown.running ? DialogText::PreviewStop : DialogText::PreviewRefresh);
+    shown.statusLine = statusLine(shown.status, shown.progress);
     if (shown_ == shown) return;
     shown_ = std::move(shown);
-    if (view_ != nullptr && open_) view_->showPreview(*shown_);
+    if (view_ != nullptr) view_->showPreview(*shown_);
 }
 
 void DialogPreview::showStatus(std::string status, bool running) {

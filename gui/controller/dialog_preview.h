@@ -5,9 +5,10 @@
 // while it runs, then the records written as a table with the engine's
 // counts; it is done again after every change of the files, the
 // keys, the items or the option, a newer request ending the older one. It
-// never touches the output file, never blocks the dialog, pauses while a
-// run is on, and runs only while its window is open. The engine and the
-// window are the front end's, through a PreviewView.
+// never touches the output file, never blocks the dialog, and pauses while
+// a run is on; it runs whether its pane is folded or not. It keeps whether
+// the pane is folded, and composes what the pane's line and button say.
+// The engine and the pane are the front end's, through a PreviewView.
 #pragma once
 
 #include "dialog_state.h"
@@ -34,7 +35,7 @@ public:
     DialogPreview(const DialogPreview&) = delete;
     DialogPreview& operator=(const DialogPreview&) = delete;
 
-    // The front end's preview window; without one nothing is previewed.
+    // The front end's preview pane; without one nothing is previewed.
     void setView(PreviewView* view) { view_ = view; }
     void setDelay(int milliseconds) { delayMs_ = milliseconds; }
 
@@ -45,11 +46,19 @@ public:
     void resume();
     void close();
 
+    // The pane's fold as the main window opens (decided by the window's
+    // placement), told to the view.
+    void setFolded(bool folded);
+    bool folded() const { return folded_; }
+
     // From the front end.
-    void OnPreviewCommand();  // the menu item: open the window
-    void OnPreviewClosed();   // the user closed the window
-    void OnPreviewStop();     // the window's button while a preview runs
-    void OnPreviewRefresh();  // the window's button otherwise
+    void OnPreviewCommand();  // the menu item: unfold the pane
+    void OnPreviewFold();     // the pane's fold button
+    void OnPreviewUnfold();   // the same button on the folded line
+    // The pane's button: stops a preview being made, else makes it again.
+    void OnPreviewButton();
+    void OnPreviewStop();
+    void OnPreviewRefresh();
     void OnPreviewTimer();
     void OnPreviewOutput(int job, std::string_view bytes);
     // The bytes of the preview engine's progress channel as they come.
@@ -73,8 +82,7 @@ private:
     PreviewView* view_ = nullptr;
     int delayMs_ = defaultDelayMs;
 
-    bool open_ = false;         // the window is open
-    bool userClosed_ = false;   // the user closed it: it opens again from the menu only
+    bool folded_ = false;       // the pane shows its one line only
     bool suspended_ = false;    // a run is on
     bool pending_ = false;      // a preview waits for the timer to start
     bool engineRunning_ = false;

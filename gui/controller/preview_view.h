@@ -1,13 +1,16 @@
-// PreviewView: what the dialog's preview asks of a front end: a window (or
-// pane) that shows the preview's state, its table, its counts and its hint;
-// an engine of its own started next to the dialog, apart from a run's; and
-// a timer. The front end forwards the preview window's events to the
-// DialogPreview (dialog_preview.h):
-//   - the window's stop button: OnPreviewStop while a preview runs,
-//     OnPreviewRefresh otherwise (PreviewShown::running says which);
-//   - the window closed by the user: OnPreviewClosed;
+// PreviewView: what the dialog's preview asks of a front end: a pane of the
+// main window that shows the preview's state, its table, its counts and its
+// hint, folded to its one line or unfolded; an engine of its own started
+// next to the dialog, apart from a run's; and a timer. The front end
+// forwards the pane's events to the DialogPreview (dialog_preview.h):
+//   - the pane's button ("中止" or "更新", as PreviewShown::button says):
+//     OnPreviewButton;
+//   - the pane's small fold button: OnPreviewFold, or OnPreviewUnfold on
+//     the folded line;
 //   - the preview item of the dialog's menu: OnPreviewCommand;
 //   - the preview engine's output and end, and the timer: below.
+// The pane never takes the keyboard focus when it is shown, filled or
+// folded.
 // Every call comes on the front end's UI thread, and every call back must
 // be made on that thread too.
 #pragma once
@@ -19,9 +22,10 @@
 
 namespace tabweld::gui {
 
-// What the preview window shows.
+// What the preview pane shows.
 struct PreviewShown {
     bool running = false;  // a preview is being made: the button stops it
+    std::string button;    // the button's text: "中止" while running, else "更新"
     // The line above the table: why there is no preview yet, that one is
     // being made, the counts the engine printed, or its message when it
     // failed.
@@ -29,7 +33,9 @@ struct PreviewShown {
     // Where a running preview's phase and percent go (the master load of a
     // large file takes a while); empty while nothing is known of it.
     std::string progress;
-    // A plain hint below the status line (the keys may not match), or empty.
+    // The status and the progress on one line, as the pane shows them.
+    std::string statusLine;
+    // A plain hint beside the status line (the keys may not match), or empty.
     std::string hint;
     PreviewTable table;
     bool operator==(const PreviewShown&) const = default;
@@ -39,8 +45,10 @@ class PreviewView {
 public:
     virtual ~PreviewView() = default;
 
-    // Shows the preview window next to the main dialog (or brings it up).
-    virtual void openPreview() = 0;
+    // Folds the pane to its one line (the status line, the hint and its
+    // buttons) or unfolds it with its table; the main window makes or takes
+    // back the room.
+    virtual void setPreviewFolded(bool folded) = 0;
     virtual void showPreview(const PreviewShown& shown) = 0;
     // Starts the preview's engine. Returns false when the process could not
     // be created. Otherwise the front end later calls

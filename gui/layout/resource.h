@@ -21,7 +21,8 @@
 // texts table when they open.
 #define IDD_ENGINE_OUTPUT 103
 #define IDD_RUN_PROGRESS 104
-// The preview of the first output records, a window of its own.
+// The preview of the first output records, a pane of the main dialog (a
+// child dialog).
 #define IDD_PREVIEW 105
 #define IDI_MAIN 128
 // The About item of the system menu; Windows keeps the low four bits of a
@@ -67,11 +68,12 @@
 #define IDC_RUN_BAR 1104
 #define IDC_RUN_REMAINING 1105
 
-// The preview window: its state line, hint, button and table.
+// The preview pane: its state line, hint, button, table and fold button.
 #define IDC_PREVIEW_STATUS 1110
 #define IDC_PREVIEW_HINT 1111
 #define IDC_PREVIEW_BUTTON 1112
 #define IDC_PREVIEW_TABLE 1113
+#define IDC_PREVIEW_FOLD 1114
 
 // Group boxes, the About box's texts and icon: controls nobody looks up.
 #ifndef IDC_STATIC

@@ -115,6 +115,10 @@ constexpr std::array texts = {
     std::pair{T::PreviewNoScratch, "一時ファイルを作成できません。"},
     std::pair{T::PreviewStop, "中止"},
     std::pair{T::PreviewRefresh, "更新"},
+    std::pair{T::PreviewFold, "▲"},
+    std::pair{T::PreviewUnfold, "▼"},
+    std::pair{T::PreviewFoldTip, "プレビューをたたむ"},
+    std::pair{T::PreviewUnfoldTip, "プレビューを開く"},
 };
 
 }  // namespace

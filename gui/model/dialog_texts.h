@@ -79,7 +79,7 @@ enum class DialogText {
     ClearQuestion,
     CommandLineTip,   // tool tip of the command line box: what its edits are for
     // The preview of the first output records
-    PreviewCaption,     // title of the preview window
+    PreviewCaption,     // title of the preview pane
     PreviewItem,        // the preview's item of the dialog's menu
     PreviewIncomplete,  // no preview until the command line is complete
     PreviewRunning,     // the engine joins the head of the base file
@@ -90,6 +90,10 @@ enum class DialogText {
     PreviewNoScratch,   // no scratch file could be written
     PreviewStop,        // the button that stops a preview
     PreviewRefresh,     // the button that does it again
+    PreviewFold,        // the small button that folds the pane to its line
+    PreviewUnfold,      // the same button on the folded line: unfolds it
+    PreviewFoldTip,     // what the fold button does, as its tool tip
+    PreviewUnfoldTip,   // what the unfold button does, as its tool tip
 };
 
 // The text as UTF-8, as kept in the table.

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace tabweld::gui {
@@ -64,13 +65,17 @@ const ControlEntry aboutControls[] = {
     {IDOK, K::DefPushButton, dialogText(T::Ok), 178, 7, 50, 16, WS_TABSTOP},
 };
 
-// Places the controls of a resizable dialog: at the template's size
+// Places the controls of a resizable dialog in their area (the whole client
+// area, or the part of it its owner gives them): at the template's size
 // exactly as the template has them, beyond it moved and grown by their
 // shares of the extra room.
 class GrowingLayout : public QObject {
 public:
+    static constexpr const char* name = "growingLayout";
+
     GrowingLayout(QDialog& dialog, QSize templateSize)
         : QObject(&dialog), dialog_(dialog), templateSize_(templateSize) {
+        setObjectName(name);
         dialog.installEventFilter(this);
     }
 
@@ -78,9 +83,15 @@ public:
         controls_.push_back({widget, widget->geometry(), growth});
     }
 
+    // From now on the controls stand in `area`, whatever the dialog's size.
+    void setArea(const QRect& area) {
+        area_ = area;
+        place();
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &dialog_ && event->type() == QEvent::Resize) place();
+        if (watched == &dialog_ && event->type() == QEvent::Resize && !area_) place();
         return false;
     }
 
@@ -92,13 +103,14 @@ private:
     };
 
     void place() {
-        const int dx = std::max(0, dialog_.width() - templateSize_.width());
-        const int dy = std::max(0, dialog_.height() - templateSize_.height());
+        const QRect area = area_ ? *area_ : dialog_.rect();
+        const int dx = std::max(0, area.width() - templateSize_.width());
+        const int dy = std::max(0, area.height() - templateSize_.height());
         auto share = [](float part, int extra) { return static_cast<int>(part * extra); };
         for (const Placed& placed : controls_) {
             const Growth& g = placed.growth;
-            placed.widget->setGeometry(placed.base.x() + share(g.x, dx),
-                                       placed.base.y() + share(g.y, dy),
+            placed.widget->setGeometry(area.x() + placed.base.x() + share(g.x, dx),
+                                       area.y() + placed.base.y() + share(g.y, dy),
                                        placed.base.width() + share(g.width, dx),
                                        placed.base.height() + share(g.height, dy));
         }
@@ -106,6 +118,7 @@ private:
 
     QDialog& dialog_;
     QSize templateSize_;
+    std::optional<QRect> area_;
     std::vector<Placed> controls_;
 };
 
@@ -245,6 +258,12 @@ std::map<int, QWidget*> buildDialog(QDialog& dialog, const DialogTemplate& dialo
         }
     }
     return controls;
+}
+
+void placeControlsIn(QDialog& dialog, const QRect& area) {
+    auto* layout = dynamic_cast<GrowingLayout*>(
+        dialog.findChild<QObject*>(GrowingLayout::name, Qt::FindDirectChildrenOnly));
+    if (layout) layout->setArea(area);
 }
 
 QWidget* findControl(const QWidget* dialog, int id) {

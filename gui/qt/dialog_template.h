@@ -80,6 +80,11 @@ private:
 std::map<int, QWidget*> buildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate,
                                     const QIcon& icon);
 
+// Places the controls of a resizable dialog built by buildDialog in `area`
+// of its client area (the rest is its owner's) rather than in the whole of
+// it, now and from then on.
+void placeControlsIn(QDialog& dialog, const QRect& area);
+
 // The control of `dialog` with the ID `id`, or nullptr.
 QWidget* findControl(const QWidget* dialog, int id);
 

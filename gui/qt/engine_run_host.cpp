@@ -32,48 +32,36 @@ void EngineRunHost::setRunning(bool running) {
     endEngineTimer_.stop();
     progressTickTimer_.stop();
     progress_.reset();
-    process_.reset();
+    reports_.end();
     if (blocker_) {
         blocker_.reset();
         QApplication::restoreOverrideCursor();
     }
 }
 
-// The process's events come on its own thread; each is queued to this
-// object, so the controller takes them in order from the event loop (and
+// The controller takes the run's reports in order from the event loop (and
 // none once this host is gone).
 bool EngineRunHost::startEngine(const EngineLaunch& launch) {
-    process_ = std::make_unique<EngineProcess>();
-    const bool started = process_->start(
-        launch,
-        [this](std::string_view bytes) {
-            QMetaObject::invokeMethod(
-                this, [this, output = std::string(bytes)] { controller_.OnEngineOutput(output); },
-                Qt::QueuedConnection);
-        },
-        [this](const ProcessEnd& end) {
-            QMetaObject::invokeMethod(
-                this, [this, end] { controller_.OnEngineFinished(end); }, Qt::QueuedConnection);
-        },
-        [this](std::string_view bytes) {
-            QMetaObject::invokeMethod(
-                this, [this, progress = std::string(bytes)] { controller_.OnEngineProgress(progress); },
-                Qt::QueuedConnection);
-        });
-    if (!started) {
-        process_.reset();
-        return false;
-    }
-    return true;
+    return reports_.start(launch, {
+        [this](std::string_view bytes) { controller_.OnEngineOutput(bytes); },
+        [this](std::string_view bytes) { controller_.OnEngineProgress(bytes); },
+        [this](const ProcessEnd& end) { controller_.OnEngineFinished(end); },
+    });
 }
 
-bool EngineRunHost::askEngineToEnd() { return !process_ || process_->askToEnd(); }
+bool EngineRunHost::askEngineToEnd() {
+    EngineProcess* process = reports_.process();
+    return !process || process->askToEnd();
+}
 
 void EngineRunHost::killEngine() {
-    if (process_) process_->kill();
+    if (EngineProcess* process = reports_.process()) process->kill();
 }
 
-bool EngineRunHost::endEngineNow(int graceMs) { return process_ && process_->endWithin(graceMs); }
+bool EngineRunHost::endEngineNow(int graceMs) {
+    EngineProcess* process = reports_.process();
+    return process && process->endWithin(graceMs);
+}
 
 void EngineRunHost::startTimer(RunTimer timer, int milliseconds) {
     switch (timer) {

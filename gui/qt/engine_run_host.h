@@ -1,14 +1,13 @@
 // EngineRunHost: the Qt side of an engine run, for the main dialog's view.
-// Starts the engine through the platform's EngineProcess and hands its
-// output, its progress lines and its end, which come on the process's own
-// thread, to the controller from the Qt event loop; runs the run's two
+// Starts the engine with its output, its progress lines and its end handed
+// to the controller from the Qt event loop (EngineReports); runs the run's two
 // timers; shows the progress window and hands its ticks to the controller;
 // and while the run is on shows the wait cursor and keeps
 // the user's input away from every window but the progress window.
 #pragma once
 
 #include "dialog_view.h"
-#include "engine_process.h"
+#include "engine_reports.h"
 
 #include <QObject>
 #include <QTimer>
@@ -45,7 +44,7 @@ public:
 private:
     QWidget* owner_;
     DialogController& controller_;
-    std::unique_ptr<EngineProcess> process_;
+    EngineReports reports_;
     std::unique_ptr<UserInputBlocker> blocker_;
     std::unique_ptr<RunProgressWindow> progress_;
     QTimer showProgressTimer_;

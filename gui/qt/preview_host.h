@@ -1,46 +1,48 @@
 // PreviewHost: the Qt side of the dialog's preview, its PreviewView. Owns
-// the preview window, starts the preview's engine through the platform's
-// EngineProcess and hands its output, its progress and its end, which come on the
-// process's own thread, to the DialogPreview from the Qt event loop, and
-// runs the preview's timer.
+// the preview pane (a child of the main dialog), forwards the pane's buttons
+// to the DialogPreview, starts the preview's engine with its reports handed
+// to the DialogPreview through EngineReports, and runs the preview's timer.
 #pragma once
 
-#include "engine_process.h"
+#include "engine_reports.h"
 #include "preview_view.h"
 
 #include <QObject>
 #include <QTimer>
-
-#include <memory>
 
 class QWidget;
 
 namespace tabweld::gui {
 
 class DialogPreview;
-class PreviewWindow;
+class PreviewPane;
 
 class PreviewHost : public QObject, public PreviewView {
     Q_OBJECT
 public:
-    // `owner` owns the window; `preview` takes its events.
-    PreviewHost(QWidget* owner, DialogPreview& preview);
+    // `dialog` holds the pane; `preview` takes its events.
+    PreviewHost(QWidget* dialog, DialogPreview& preview);
     // A preview engine still running is ended and waited for.
     ~PreviewHost() override;
 
-    PreviewWindow* window() const { return window_; }
+    PreviewPane* pane() const { return pane_; }
 
     // PreviewView
-    void openPreview() override;
+    void setPreviewFolded(bool folded) override;
     void showPreview(const PreviewShown& shown) override;
     bool startPreviewEngine(int job, const EngineLaunch& launch) override;
     void endPreviewEngine() override;
     void startPreviewTimer(int milliseconds) override;
 
+signals:
+    // The pane was folded or unfolded: the dialog makes or takes back its
+    // room.
+    void foldChanged(bool folded);
+
 private:
     DialogPreview& preview_;
-    PreviewWindow* window_;
-    std::unique_ptr<EngineProcess> process_;
+    PreviewPane* pane_;
+    EngineReports reports_;
     QTimer timer_;
 };
 

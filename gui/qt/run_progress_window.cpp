@@ -3,6 +3,7 @@
 #include "run_progress_window.h"
 
 #include "qt_texts.h"
+#include "window_geometry.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -60,6 +61,16 @@ void RunProgressWindow::showState(const ProgressDisplay& display) {
     }
     elapsed_->setText(qtText(display.elapsed));
     remaining_->setText(qtText(display.remaining));
+}
+
+// Placed once, as it first shows: the window placement puts it beside the
+// dialog.
+void RunProgressWindow::showEvent(QShowEvent* event) {
+    if (!placed_ && parentWidget()) {
+        placed_ = true;
+        placeProgressWindow(*this, *parentWidget());
+    }
+    QDialog::showEvent(event);
 }
 
 // The window stays until the run ends; asking to close it stops the run.

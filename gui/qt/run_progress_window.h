@@ -35,12 +35,17 @@ signals:
 public slots:
     void reject() override;
 
+protected:
+    // Opens beside its owner, off its 実行 and 終了.
+    void showEvent(QShowEvent* event) override;
+
 private:
     QLabel* phase_;
     QProgressBar* bar_;
     QLabel* elapsed_;
     QLabel* remaining_;
     QPushButton* stop_;
+    bool placed_ = false;
 };
 
 }  // namespace tabweld::gui

@@ -10,6 +10,8 @@
 #include "command_line_edit.h"
 #include "dialog_template.h"
 #include "list_columns.h"
+#include "pane_arrangement.h"
+#include "preview_pane.h"
 #include "prompt_service.h"
 #include "qt_texts.h"
 #include "resource.h"
@@ -52,6 +54,7 @@ CTABWELDGUIDlg::CTABWELDGUIDlg(PromptService& prompts, FolderStore& folders,
                    Qt::WindowCloseButtonHint);
     controls_ = buildDialog(*this, mainDialogTemplate, m_hIcon);
     DoDataExchange();
+    placePreviewPane();
     // The About item lives in the context menu (createContextMenu): Linux
     // desktops offer programs no system menu to add it to.
     setWindowIcon(m_hIcon);
@@ -70,6 +73,21 @@ QWidget* CTABWELDGUIDlg::control(int id) const {
 }
 
 QWidget* CTABWELDGUIDlg::progressWindow() const { return runHost_.progressWindow(); }
+
+// The pane comes after 終了 in tab order; the window takes the size and
+// place the placement gives it, with the pane folded where it does not fit
+// unfolded. Folding and unfolding later resize it.
+void CTABWELDGUIDlg::placePreviewPane() {
+    PreviewPane* pane = previewHost_.pane();
+    QWidget* previous = control(IDCANCEL);
+    for (QWidget* stop : pane->tabStops()) {
+        QWidget::setTabOrder(previous, stop);
+        previous = stop;
+    }
+    arrangement_ = new PaneArrangement(*this, *pane, size());
+    connect(&previewHost_, &PreviewHost::foldChanged, arrangement_, &PaneArrangement::setFolded);
+    controller_.preview().setFolded(arrangement_->plan());
+}
 
 void CTABWELDGUIDlg::DoDataExchange() {
     m_editBasePath = qobject_cast<QLineEdit*>(control(IDC_BASE_PATH));

@@ -1,5 +1,6 @@
 // CTABWELDGUIDlg: the main dialog in Qt. Builds the controls from the dialog
-// template, forwards each control's events to the DialogController, and is
+// template with the preview pane beside or below them, forwards each
+// control's events to the DialogController, and is
 // the controller's view: it shows what the controller hands it and asks the
 // prompts (PromptService) what the controller asks.
 #pragma once
@@ -26,6 +27,7 @@ namespace tabweld::gui {
 
 class ColumnListView;
 class CommandLineEdit;
+class PaneArrangement;
 class PromptService;
 
 class CTABWELDGUIDlg : public QDialog, public DialogView {
@@ -45,8 +47,8 @@ public:
     QWidget* control(int id) const;
     // The progress window of a lasting run while it is shown, else nullptr.
     QWidget* progressWindow() const;
-    // The preview's window (shown once the command is complete).
-    PreviewWindow* previewWindow() const { return previewHost_.window(); }
+    // The preview's pane, beside or below the dialog's controls.
+    PreviewPane* previewPane() const { return previewHost_.pane(); }
 
     // The items of the dialog's context menu (the About item).
     QMenu* createContextMenu();
@@ -95,6 +97,7 @@ protected:
 
 private:
     void DoDataExchange();
+    void placePreviewPane();
     void setUpLists();
     void connectControls();
     QLineEdit* pathEdit(PathBox box) const;
@@ -109,6 +112,7 @@ private:
     EngineRunHost runHost_;
     PreviewHost previewHost_;
     std::map<int, QWidget*> controls_;
+    PaneArrangement* arrangement_ = nullptr;
     // True while the controller sets a path box's text: not a user's edit.
     bool settingPath_ = false;
 

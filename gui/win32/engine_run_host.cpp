@@ -30,13 +30,11 @@ EngineRunHost::EngineRunHost(HWND dialog, DialogController& controller)
     : dialog_(dialog), controller_(controller) {}
 
 EngineRunHost::~EngineRunHost() {
-    process_.reset();  // its thread posts nothing more
+    reports_.end();  // its thread posts nothing more
     progress_.reset();
     // Posted messages still queued are the run's alone and carry nothing.
     MSG dropped;
-    while (PeekMessageW(&dropped, dialog_, outputMessage, endMessage, PM_REMOVE)) {
-    }
-    while (PeekMessageW(&dropped, dialog_, progressMessage, progressMessage, PM_REMOVE)) {
+    while (PeekMessageW(&dropped, dialog_, reportMessage, reportMessage, PM_REMOVE)) {
     }
 }
 
@@ -48,9 +46,7 @@ void EngineRunHost::setRunning(bool running) {
     if (!running) {
         for (const auto& [which, id] : runTimers) KillTimer(dialog_, id);
         progress_.reset();
-        process_.reset();
-        const std::lock_guard<std::mutex> lock(mutex_);
-        pending_ = {};
+        reports_.end();
     }
     // Disabling the dialog takes the keyboard focus from it; it gets it
     // back where it was.
@@ -66,48 +62,26 @@ void EngineRunHost::setRunning(bool running) {
 }
 
 bool EngineRunHost::startEngine(const EngineLaunch& launch) {
-    process_ = std::make_unique<EngineProcess>();
-    const bool started = process_->start(
-        launch,
-        [this](std::string_view bytes) {
-            bool wasEmpty = false;
-            {
-                const std::lock_guard<std::mutex> lock(mutex_);
-                wasEmpty = pending_.output.empty();
-                pending_.output.append(bytes);
-            }
-            if (wasEmpty) PostMessageW(dialog_, outputMessage, 0, 0);
-        },
-        [this](const ProcessEnd& end) {
-            {
-                const std::lock_guard<std::mutex> lock(mutex_);
-                pending_.end = end;
-            }
-            PostMessageW(dialog_, endMessage, 0, 0);
-        },
-        [this](std::string_view bytes) {
-            bool wasEmpty = false;
-            {
-                const std::lock_guard<std::mutex> lock(mutex_);
-                wasEmpty = pending_.progress.empty();
-                pending_.progress.append(bytes);
-            }
-            if (wasEmpty) PostMessageW(dialog_, progressMessage, 0, 0);
-        });
-    if (!started) {
-        process_.reset();
-        return false;
-    }
-    return true;
+    return reports_.start(launch, {
+        [this](std::string_view bytes) { controller_.OnEngineOutput(bytes); },
+        [this](std::string_view bytes) { controller_.OnEngineProgress(bytes); },
+        [this](const ProcessEnd& end) { controller_.OnEngineFinished(end); },
+    });
 }
 
-bool EngineRunHost::askEngineToEnd() { return !process_ || process_->askToEnd(); }
+bool EngineRunHost::askEngineToEnd() {
+    EngineProcess* process = reports_.process();
+    return !process || process->askToEnd();
+}
 
 void EngineRunHost::killEngine() {
-    if (process_) process_->kill();
+    if (EngineProcess* process = reports_.process()) process->kill();
 }
 
-bool EngineRunHost::endEngineNow(int graceMs) { return process_ && process_->endWithin(graceMs); }
+bool EngineRunHost::endEngineNow(int graceMs) {
+    EngineProcess* process = reports_.process();
+    return process && process->endWithin(graceMs);
+}
 
 void EngineRunHost::startTimer(RunTimer timer, int milliseconds) {
     SetTimer(dialog_, timerId(timer), static_cast<UINT>(milliseconds), nullptr);
@@ -128,49 +102,12 @@ void EngineRunHost::showProgressState(const ProgressDisplay& display) {
 
 HWND EngineRunHost::progressWindow() const { return progress_ ? progress_->window() : nullptr; }
 
-// The output the reader thread has left, handed to the controller.
-void EngineRunHost::takeOutput() {
-    std::string output;
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        output.swap(pending_.output);
-    }
-    if (!output.empty()) controller_.OnEngineOutput(output);
-}
-
-// The progress lines the reader thread has left, handed to the controller.
-void EngineRunHost::takeProgress() {
-    std::string progress;
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        progress.swap(pending_.progress);
-    }
-    if (!progress.empty()) controller_.OnEngineProgress(progress);
-}
-
 bool EngineRunHost::handleMessage(UINT message, WPARAM wParam, LPARAM, INT_PTR& result) {
     switch (message) {
-    case outputMessage:
-        takeOutput();
+    case reportMessage:
+        reports_.deliver();
         result = TRUE;
         return true;
-    case progressMessage:
-        takeProgress();
-        result = TRUE;
-        return true;
-    case endMessage: {
-        // Everything printed comes before the end.
-        takeOutput();
-        takeProgress();
-        std::optional<ProcessEnd> end;
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            end.swap(pending_.end);
-        }
-        if (end) controller_.OnEngineFinished(*end);
-        result = TRUE;
-        return true;
-    }
     case WM_TIMER:
         for (const auto& [which, id] : runTimers) {
             if (wParam != id) continue;

@@ -25,12 +25,8 @@ SIZE windowSize(const RECT& r) { return {r.right - r.left, r.bottom - r.top}; }
 GrowingLayout::GrowingLayout(HWND dialog) : dialog_(dialog) {
     scale_ = scale();
     RECT client;
-    RECT window;
     GetClientRect(dialog, &client);
-    GetWindowRect(dialog, &window);
     baseClient_ = windowSize(client);
-    const SIZE outer = windowSize(window);
-    frame_ = {outer.cx - baseClient_.cx, outer.cy - baseClient_.cy};
 
     for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         RECT r;
@@ -57,16 +53,14 @@ SIZE GrowingLayout::scale() const {
     return {span.right, span.bottom};
 }
 
-void GrowingLayout::place() const {
-    RECT client;
-    GetClientRect(dialog_, &client);
-    const int dx = std::max(0, static_cast<int>(client.right - baseClient_.cx));
-    const int dy = std::max(0, static_cast<int>(client.bottom - baseClient_.cy));
+void GrowingLayout::place(const RECT& area) const {
+    const int dx = std::max(0, static_cast<int>(area.right - area.left - baseClient_.cx));
+    const int dy = std::max(0, static_cast<int>(area.bottom - area.top - baseClient_.cy));
     HDWP positions = BeginDeferWindowPos(static_cast<int>(controls_.size()));
     for (const Placed& p : controls_) {
         const Growth& g = p.growth;
-        const int x = p.base.left + dx * g.x / 4;
-        const int y = p.base.top + dy * g.y / 4;
+        const int x = area.left + p.base.left + dx * g.x / 4;
+        const int y = area.top + p.base.top + dy * g.y / 4;
         const int width = p.base.right - p.base.left + dx * g.width / 4;
         const int height = p.base.bottom - p.base.top + dy * g.height / 4;
         const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
@@ -78,11 +72,7 @@ void GrowingLayout::place() const {
     }
     if (positions) EndDeferWindowPos(positions);
     // Group boxes leave their old frames behind when they grow.
-    RedrawWindow(dialog_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-}
-
-SIZE GrowingLayout::minimumWindowSize() const {
-    return {baseClient_.cx + frame_.cx, baseClient_.cy + frame_.cy};
+    RedrawWindow(dialog_, &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void GrowingLayout::rescale() {
@@ -94,16 +84,7 @@ void GrowingLayout::rescale() {
         p.base = {scaleX(p.base.left), scaleY(p.base.top), scaleX(p.base.right), scaleY(p.base.bottom)};
     }
     baseClient_ = {scaleX(baseClient_.cx), scaleY(baseClient_.cy)};
-    if (!IsIconic(dialog_) && !IsZoomed(dialog_)) {
-        RECT client;
-        RECT window;
-        GetClientRect(dialog_, &client);
-        GetWindowRect(dialog_, &window);
-        const SIZE outer = windowSize(window);
-        frame_ = {outer.cx - client.right, outer.cy - client.bottom};
-    }
     scale_ = now;
-    place();
 }
 
 }  // namespace tabweld::gui::win32

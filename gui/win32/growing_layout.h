@@ -1,8 +1,9 @@
-// GrowingLayout: the main dialog's controls follow a window enlarged beyond
-// the template's size. At the template's size every control stands exactly
-// where the template puts it; each pixel of extra width and height is
-// shared out so that the three column lists and the command line box take
-// the room and the buttons keep their sizes.
+// GrowingLayout: the main dialog's controls follow the area given them (the
+// block beside or above the preview pane) when it is larger than the
+// template's size. At the template's size every control stands exactly
+// where the template puts it, offset by the area's corner; each pixel of
+// extra width and height is shared out so that the three column lists and
+// the command line box take the room and the buttons keep their sizes.
 #pragma once
 
 #include <windows.h>
@@ -17,15 +18,15 @@ public:
     // dialog's template created them (WM_INITDIALOG).
     explicit GrowingLayout(HWND dialog);
 
-    // Places every control for the dialog's present client size (WM_SIZE).
-    void place() const;
+    // Places every control in `area` of the dialog's client area.
+    void place(const RECT& area) const;
 
-    // The least window size: the template's size at the dialog's present
-    // font, with the window's frame (WM_GETMINMAXINFO).
-    SIZE minimumWindowSize() const;
+    // The template's size at the dialog's present font: the least area.
+    SIZE blockSize() const { return baseClient_; }
 
     // After the system has scaled the dialog for another monitor's DPI:
-    // the places taken at the old scale are scaled alike, then placed.
+    // the places taken at the old scale are scaled alike (placed by the
+    // next place()).
     void rescale();
 
 private:
@@ -47,7 +48,6 @@ private:
 
     HWND dialog_;
     SIZE baseClient_{};  // the template's size in pixels
-    SIZE frame_{};       // window size less client size
     SIZE scale_{};
     std::vector<Placed> controls_;
 };

@@ -2,7 +2,6 @@
 // shell's handlers.
 #include "main_dialog.h"
 
-#include "centered_window.h"
 #include "dialog_texts.h"
 #include "growing_layout.h"
 #include "radio_captions.h"
@@ -27,6 +26,29 @@ std::wstring loadString(HINSTANCE instance, UINT id) {
     // not terminated, and its length.
     const int length = LoadStringW(instance, id, reinterpret_cast<wchar_t*>(&text), 0);
     return length > 0 ? std::wstring(text, static_cast<size_t>(length)) : std::wstring();
+}
+
+Rect toRect(const RECT& r) { return {r.left, r.top, r.right - r.left, r.bottom - r.top}; }
+
+RECT toRECT(const Rect& r) { return {r.x, r.y, r.right(), r.bottom()}; }
+
+// The frame around the window's client area, side by side.
+FrameSizes frameOf(HWND window) {
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    RECT client{};
+    GetClientRect(window, &client);
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    return {origin.x - outer.left, origin.y - outer.top, outer.right - (origin.x + client.right),
+            outer.bottom - (origin.y + client.bottom)};
+}
+
+Rect workAreaOf(HWND window) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+    return toRect(monitor.rcWork);
 }
 
 HICON loadIcon(HINSTANCE instance, int widthMetric, int heightMetric) {
@@ -80,20 +102,22 @@ INT_PTR MainDialog::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCOMMAND:
         return OnSysCommand(wParam);
     case WM_GETMINMAXINFO: {
-        if (!layout_) return FALSE;
-        const SIZE least = layout_->minimumWindowSize();
+        if (!layout_ || !view_) return FALSE;
+        const WindowParts p = parts();
+        const Size least = leastClient(p, side_, folded_);
         auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-        info->ptMinTrackSize = {least.cx, least.cy};
+        info->ptMinTrackSize = {least.width + p.frame.width(), least.height + p.frame.height()};
         return TRUE;
     }
     case WM_SIZE:
-        if (layout_ && wParam != SIZE_MINIMIZED) layout_->place();
+        if (wParam != SIZE_MINIMIZED) arrange();
         return TRUE;
     case WM_DPICHANGED:
         PostMessageW(window_, kRescaleLayout, 0, 0);
         return FALSE;  // the system moves, sizes and scales the dialog
     case kRescaleLayout:
         if (layout_) layout_->rescale();
+        arrange();
         return TRUE;
     case WM_QUERYDRAGICON:
         return reinterpret_cast<INT_PTR>(icon_);
@@ -131,14 +155,75 @@ INT_PTR MainDialog::onInitDialog() {
 
     fitRadioCaptions(window_);
     layout_ = std::make_unique<GrowingLayout>(window_);
-    centerWindow(window_);
     // Enter in any control sends IDOK (the template has no default button),
     // which does nothing; "終了", the close box, Close on the system menu and
     // Alt+F4 send IDCANCEL, which closes unless a run is on. (Escape never
     // sends it: deliverMessage keeps it.)
     view_ = std::make_unique<Win32DialogView>(window_, services_.prompts, services_.folders,
                                               services_.programPath, [this] { closeRequested_ = true; });
+    planWindow();
     return TRUE;  // the focus goes to the first control, the base path
+}
+
+WindowParts MainDialog::parts() const {
+    PreviewPane& pane = view_->previewPane();
+    const SIZE block = layout_->blockSize();
+    const SIZE least = pane.leastSize();
+    const SIZE wanted = pane.wantedSize();
+    return {{block.cx, block.cy}, frameOf(window_), {least.cx, least.cy}, {wanted.cx, wanted.cy},
+            pane.lineHeight()};
+}
+
+// Where the window opens, on which side the pane goes and whether it starts
+// folded: the placement decides; the controller keeps the fold.
+void MainDialog::planWindow() {
+    const WindowParts p = parts();
+    const WindowPlan plan = tabweld::gui::planWindow(workAreaOf(window_), p);
+    side_ = plan.side;
+    folded_ = plan.folded;
+    paneBefore_ = p.paneWanted;
+    view_->previewPane().setFoldListener([this](bool folded) { onFolded(folded); });
+    view_->controller().preview().setFolded(plan.folded);
+    planned_ = true;
+    SetWindowPos(window_, nullptr, plan.window.x, plan.window.y, plan.window.width, plan.window.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    arrange();
+}
+
+// The window makes or gives back the pane's room; the controls keep their
+// size and place.
+void MainDialog::onFolded(bool folded) {
+    if (!planned_ || folded == folded_) {
+        folded_ = folded;
+        arrange();
+        return;
+    }
+    const WindowParts p = parts();
+    RECT client{};
+    GetClientRect(window_, &client);
+    const ClientLayout now = layoutClient({client.right, client.bottom}, p, side_, folded_);
+    if (!folded_) paneBefore_ = {now.pane.width, now.pane.height};
+    RECT outer{};
+    GetWindowRect(window_, &outer);
+    const Rect window = windowAfterFold(toRect(outer), workAreaOf(window_), p, side_, folded,
+                                        {now.block.width, now.block.height}, paneBefore_);
+    folded_ = folded;
+    if (IsZoomed(window_)) {
+        arrange();
+        return;
+    }
+    SetWindowPos(window_, nullptr, window.x, window.y, window.width, window.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    arrange();
+}
+
+void MainDialog::arrange() {
+    if (!layout_ || !view_) return;
+    RECT client{};
+    GetClientRect(window_, &client);
+    const ClientLayout layout = layoutClient({client.right, client.bottom}, parts(), side_, folded_);
+    layout_->place(toRECT(layout.block));
+    SetWindowPos(view_->previewWindow(), nullptr, layout.pane.x, layout.pane.y, layout.pane.width,
+                 layout.pane.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 INT_PTR MainDialog::OnSysCommand(WPARAM command) {

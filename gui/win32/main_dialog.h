@@ -1,8 +1,11 @@
 // MainDialog: the main dialog window of TABWELDGUI.exe, created modeless from
 // its template IDD_MAIN_DIALOG, with the shell's own handling: the About
 // item of the system menu, the icon, the Escape key (in the message loop's
-// deliverMessage), closing once the controller asks for it, the window's
-// least size and the controls following its size. Everything else (the
+// deliverMessage), closing once the controller asks for it, and the window
+// with its preview pane: where it opens, the pane beside or below the
+// controls and folded or not, the least size, and the controls and the
+// pane following its size, all as the window placement decides
+// (window_placement.h). Everything else (the
 // controls' commands and notifications, dropped files, the engine run's
 // messages) goes to its view, Win32DialogView, and through it to the
 // dialog's controller.
@@ -10,6 +13,7 @@
 
 #include "dialog_prompts.h"
 #include "remembered_folder.h"
+#include "window_placement.h"
 
 #include <windows.h>
 
@@ -54,12 +58,24 @@ private:
     INT_PTR onInitDialog();
     INT_PTR OnSysCommand(WPARAM command);
     void onDestroyed();
+    // The window's parts in pixels at its present font and frame.
+    WindowParts parts() const;
+    // Sizes and places the window as it opens; the pane's first fold.
+    void planWindow();
+    // The pane was folded or unfolded.
+    void onFolded(bool folded);
+    // The controls in their block and the pane in the rest (WM_SIZE).
+    void arrange();
 
     HINSTANCE instance_;
     MainDialogServices services_;
     HWND window_ = nullptr;
     HICON icon_ = nullptr;
     std::unique_ptr<GrowingLayout> layout_;
+    PaneSide side_ = PaneSide::Right;
+    bool folded_ = false;
+    bool planned_ = false;
+    Size paneBefore_;  // the pane's size when it was last unfolded
     std::unique_ptr<Win32DialogView> view_;
     std::function<void()> closed_;
     // The controller asks to close from inside a handler; the window goes

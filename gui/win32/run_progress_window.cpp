@@ -2,15 +2,16 @@
 // the stop request.
 #include "run_progress_window.h"
 
-#include "centered_window.h"
 #include "dialog_texts.h"
 #include "resource.h"
 #include "wide_text.h"
+#include "window_placement.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace tabweld::gui::win32 {
 
@@ -23,6 +24,29 @@ constexpr UINT marqueeStepMs = 30;
 
 void setText(HWND window, int id, const std::string& text) {
     SetDlgItemTextW(window, id, wideText(text).c_str());
+}
+
+Rect screenRect(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+// Beside the owner, never over its 実行 and 終了, as the window placement
+// puts it.
+void placeBesideOwner(HWND window, HWND owner) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(owner ? owner : window, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& work = monitor.rcWork;
+    std::vector<Rect> keepClear;
+    for (int id : {IDC_RUN, IDCANCEL})
+        if (HWND button = owner ? GetDlgItem(owner, id) : nullptr) keepClear.push_back(screenRect(button));
+    const Rect own = screenRect(window);
+    const Rect at = placeProgress(owner ? screenRect(owner) : own, keepClear,
+                                  {work.left, work.top, work.right - work.left, work.bottom - work.top},
+                                  {own.width, own.height});
+    SetWindowPos(window, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace
@@ -78,7 +102,7 @@ INT_PTR CALLBACK RunProgressWindow::procedure(HWND window, UINT message, WPARAM 
         setText(window, IDCANCEL, dialogText(DialogText::StopRun));
         SendDlgItemMessageW(window, IDC_RUN_BAR, PBM_SETRANGE32, 0, barEnd);
         self->showBar(std::nullopt);
-        centerWindow(window);
+        placeBesideOwner(window, self->owner_);
         return TRUE;  // the focus goes to the stop button
     }
     auto* self = reinterpret_cast<RunProgressWindow*>(GetWindowLongPtrW(window, DWLP_USER));

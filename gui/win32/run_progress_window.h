@@ -16,8 +16,8 @@ namespace tabweld::gui::win32 {
 
 class RunProgressWindow {
 public:
-    // Opens the window, shown, over `owner`. `stop` runs when the user
-    // asks to stop.
+    // Opens the window, shown, beside `owner`, off its 実行 and 終了. `stop`
+    // runs when the user asks to stop.
     RunProgressWindow(HWND owner, std::function<void()> stop);
     ~RunProgressWindow();
     RunProgressWindow(const RunProgressWindow&) = delete;

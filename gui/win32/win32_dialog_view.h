@@ -3,14 +3,15 @@
 // handler for it (handleMessage, called by the dialog's procedure), and
 // shows what the controller hands it: path boxes, virtual list views, the
 // command line box, the option, the clipboard, the prompts (through
-// DialogPrompts), the About box, and the engine run (EngineRunHost).
+// DialogPrompts), the About box, the engine run (EngineRunHost) and the
+// preview pane (PreviewPane).
 #pragma once
 
 #include "dialog_controller.h"
 #include "dialog_prompts.h"
 #include "dialog_view.h"
 #include "engine_run_host.h"
-#include "preview_window.h"
+#include "preview_pane.h"
 #include "virtual_list_view.h"
 
 #include <windows.h>
@@ -38,7 +39,8 @@ public:
     DialogController& controller() { return controller_; }
     // The progress window of a lasting run while it is shown, else nullptr.
     HWND progressWindow() const { return runHost_.progressWindow(); }
-    // The preview's window (hidden until the command is complete).
+    // The preview's pane, a child dialog the main dialog places.
+    PreviewPane& previewPane() { return preview_; }
     HWND previewWindow() const { return preview_.window(); }
 
     // The dialog's messages the view takes: the controls' commands and
@@ -91,8 +93,8 @@ private:
     std::array<std::unique_ptr<VirtualListView>, 3> lists_;
     DialogController controller_;
     EngineRunHost runHost_;
-    // The preview's window, engine and timer.
-    PreviewWindow preview_;
+    // The preview's pane, engine and timer.
+    PreviewPane preview_;
     // True while the view sets a path box's text: not a user's edit.
     bool settingPath_ = false;
     // The command line box's tool tip (owned by the dialog, which destroys it).

@@ -219,6 +219,20 @@ TEST_F(StalledRunTest, StopLeavesNoOutputAndSaysTheRunWasStopped) {
     EXPECT_TRUE(windowText(GetDlgItem(progress, IDC_RUN_REMAINING)).starts_with(L"残り時間　"));
     EXPECT_TRUE(sameClass(GetDlgItem(progress, IDC_RUN_BAR), PROGRESS_CLASSW));
     EXPECT_EQ(windowText(GetDlgItem(progress, IDCANCEL)), L"中止");
+    // On the work area, beside the dialog, never over 実行 or 終了.
+    RECT at{};
+    GetWindowRect(progress, &at);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(dialog(), MONITOR_DEFAULTTONEAREST), &monitor);
+    RECT common{};
+    IntersectRect(&common, &at, &monitor.rcWork);
+    EXPECT_EQ(common, at) << "the progress window reaches off the work area";
+    for (int id : {IDC_RUN, IDCANCEL}) {
+        RECT button{};
+        GetWindowRect(control(id), &button);
+        EXPECT_FALSE(IntersectRect(&common, &at, &button)) << "the progress window covers " << id;
+    }
     SendMessageW(GetDlgItem(progress, IDCANCEL), BM_CLICK, 0, 0);
 
     ASSERT_TRUE(deliverUntil(dialog(), [&] { return !controller().running(); }));

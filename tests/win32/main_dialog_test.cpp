@@ -113,15 +113,20 @@ int templateId(HWND control) {
     return (id & 0xFFFF) == 0xFFFF ? IDC_STATIC : id;
 }
 
+// The dialog's own controls: its children but the preview pane, which
+// comes last (a child dialog of its own).
 std::vector<HWND> children(HWND dialog) {
     std::vector<HWND> all;
     for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) all.push_back(c);
+    if (!all.empty() && sameClass(all.back(), L"#32770")) all.pop_back();
     return all;
 }
 
 TEST_F(MainDialogTest, TemplateControlsInTabOrder) {
     const std::vector<HWND> all = children(dialog());
     ASSERT_EQ(all.size(), std::size(mainTemplate));
+    // Then the preview pane, last.
+    EXPECT_EQ(GetWindow(all.back(), GW_HWNDNEXT), dialog_->view()->previewWindow());
     for (size_t i = 0; i < all.size(); ++i) {
         const TemplateControl& expected = mainTemplate[i];
         SCOPED_TRACE(::testing::Message() << "control " << i << ", ID " << expected.id);
@@ -152,6 +157,8 @@ TEST_F(MainDialogTest, TabKeyVisitsTheTabStopsInTemplateOrder) {
     for (const TemplateControl& c : mainTemplate) {
         if (c.kind != Kind::Group && (c.kind != Kind::Radio || c.id == IDC_MATCHED_ONLY)) expected.push_back(c.id);
     }
+    // The preview pane's controls come after 終了.
+    for (int id : {IDC_PREVIEW_FOLD, IDC_PREVIEW_BUTTON, IDC_PREVIEW_TABLE}) expected.push_back(id);
     std::vector<int> visited;
     HWND at = control(expected.front());
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -169,8 +176,13 @@ TEST_F(MainDialogTest, DialogCaptionStylesAndSize) {
     EXPECT_TRUE(style & WS_THICKFRAME) << "the window can be resized";
     EXPECT_TRUE(GetWindowLongW(dialog(), GWL_EXSTYLE) & WS_EX_APPWINDOW);
     const RECT size = dialogUnits(dialog(), 0, 0, 387, 325);
+    // The template's size and the preview pane's room beside or below;
+    // folded, the pane's line alone.
+    EXPECT_GE(clientSize(dialog()).cx, size.right);
+    EXPECT_GE(clientSize(dialog()).cy, size.bottom);
+    controller().preview().OnPreviewFold();
     EXPECT_EQ(clientSize(dialog()).cx, size.right);
-    EXPECT_EQ(clientSize(dialog()).cy, size.bottom);
+    EXPECT_EQ(clientSize(dialog()).cy, size.bottom + dialogUnits(dialog_->view()->previewWindow(), 0, 0, 0, 20).bottom);
 }
 
 TEST_F(MainDialogTest, FontIsMsUiGothicNinePoint) {
@@ -240,6 +252,9 @@ TEST_F(MainDialogTest, OpensCentredInTheWorkArea) {
     const RECT& area = monitor.rcWork;
     RECT r;
     GetWindowRect(dialog(), &r);
+    RECT inside{};
+    IntersectRect(&inside, &r, &area);
+    EXPECT_EQ(inside, r) << "the window with its preview pane reaches off the work area";
     EXPECT_LE(std::abs((r.left + r.right) - (area.left + area.right)), 1);
     EXPECT_LE(std::abs((r.top + r.bottom) - (area.top + area.bottom)), 1);
 }
@@ -280,6 +295,10 @@ bool overlap(const RECT& a, const RECT& b) {
 SIZE sizeOf(const RECT& r) { return {r.right - r.left, r.bottom - r.top}; }
 
 TEST_F(MainDialogTest, TemplateSizeIsTheLeastAndControlsFollowALargerWindow) {
+    // With the preview pane folded to its line below them, the controls
+    // take every extra pixel.
+    controller().preview().OnPreviewFold();
+    deliverQueued(dialog());
     const std::vector<HWND> all = children(dialog());
     ASSERT_EQ(all.size(), std::size(mainTemplate));
     const SIZE least = windowSize(dialog());

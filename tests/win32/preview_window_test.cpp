@@ -1,11 +1,13 @@
-// The preview window of the Win32 dialog, made by the real TABWELD.exe
+// The preview pane of the Win32 dialog, made by the real TABWELD.exe
 // beside this test program on the sample files (TABWELD_EXAMPLES names
-// their folder): it opens by itself once the command is complete, whole on
-// the work area and at its template's size, with the samples' rows under
-// headings that are not cut and the engine's counts; it follows the keys
-// (the hint for a pair that matches nothing) and the option; its button
-// makes it again; closed, it comes back from the system menu. The waits
-// for the preview's engine are bounded by generous timeouts.
+// their folder): a child of the main dialog, inside its client area and
+// clear of every control, the window on the work area; once the command is
+// complete it shows the samples' rows under headings that are not cut and
+// the engine's counts; it follows the keys (the hint for a pair that
+// matches nothing) and the option; its button makes it again; folded to
+// its line it keeps previewing, and the system menu unfolds it; it never
+// takes the keyboard focus. The waits for the preview's engine are bounded
+// by generous timeouts.
 #include "dialog_fixture.h"
 
 #include "resource.h"
@@ -22,6 +24,35 @@ protected:
     }
 
     HWND preview() const { return dialog_->view()->previewWindow(); }
+    bool folded() { return controller().preview().folded(); }
+
+    // The pane is a child dialog inside the main dialog's client area, its
+    // rectangle meeting no control of the dialog; the window is on the
+    // work area.
+    void expectPaneClearOfTheControls() {
+        EXPECT_EQ(GetParent(preview()), dialog());
+        EXPECT_TRUE(GetWindowLongW(preview(), GWL_STYLE) & WS_CHILD);
+        EXPECT_TRUE(IsWindowVisible(preview()));
+        const RECT pane = rectIn(preview(), dialog());
+        RECT client{};
+        GetClientRect(dialog(), &client);
+        RECT inside{};
+        IntersectRect(&inside, &pane, &client);
+        EXPECT_EQ(inside, pane) << "the pane reaches out of the client area";
+        for (HWND c = GetWindow(dialog(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+            if (c == preview()) continue;
+            const RECT control = rectIn(c, dialog());
+            RECT common{};
+            EXPECT_FALSE(IntersectRect(&common, &pane, &control)) << "the pane covers control " << GetDlgCtrlID(c);
+        }
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoW(MonitorFromWindow(dialog(), MONITOR_DEFAULTTONEAREST), &monitor);
+        RECT window{};
+        GetWindowRect(dialog(), &window);
+        IntersectRect(&inside, &window, &monitor.rcWork);
+        EXPECT_EQ(inside, window) << "the window reaches off the work area";
+    }
     HWND table() const { return GetDlgItem(preview(), IDC_PREVIEW_TABLE); }
     std::wstring previewText(int id) const { return windowText(GetDlgItem(preview(), id)); }
 
@@ -73,11 +104,16 @@ protected:
 
 TEST_F(PreviewWindowTest, SamplesPreviewFollowsTheKeysAndTheOption) {
     ASSERT_NE(preview(), nullptr);
-    EXPECT_FALSE(IsWindowVisible(preview()));
+    expectPaneClearOfTheControls();
+    EXPECT_EQ(windowText(preview()), L"出力プレビュー");
+    EXPECT_EQ(previewText(IDC_PREVIEW_STATUS),
+              L"ベースファイル、マスタファイル、結合キー、出力項目がそろうと、先頭の出力データをここに表示します。");
     loadSamples();
     chooseSampleJoin();
-    ASSERT_TRUE(IsWindowVisible(preview())) << "the preview opens once the command is complete";
-    EXPECT_EQ(windowText(preview()), L"出力プレビュー");
+    if (folded()) SendMessageW(GetDlgItem(preview(), IDC_PREVIEW_FOLD), BM_CLICK, 0, 0);
+    ASSERT_FALSE(folded());
+    EXPECT_TRUE(IsWindowVisible(table()));
+    expectPaneClearOfTheControls();
 
     ASSERT_TRUE(waitForPreview(L"ベースファイルの先頭 5 件から、出力 4 件")) << utf8Text(previewText(IDC_PREVIEW_STATUS));
     EXPECT_EQ(previewText(IDC_PREVIEW_HINT), L"");
@@ -89,17 +125,9 @@ TEST_F(PreviewWindowTest, SamplesPreviewFollowsTheKeysAndTheOption) {
     EXPECT_EQ(tableRow(2), (std::vector<std::wstring>{L"B02", L"\"インク, 黒\"", L"", L"", L"5"}));
     EXPECT_EQ(tableRow(3), (std::vector<std::wstring>{L"A01", L"パッド", L"120", L"東京文具", L"1"}));
 
-    // Where it opened: whole on the work area, not cut below its template's
-    // height, every heading whole.
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromWindow(dialog(), MONITOR_DEFAULTTONEAREST), &monitor);
-    RECT at{};
-    GetWindowRect(preview(), &at);
-    RECT inside{};
-    IntersectRect(&inside, &at, &monitor.rcWork);
-    EXPECT_EQ(inside, at) << "the preview window reaches off the work area";
-    EXPECT_GE(clientSize(preview()).cy, dialogUnits(preview(), 0, 0, 387, 150).bottom);
+    // Usable where it is: at least its least size, every heading whole.
+    EXPECT_GE(clientSize(preview()).cx, dialogUnits(preview(), 0, 0, 200, 100).right);
+    EXPECT_GE(clientSize(preview()).cy, dialogUnits(preview(), 0, 0, 200, 100).bottom);
     // The header insets a heading's text by three edges on each side.
     const int inset = 2 * 3 * GetSystemMetrics(SM_CXEDGE);
     for (std::size_t c = 0; c < expectedHeadings.size(); ++c) {
@@ -130,7 +158,8 @@ TEST_F(PreviewWindowTest, SamplesPreviewFollowsTheKeysAndTheOption) {
     EXPECT_EQ(tableRow(3), (std::vector<std::wstring>{L"C09", L"キャップ", L"", L"", L""}));
 }
 
-TEST_F(PreviewWindowTest, ButtonMakesItAgainAndTheSystemMenuBringsItBack) {
+TEST_F(PreviewWindowTest, ButtonMakesItAgainFoldingKeepsItAndTheSystemMenuUnfolds) {
+    if (folded()) SendMessageW(GetDlgItem(preview(), IDC_PREVIEW_FOLD), BM_CLICK, 0, 0);
     loadSamples();
     chooseSampleJoin();
     const std::wstring counts = L"ベースファイルの先頭 5 件から、出力 4 件";
@@ -141,17 +170,55 @@ TEST_F(PreviewWindowTest, ButtonMakesItAgainAndTheSystemMenuBringsItBack) {
     EXPECT_EQ(previewText(IDC_PREVIEW_STATUS), L"先頭の出力データを作成しています...");
     ASSERT_TRUE(waitForPreview(counts));
 
-    // The close box hides it; changes leave it closed.
-    SendMessageW(preview(), WM_COMMAND, IDCANCEL, 0);
-    EXPECT_FALSE(IsWindowVisible(preview()));
+    // The fold button keeps the line alone; the window gives back the room,
+    // the controls keep their places; the preview goes on.
+    std::vector<RECT> places;
+    for (int id : {IDC_BASE_PATH, IDC_COMMAND_LINE, IDC_RUN, IDCANCEL}) places.push_back(rectIn(control(id), dialog()));
+    const SIZE unfolded = windowSize(dialog());
+    EXPECT_EQ(previewText(IDC_PREVIEW_FOLD), L"▲");
+    SendMessageW(GetDlgItem(preview(), IDC_PREVIEW_FOLD), BM_CLICK, 0, 0);
+    EXPECT_TRUE(folded());
+    EXPECT_EQ(previewText(IDC_PREVIEW_FOLD), L"▼");
+    EXPECT_FALSE(IsWindowVisible(table()));
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(preview(), IDC_PREVIEW_STATUS)));
+    EXPECT_EQ(clientSize(preview()).cy, dialogUnits(preview(), 0, 0, 0, 20).bottom);
+    const SIZE foldedSize = windowSize(dialog());
+    EXPECT_TRUE(foldedSize.cx < unfolded.cx || foldedSize.cy < unfolded.cy);
+    std::size_t i = 0;
+    for (int id : {IDC_BASE_PATH, IDC_COMMAND_LINE, IDC_RUN, IDCANCEL}) EXPECT_EQ(rectIn(control(id), dialog()), places[i++]);
+    expectPaneClearOfTheControls();
     click(IDC_ALL_BASE);
-    deliverQueued(dialog());
-    EXPECT_FALSE(IsWindowVisible(preview()));
-    EXPECT_FALSE(controller().preview().running());
+    ASSERT_TRUE(waitForPreview(L"ベースファイルの先頭 5 件から、出力 5 件"));
+    EXPECT_EQ(rows(), 5);
 
     SendMessageW(dialog(), WM_SYSCOMMAND, IDM_PREVIEW, 0);
-    EXPECT_TRUE(IsWindowVisible(preview()));
-    ASSERT_TRUE(waitForPreview(L"ベースファイルの先頭 5 件から、出力 5 件"));
+    EXPECT_FALSE(folded());
+    EXPECT_TRUE(IsWindowVisible(table()));
+    EXPECT_EQ(windowSize(dialog()).cx, unfolded.cx);
+    EXPECT_EQ(windowSize(dialog()).cy, unfolded.cy);
+    expectPaneClearOfTheControls();
+}
+
+// The focus stays where the user left it while the pane is filled, made
+// again, folded and unfolded; Tab reaches the pane's controls after 終了.
+TEST_F(PreviewWindowTest, PaneNeverTakesTheFocus) {
+    loadSamples();
+    chooseSampleJoin();
+    SetFocus(control(IDC_COMMAND_LINE));
+    ASSERT_TRUE(waitForPreview(L"ベースファイルの先頭 5 件から、出力 4 件"));
+    EXPECT_EQ(GetFocus(), control(IDC_COMMAND_LINE));
+    controller().preview().OnPreviewRefresh();
+    ASSERT_TRUE(waitForPreview(L"ベースファイルの先頭 5 件から、出力 4 件"));
+    controller().preview().OnPreviewFold();
+    controller().preview().OnPreviewUnfold();
+    EXPECT_EQ(GetFocus(), control(IDC_COMMAND_LINE));
+
+    HWND at = GetNextDlgTabItem(dialog(), control(IDCANCEL), FALSE);
+    for (int id : {IDC_PREVIEW_FOLD, IDC_PREVIEW_BUTTON, IDC_PREVIEW_TABLE}) {
+        EXPECT_EQ(at, GetDlgItem(preview(), id)) << id;
+        at = GetNextDlgTabItem(dialog(), at, FALSE);
+    }
+    EXPECT_EQ(at, control(IDC_BASE_PATH)) << "Tab goes round";
 }
 
 }  // namespace

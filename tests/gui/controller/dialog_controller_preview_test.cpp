@@ -3,8 +3,9 @@
 // a newer one ending the older), what its engine is given (the head of the
 // base file and a scratch output, never the output file), what it shows
 // afterwards (the table, the counts, the hint, the engine's message), the
-// engine's progress while it runs, and how runs, the window and the user's
-// stop meet it. The preview's engine
+// engine's progress while it runs, what the pane's line and button say,
+// and how runs, the pane's fold and the user's button meet it. The
+// preview's engine
 // is played by the test through a FakePreviewView.
 #include "controller_fixture.h"
 #include "command_line.h"
@@ -42,6 +43,7 @@ public:
     using DialogControllerTest::view;
     using DialogControllerTest::writeFile;
     DialogPreview& p() { return controller->preview(); }
+    int lastJob() const { return preview.launches.back().first; }
     // The preview engine of `job` writes `output` and prints `console`.
     void finish(int job, std::string_view output, const std::string& console, ProcessEnd end = exited(0)) {
         const EngineLaunch& launch = jobLaunch(job);
@@ -71,7 +73,6 @@ protected:
         EXPECT_EQ(preview.launches.size(), before + 1);
         return preview.launches.back().second;
     }
-    int lastJob() const { return preview.launches.back().first; }
     const EngineLaunch& jobLaunch(int job) {
         for (const auto& [j, launch] : preview.launches)
             if (j == job) return launch;
@@ -85,16 +86,20 @@ protected:
 TEST_F(DialogPreviewTest, NothingStartsUntilTheCommandIsComplete) {
     loadFiles("code,name,qty\r\n", "id,code,price\r\n");
     pairKeys({0}, {1});
-    // Keys but no item yet: still incomplete.
+    // Keys but no item yet: still incomplete, and the pane says what is
+    // missing.
     EXPECT_TRUE(preview.timers.empty());
-    EXPECT_EQ(preview.opened, 0);
+    ASSERT_FALSE(preview.shown.empty());
+    EXPECT_FALSE(preview.last().running);
+    EXPECT_EQ(preview.last().statusLine,
+              "ベースファイル、マスタファイル、結合キー、出力項目がそろうと、先頭の出力データをここに表示します。");
     p().OnPreviewTimer();
     EXPECT_TRUE(preview.launches.empty());
     addOutput(ColumnList::Base, {0});
-    EXPECT_EQ(preview.opened, 1);
     ASSERT_EQ(preview.timers.size(), 1u);
     EXPECT_TRUE(preview.last().running);
     EXPECT_EQ(preview.last().status, "先頭の出力データを作成しています...");
+    EXPECT_TRUE(preview.folds.empty()) << "the preview does not fold or unfold the pane by itself";
 }
 
 // Each way of making the command incomplete again takes the preview back to
@@ -313,9 +318,14 @@ TEST_P(PreviewProgressTest, ShowsTheRunningEnginesPhaseAndPercent) {
     const int job = lastJob();
     for (const auto& [older, bytes] : GetParam().pieces) p().OnPreviewProgress(older ? olderJob : job, bytes);
     EXPECT_EQ(preview.last().progress, GetParam().progress);
-    // The rest of the window stays as it was while the preview is made.
+    // The line shows the progress after the status, two blanks between.
+    const std::string running = "先頭の出力データを作成しています...";
+    EXPECT_EQ(preview.last().statusLine,
+              GetParam().progress.empty() ? running : running + "  " + GetParam().progress);
+    // The rest of the pane stays as it was while the preview is made.
     EXPECT_TRUE(preview.last().running);
-    EXPECT_EQ(preview.last().status, "先頭の出力データを作成しています...");
+    EXPECT_EQ(preview.last().button, "中止");
+    EXPECT_EQ(preview.last().status, running);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -388,6 +398,60 @@ TEST_F(DialogPreviewTest, SameCommandAgainDoesNotStartAnotherPreview) {
     EXPECT_EQ(preview.ended, 0);
 }
 
+// The pane's one button: "中止" while a preview waits for its delay or its
+// engine runs, which stops it; "更新" otherwise, which makes it again.
+struct ButtonCase {
+    const char* name;
+    std::function<void(DialogPreviewTest&)> before;  // from a complete command, its timer pending
+    bool stops;
+};
+
+class PreviewButtonTest : public WithCases<ButtonCase, DialogPreviewTest> {};
+
+TEST_P(PreviewButtonTest, DoesWhatItSays) {
+    completeCommand();
+    GetParam().before(*this);
+    const PreviewShown before = preview.last();
+    EXPECT_EQ(before.button, GetParam().stops ? "中止" : "更新");
+    const std::size_t launches = preview.launches.size();
+    const int ended = preview.ended;
+    p().OnPreviewButton();
+    if (GetParam().stops) {
+        EXPECT_FALSE(preview.last().running);
+        EXPECT_EQ(preview.last().button, "更新");
+        EXPECT_EQ(preview.last().statusLine, "プレビューを中止しました。");
+        EXPECT_FALSE(p().running());
+        // Nothing is waiting to start any more.
+        p().OnPreviewTimer();
+        EXPECT_EQ(preview.launches.size(), launches);
+    } else {
+        EXPECT_EQ(preview.ended, ended);
+        EXPECT_TRUE(preview.last().running);
+        EXPECT_EQ(preview.last().button, "中止");
+        startedLaunch();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, PreviewButtonTest,
+    ::testing::Values(
+        ButtonCase{"Waiting", [](DialogPreviewTest&) {}, true},
+        ButtonCase{"EngineRunning", [](DialogPreviewTest& t) { t.p().OnPreviewTimer(); }, true},
+        ButtonCase{"Finished",
+                   [](DialogPreviewTest& t) {
+                       t.p().OnPreviewTimer();
+                       t.finish(t.lastJob(), "A01,pen,120\r\n", counts(2, 2, 1));
+                   },
+                   false},
+        ButtonCase{"Failed",
+                   [](DialogPreviewTest& t) {
+                       t.p().OnPreviewTimer();
+                       t.finish(t.lastJob(), "", "", exited(255));
+                   },
+                   false},
+        ButtonCase{"Stopped", [](DialogPreviewTest& t) { t.p().OnPreviewButton(); }, false}),
+    caseName);
+
 TEST_F(DialogPreviewTest, UserStopsAndRefreshes) {
     completeCommand();
     const EngineLaunch launch = startedLaunch();
@@ -399,6 +463,16 @@ TEST_F(DialogPreviewTest, UserStopsAndRefreshes) {
     p().OnPreviewRefresh();
     startedLaunch();
     EXPECT_TRUE(preview.last().running);
+}
+
+// An engine's message of several lines shows on the pane's one line, its
+// lines joined by a blank; the status keeps them.
+TEST_F(DialogPreviewTest, StatusLineIsOneLine) {
+    completeCommand();
+    std::filesystem::remove(programDirectory() + "TABWELD");
+    p().OnPreviewTimer();
+    EXPECT_EQ(preview.last().status, "プログラムが存在しないため実行できません。\n" + programDirectory() + "TABWELD");
+    EXPECT_EQ(preview.last().statusLine, "プログラムが存在しないため実行できません。 " + programDirectory() + "TABWELD");
 }
 
 TEST_F(DialogPreviewTest, RunEndsThePreviewAndItIsMadeAgainAfter) {
@@ -424,18 +498,36 @@ TEST_F(DialogPreviewTest, ClosingTheDialogEndsThePreview) {
     EXPECT_FALSE(exists(launch.arguments[0]));
 }
 
-TEST_F(DialogPreviewTest, ClosedWindowOpensAgainOnlyFromTheMenu) {
+// The fold is the controller's: told to the view as the window opens, then
+// changed by the pane's button (only when it changes) and unfolded by the
+// menu item. Folded or not, the preview is made and shown.
+TEST_F(DialogPreviewTest, FoldedPaneStillPreviewsAndTheMenuUnfoldsIt) {
+    p().setFolded(true);
+    EXPECT_EQ(preview.folds, (std::vector<bool>{true}));
+    EXPECT_TRUE(p().folded());
     completeCommand();
     startedLaunch();
-    const std::size_t timers = preview.timers.size();
-    p().OnPreviewClosed();
-    EXPECT_EQ(preview.ended, 1);
+    finish(lastJob(), "code,name,price\r\n", counts(2, 2, 1));
+    EXPECT_EQ(preview.last().statusLine, "ベースファイルの先頭 2 件から、出力 1 件");
+    EXPECT_EQ(preview.last().table.rows.size(), 1u);
+
+    p().OnPreviewFold();  // already folded
+    p().OnPreviewUnfold();
+    p().OnPreviewUnfold();
+    p().OnPreviewFold();
+    EXPECT_EQ(preview.folds, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(preview.ended, 0) << "folding does not stop a preview";
+
+    // A change while folded makes the preview again.
     controller->OnAllBase();
-    EXPECT_EQ(preview.opened, 1);
-    EXPECT_EQ(preview.timers.size(), timers);
-    p().OnPreviewCommand();
-    EXPECT_EQ(preview.opened, 2);
     startedLaunch();
+    p().OnPreviewCommand();
+    EXPECT_EQ(preview.folds.back(), false);
+    EXPECT_FALSE(p().folded());
+    EXPECT_TRUE(p().running()) << "unfolding keeps the preview being made";
+    // Unfolded already, the menu item makes no other change of the fold.
+    p().OnPreviewCommand();
+    EXPECT_EQ(preview.folds.size(), 4u);
 }
 
 TEST_F(DialogPreviewTest, MissingEngineOrBaseIsSaidInThePreview) {

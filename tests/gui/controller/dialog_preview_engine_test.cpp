@@ -23,7 +23,7 @@ namespace {
 
 using tabweld::testing::readFile;
 
-// The preview window played by the test, with the real engine: the
+// The preview pane played by the test, with the real engine: the
 // engine's reports come on its process's thread and are queued; the test
 // hands them to the preview on its own thread, as a front end's event loop
 // does. The head the preview wrote is kept before the preview removes it.
@@ -36,7 +36,7 @@ public:
     std::string head;                   // the bytes of the head the engine was given
     std::optional<EngineLaunch> launch;  // the last launch
 
-    void openPreview() override {}
+    void setPreviewFolded(bool) override {}
     void showPreview(const PreviewShown& s) override { shown.push_back(s); }
     bool startPreviewEngine(int job, const EngineLaunch& l) override {
         launch = l;

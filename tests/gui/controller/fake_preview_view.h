@@ -1,6 +1,7 @@
-// FakePreviewView: the preview window and its engine as plain data, for
+// FakePreviewView: the preview pane and its engine as plain data, for
 // testing the preview without a screen. It records what was shown, the
-// engines started (with their jobs) and ended, and the timers; the test
+// folds it was told, the engines started (with their jobs) and ended, and
+// the timers; the test
 // reports an engine's output and end, and fires the timer, itself.
 #pragma once
 
@@ -15,7 +16,7 @@ namespace tabweld::gui::test {
 
 class FakePreviewView final : public PreviewView {
 public:
-    int opened = 0;
+    std::vector<bool> folds;  // each setPreviewFolded, in order
     std::vector<PreviewShown> shown;
     std::vector<std::pair<int, EngineLaunch>> launches;  // job and launch, in order
     bool startSucceeds = true;
@@ -27,7 +28,7 @@ public:
 
     const PreviewShown& last() const { return shown.back(); }
 
-    void openPreview() override { ++opened; }
+    void setPreviewFolded(bool folded) override { folds.push_back(folded); }
     void showPreview(const PreviewShown& s) override { shown.push_back(s); }
     bool startPreviewEngine(int job, const EngineLaunch& launch) override {
         if (!startSucceeds) return false;

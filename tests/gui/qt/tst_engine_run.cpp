@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest>
 
 #include <signal.h>
@@ -113,6 +114,12 @@ void EngineRunTest::lastingRunShowsProgressAndTheWindowTakesNoInput() {
     QCOMPARE(progress->bar()->maximum(), 0);
     QCOMPARE(progress->remainingLabel()->text(), QStringLiteral("残り時間　不明"));
     QCOMPARE(progress->stopButton()->text(), QStringLiteral("中止"));
+    // Beside the dialog, on the screen, never over 実行 or 終了.
+    QVERIFY(progress->screen()->availableGeometry().contains(progress->frameGeometry()));
+    for (int id : {IDC_RUN, IDCANCEL}) {
+        const QRect button(d.control(id)->mapToGlobal(QPoint(0, 0)), d.control(id)->size());
+        QVERIFY2(!progress->frameGeometry().intersects(button), qPrintable(QString::number(id)));
+    }
     QVERIFY(QGuiApplication::overrideCursor());
     QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
     QTest::keyClicks(d.edit(IDC_BASE_PATH), QStringLiteral("typed"));

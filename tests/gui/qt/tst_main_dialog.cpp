@@ -7,6 +7,7 @@
 #include "dialog_driver.h"
 #include "dialog_template.h"
 #include "main_dialog_layout.h"
+#include "preview_pane.h"
 
 #include <QAction>
 #include <QFontDatabase>
@@ -30,6 +31,18 @@
 
 using namespace tabweld::gui;
 using namespace tabweld::gui::test;
+
+namespace {
+
+// The size of the block of the dialog's own controls at the window's least
+// size: with the preview pane folded, the window's least size less the
+// pane's line.
+QSize leastBlock(DialogDriver& d) {
+    d.dialog->controller().preview().OnPreviewFold();
+    return d.dialog->minimumSize() - QSize(0, d.dialog->previewPane()->lineHeight());
+}
+
+}  // namespace
 
 class MainDialogTest : public QObject {
     Q_OBJECT
@@ -149,7 +162,7 @@ void MainDialogTest::dialogFontIsTheSameInEveryLocale() {
     QCOMPARE(QFontInfo(d.dialog->font()).family(), QFontInfo(expected).family());
     QCOMPARE(d.dialog->font().pointSize(), 9);
     const DialogUnits units(expected);
-    QCOMPARE(d.dialog->size(), units.toPixels(0, 0, 387, 325).size());
+    QCOMPARE(leastBlock(d), units.toPixels(0, 0, 387, 325).size());
 }
 
 // The dialog is built from the table generated from the resource script's
@@ -158,7 +171,7 @@ void MainDialogTest::dialogFontIsTheSameInEveryLocale() {
 void MainDialogTest::controlsStandWhereTheTemplatePutsThem() {
     DialogDriver d;
     const DialogUnits units(d.dialog->font());
-    QCOMPARE(d.dialog->size(),
+    QCOMPARE(leastBlock(d),
              units.toPixels(0, 0, layout::mainDialog.width, layout::mainDialog.height).size());
     QCOMPARE(d.dialog->windowTitle(), QString::fromUtf8(layout::mainDialog.caption));
     const QList<QGroupBox*> groups = d.dialog->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly);
@@ -350,8 +363,14 @@ void MainDialogTest::windowHasCaptionTemplateSizeAndNoDefaultButton() {
     QCOMPARE(d.dialog->windowTitle(), QStringLiteral("TABWELD"));
     const DialogUnits du(d.dialog->font());
     const QSize size = du.toPixels(0, 0, 387, 325).size();
-    QCOMPARE(d.dialog->size(), size);
-    QCOMPARE(d.dialog->minimumSize(), size);
+    // The window holds the template's block and the pane beside or below.
+    QVERIFY(d.dialog->size().width() >= size.width());
+    QVERIFY(d.dialog->size().height() >= size.height());
+    QVERIFY(d.dialog->minimumSize().width() >= size.width());
+    QVERIFY(d.dialog->minimumSize().height() >= size.height());
+    // Folded, the pane's line alone is added.
+    QCOMPARE(leastBlock(d), size);
+    QCOMPARE(d.dialog->size(), d.dialog->minimumSize());
     QVERIFY(d.dialog->maximumSize().width() > size.width());
     QVERIFY(d.dialog->windowFlags() & Qt::WindowMaximizeButtonHint);
     QVERIFY(d.dialog->windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -366,9 +385,14 @@ void MainDialogTest::windowHasCaptionTemplateSizeAndNoDefaultButton() {
 // Beyond the template's size the three column lists and the command line
 // box take the extra room (half the width and half the height each, as
 // their panels do); every button keeps its size. Back at the template's
-// size every control stands where the template has it.
+// size every control stands where the template has it. So with the preview
+// pane folded; unfolded, the pane takes the extra width where it is beside
+// the controls and the extra height where it is below them.
 void MainDialogTest::grownWindowGivesTheRoomToTheListsAndTheCommandLine() {
     DialogDriver d;
+    PreviewPane* pane = d.dialog->previewPane();
+    d.dialog->controller().preview().OnPreviewFold();
+    d.dialog->resize(d.dialog->minimumSize());
     std::map<QWidget*, QRect> original;
     for (QWidget* child : d.dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         original[child] = child->geometry();
@@ -381,12 +405,14 @@ void MainDialogTest::grownWindowGivesTheRoomToTheListsAndTheCommandLine() {
         // A grown list gives its room to the titles.
         if (auto* list = qobject_cast<ColumnListView*>(grown)) QCOMPARE(list->columnWidth(2), 280);
     }
-    // The dialog's own buttons: the preview's window is a child too.
+    // The dialog's own buttons (not the pane's).
     for (QPushButton* button : d.dialog->findChildren<QPushButton*>())
-        if (button->window() == d.dialog.get()) QCOMPARE(button->size(), original[button].size());
+        if (!pane->isAncestorOf(button)) QCOMPARE(button->size(), original[button].size());
     const QRect exit = d.control(IDCANCEL)->geometry();
     QCOMPARE(exit.topLeft(), original[d.control(IDCANCEL)].topLeft() + QPoint(200, 120));
     QVERIFY(d.dialog->rect().contains(exit));
+    QCOMPARE(pane->geometry(), QRect(0, d.dialog->height() - pane->lineHeight(), d.dialog->width(),
+                                     pane->lineHeight()));
     // No two controls of the same row overlap: the key buttons stay
     // between the two column lists.
     QVERIFY(d.control(IDC_KEY_SET)->geometry().left() > d.control(IDC_BASE_COLUMNS)->geometry().right());
@@ -396,6 +422,23 @@ void MainDialogTest::grownWindowGivesTheRoomToTheListsAndTheCommandLine() {
     QTRY_COMPARE(d.dialog->size(), d.dialog->minimumSize());
     for (const auto& [child, geometry] : original) QCOMPARE(child->geometry(), geometry);
     QCOMPARE(d.list(IDC_BASE_COLUMNS)->columnWidth(2), 180);
+
+    // Unfolded: the controls stand as at the template's size, the pane
+    // takes the extra room on its side.
+    d.dialog->controller().preview().OnPreviewUnfold();
+    d.dialog->resize(d.dialog->minimumSize());
+    QTRY_COMPARE(d.dialog->size(), d.dialog->minimumSize());
+    for (const auto& [child, geometry] : original)
+        if (child != pane) QCOMPARE(child->geometry(), geometry);
+    const QRect paneBefore = pane->geometry();
+    const bool beside = paneBefore.left() > 0;
+    d.dialog->resize(d.dialog->size() + QSize(200, 120));
+    QTRY_COMPARE(d.dialog->size(), d.dialog->minimumSize() + QSize(200, 120));
+    // Beside or below, the pane spans the window on the other side too.
+    QCOMPARE(pane->size(), paneBefore.size() + QSize(200, 120));
+    const QSize listGrowth = beside ? QSize(0, 60) : QSize(100, 0);
+    for (int id : {IDC_BASE_COLUMNS, IDC_MASTER_COLUMNS, IDC_OUTPUT_COLUMNS, IDC_COMMAND_LINE})
+        QCOMPARE(d.control(id)->size(), original[d.control(id)].size() + listGrowth);
 }
 
 void MainDialogTest::enterChangesNothingInAnyControl_data() {
