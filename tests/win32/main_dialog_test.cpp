@@ -373,8 +373,11 @@ TEST_F(MainDialogTest, TemplateSizeIsTheLeastAndControlsFollowALargerWindow) {
 
 // Each control moves and grows by the shares of the extra room that its
 // line of the template gives it (the table generated from the resource
-// script, in quarters), on both axes at once.
+// script, in quarters), on both axes at once. The preview pane is folded to
+// its line below the controls, so that they take all the extra room.
 TEST_F(MainDialogTest, EachControlFollowsItsTemplateGrowthRule) {
+    controller().preview().OnPreviewFold();
+    deliverQueued(dialog());
     const std::vector<HWND> all = children(dialog());
     const std::span<const layout::Control> rules = layout::mainDialog.controls;
     ASSERT_EQ(all.size(), rules.size());
