@@ -11,6 +11,7 @@
 #include "dialog_state.h"
 #include "dialog_texts.h"
 #include "dialog_view.h"
+#include "engine_handlers.h"
 #include "engine_output.h"
 #include "engine_report.h"
 #include "file_system.h"
@@ -108,6 +109,9 @@ public:
 
     // Engine run: Run, and the events of the run the front end reports.
     void OnRun();
+    // Where the front end hands the reports of the engine that startEngine
+    // started: OnEngineOutput, OnEngineProgress and OnEngineFinished.
+    EngineHandlers runHandlers();
     void OnStopRun();  // "中止", or the progress window's close button
     void OnEngineOutput(std::string_view bytes);
     void OnEngineFinished(const ProcessEnd& end);

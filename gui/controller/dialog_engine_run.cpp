@@ -68,6 +68,14 @@ void DialogController::OnStopRun() {
     view_.startTimer(RunTimer::EndEngine, timings_.graceMs);
 }
 
+EngineHandlers DialogController::runHandlers() {
+    return {
+        [this](std::string_view bytes) { OnEngineOutput(bytes); },
+        [this](std::string_view bytes) { OnEngineProgress(bytes); },
+        [this](const ProcessEnd& end) { OnEngineFinished(end); },
+    };
+}
+
 void DialogController::OnProgramEnding() {
     preview_.close();
     if (!run_ || run_->finished) return;

@@ -202,6 +202,14 @@ void DialogPreview::OnPreviewProgress(int job, std::string_view bytes) {
     if (!reports.empty()) showProgress(progressText(reports.back()));
 }
 
+EngineHandlers DialogPreview::handlersFor(int job) {
+    return {
+        [this, job](std::string_view bytes) { OnPreviewOutput(job, bytes); },
+        [this, job](std::string_view bytes) { OnPreviewProgress(job, bytes); },
+        [this, job](const ProcessEnd& end) { OnPreviewFinished(job, end); },
+    };
+}
+
 void DialogPreview::OnPreviewFinished(int job, const ProcessEnd& end) {
     if (job != job_ || !engineRunning_) return;
     engineRunning_ = false;

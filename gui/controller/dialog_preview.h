@@ -12,6 +12,7 @@
 #pragma once
 
 #include "dialog_state.h"
+#include "engine_handlers.h"
 #include "engine_output.h"
 #include "preview_job.h"
 #include "preview_view.h"
@@ -64,6 +65,10 @@ public:
     // The bytes of the preview engine's progress channel as they come.
     void OnPreviewProgress(int job, std::string_view bytes);
     void OnPreviewFinished(int job, const ProcessEnd& end);
+    // Where the front end hands the reports of the engine that
+    // startPreviewEngine started for `job`: the three handlers above, each
+    // carrying the job, so that an ended engine's late reports are known.
+    EngineHandlers handlersFor(int job);
 
     // True while a preview's engine runs.
     bool running() const { return engineRunning_; }

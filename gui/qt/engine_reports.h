@@ -7,6 +7,7 @@
 // reports.
 #pragma once
 
+#include "engine_handlers.h"
 #include "engine_process.h"
 
 #include <QObject>
@@ -17,13 +18,6 @@
 #include <string_view>
 
 namespace tabweld::gui {
-
-// What an engine's reports are handed to; a handler left empty drops them.
-struct EngineHandlers {
-    std::function<void(std::string_view bytes)> output;
-    std::function<void(std::string_view bytes)> progress;  // the progress channel's bytes
-    std::function<void(const ProcessEnd& end)> finished;
-};
 
 class EngineReports : public QObject {
     Q_OBJECT

@@ -42,11 +42,7 @@ void EngineRunHost::setRunning(bool running) {
 // The controller takes the run's reports in order from the event loop (and
 // none once this host is gone).
 bool EngineRunHost::startEngine(const EngineLaunch& launch) {
-    return reports_.start(launch, {
-        [this](std::string_view bytes) { controller_.OnEngineOutput(bytes); },
-        [this](std::string_view bytes) { controller_.OnEngineProgress(bytes); },
-        [this](const ProcessEnd& end) { controller_.OnEngineFinished(end); },
-    });
+    return reports_.start(launch, controller_.runHandlers());
 }
 
 bool EngineRunHost::askEngineToEnd() {

@@ -35,11 +35,7 @@ void PreviewHost::showPreview(const PreviewShown& shown) { pane_->show(shown); }
 // Each report carries its job, so the preview knows an ended engine's late
 // ones.
 bool PreviewHost::startPreviewEngine(int job, const EngineLaunch& launch) {
-    return reports_.start(launch, {
-        [this, job](std::string_view bytes) { preview_.OnPreviewOutput(job, bytes); },
-        [this, job](std::string_view bytes) { preview_.OnPreviewProgress(job, bytes); },
-        [this, job](const ProcessEnd& end) { preview_.OnPreviewFinished(job, end); },
-    });
+    return reports_.start(launch, preview_.handlersFor(job));
 }
 
 void PreviewHost::endPreviewEngine() { reports_.end(); }

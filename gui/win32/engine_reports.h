@@ -9,6 +9,7 @@
 // another, or ending it, drops whatever the one before still reports.
 #pragma once
 
+#include "engine_handlers.h"
 #include "engine_process.h"
 
 #include <windows.h>
@@ -22,13 +23,6 @@
 #include <string_view>
 
 namespace tabweld::gui::win32 {
-
-// What an engine's reports are handed to; a handler left empty drops them.
-struct EngineHandlers {
-    std::function<void(std::string_view bytes)> output;
-    std::function<void(std::string_view bytes)> progress;  // the progress channel's bytes
-    std::function<void(const ProcessEnd& end)> finished;
-};
 
 class EngineReports {
 public:

@@ -62,11 +62,7 @@ void EngineRunHost::setRunning(bool running) {
 }
 
 bool EngineRunHost::startEngine(const EngineLaunch& launch) {
-    return reports_.start(launch, {
-        [this](std::string_view bytes) { controller_.OnEngineOutput(bytes); },
-        [this](std::string_view bytes) { controller_.OnEngineProgress(bytes); },
-        [this](const ProcessEnd& end) { controller_.OnEngineFinished(end); },
-    });
+    return reports_.start(launch, controller_.runHandlers());
 }
 
 bool EngineRunHost::askEngineToEnd() {

@@ -158,11 +158,7 @@ void PreviewPane::showPreview(const PreviewShown& shown) {
 // Each report carries its job, so the preview knows an ended engine's late
 // ones.
 bool PreviewPane::startPreviewEngine(int job, const EngineLaunch& launch) {
-    return reports_->start(launch, {
-        [this, job](std::string_view bytes) { preview_.OnPreviewOutput(job, bytes); },
-        [this, job](std::string_view bytes) { preview_.OnPreviewProgress(job, bytes); },
-        [this, job](const ProcessEnd& end) { preview_.OnPreviewFinished(job, end); },
-    });
+    return reports_->start(launch, preview_.handlersFor(job));
 }
 
 void PreviewPane::endPreviewEngine() { reports_->end(); }
