@@ -37,12 +37,10 @@ PreviewPane::PreviewPane(QWidget* parent)
     status_->setTextFormat(Qt::PlainText);
     hint_->setObjectName("previewHint");
     hint_->setTextFormat(Qt::PlainText);
-    // The line keeps one line whatever its texts: they are cut, not the
-    // pane widened (the tool tip has them whole).
-    for (QLabel* label : {status_, hint_}) {
-        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        label->setWordWrap(false);
-    }
+    // The texts never widen the pane: folded, the line keeps one line and
+    // cuts them (the tool tip has them whole); unfolded, they wrap
+    // (setFolded).
+    for (QLabel* label : {status_, hint_}) label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     // The hint stands out from the counts beside it.
     QPalette hintPalette = hint_->palette();
     hintPalette.setColor(QPalette::WindowText, QColor(0xB0, 0x30, 0x00));
@@ -102,13 +100,18 @@ void PreviewPane::setFolded(bool folded) {
     // A table that had the focus gives it to the fold button on the line.
     if (folded && table_->hasFocus()) fold_->setFocus();
     table_->setVisible(!folded);
+    for (QLabel* label : {status_, hint_}) {
+        label->setWordWrap(!folded);
+        label->setSizePolicy(QSizePolicy::Ignored, folded ? QSizePolicy::Fixed : QSizePolicy::Minimum);
+    }
     fold_->setText(qtText(folded ? DialogText::PreviewUnfold : DialogText::PreviewFold));
     fold_->setToolTip(qtText(folded ? DialogText::PreviewUnfoldTip : DialogText::PreviewFoldTip));
 }
 
 int PreviewPane::lineHeight() const {
+    // One line of text, whether the texts wrap now or not.
     const int line = std::max({fold_->sizeHint().height(), button_->sizeHint().height(),
-                               status_->sizeHint().height()});
+                               status_->fontMetrics().height() + 2 * status_->margin()});
     return line + margin;
 }
 
