@@ -43,21 +43,27 @@ void DialogController::OnOkCommand() {}
 // During a run the user is asked first: Yes stops it as "中止" does and the
 // dialog closes once it has ended (without its output); No changes
 // nothing. While a run's output is shown, or a stop to end is on its way,
-// closing waits for it.
+// closing waits for it. A run that ends while the question is open (its
+// end comes through the question's event loop) is finished only once the
+// question is answered, so its output never comes up over the question:
+// after Yes the dialog closes without it, after No it is shown.
 void DialogController::OnCancelCommand() {
     if (run_) {
         if (run_->finished || endRequested_) return;
-        if (showMessage(DialogText::StopAndExit, MessageIcon::Question, MessageButtons::YesNo) !=
-            MessageAnswer::Yes)
-            return;
-        // The run may have ended while the question was open.
-        if (run_ && !run_->finished) {
+        askingToClose_ = true;
+        const bool yes = showMessage(DialogText::StopAndExit, MessageIcon::Question,
+                                     MessageButtons::YesNo) == MessageAnswer::Yes;
+        askingToClose_ = false;
+        const std::optional<ProcessEnd> ended = std::exchange(endWhileAsking_, std::nullopt);
+        if (yes) {
             endRequested_ = true;
             preview_.close();
-            OnStopRun();
-            return;
         }
-        if (run_) return;
+        if (ended)
+            OnEngineFinished(*ended);
+        else if (yes)
+            OnStopRun();
+        return;
     }
     preview_.close();
     view_.closeDialog();

@@ -222,6 +222,10 @@ private:
 
     std::optional<Run> run_;
     bool endRequested_ = false;
+    // The close question of a run is open, and the run's end if it came
+    // meanwhile.
+    bool askingToClose_ = false;
+    std::optional<ProcessEnd> endWhileAsking_;
 
     // The preview follows the state: made again after every change, paused
     // during a run, ended when the dialog closes.

@@ -117,6 +117,10 @@ void DialogController::OnEngineOutput(std::string_view bytes) {
 
 void DialogController::OnEngineFinished(const ProcessEnd& end) {
     if (!run_ || run_->finished) return;
+    if (askingToClose_) {
+        endWhileAsking_ = end;
+        return;
+    }
     run_->finished = true;
     run_->outcome.end = end;
     finishRun();

@@ -124,13 +124,14 @@ Rect placeProgress(const Rect& dialog, std::span<const Rect> keepClear, const Re
         }
         if (usable(at)) return at;
     }
-    // Over the dialog: the corners of the work area, then above and left of
-    // the buttons to keep clear.
+    // Over the dialog: the corners of the work area, the lower ones first
+    // so that the dialog's title bar (its close box) stays in reach, then
+    // above and left of the buttons to keep clear.
     std::vector<Rect> over{
+        Rect{workArea.right() - w, workArea.bottom() - h, w, h},
+        Rect{workArea.x, workArea.bottom() - h, w, h},
         Rect{workArea.right() - w, workArea.y, w, h},
         Rect{workArea.x, workArea.y, w, h},
-        Rect{workArea.x, workArea.bottom() - h, w, h},
-        Rect{workArea.right() - w, workArea.bottom() - h, w, h},
     };
     for (const Rect& r : keepClear) {
         over.push_back(inArea({r.right() - w, r.y - h, w, h}));

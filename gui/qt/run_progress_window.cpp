@@ -2,6 +2,7 @@
 // remaining time, and a stop button.
 #include "run_progress_window.h"
 
+#include "dialog_texts.h"
 #include "qt_texts.h"
 #include "window_geometry.h"
 
@@ -12,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace tabweld::gui {
 
@@ -40,6 +42,11 @@ RunProgressWindow::RunProgressWindow(QWidget* owner)
     bar_->setRange(0, 0);
     layout->addWidget(bar_);
     auto* times = new QGridLayout;
+    // The times take their widest text from the start, so the window
+    // placed as it first shows does not grow past its place.
+    for (auto [label, text] : {std::pair{elapsed_, DialogText::ElapsedTime},
+                               std::pair{remaining_, DialogText::RemainingTime}})
+        label->setMinimumWidth(fontMetrics().horizontalAdvance(qtText(formatText(text, {"000", "00"}))));
     times->addWidget(elapsed_, 0, 0);
     times->addWidget(remaining_, 0, 1);
     times->setColumnStretch(2, 1);

@@ -51,7 +51,13 @@ void placeProgressWindow(QWidget& progress, const QWidget& dialog) {
     const Size size{progress.width() + frame.width(), progress.height() + frame.height()};
     const Rect at = placeProgress(toRect(dialog.frameGeometry()), std::span(keepClear.data(), kept),
                                   workAreaOf(dialog), size);
-    progress.move(at.x, at.y);
+    // Qt moves a window that exists but has no frame yet by its client area,
+    // and the frame then grows around it (on X11 its title bar went above
+    // the screen): such a window is moved to where its client area will be
+    // inside a frame like the dialog's, from the same window system.
+    progress.winId();
+    const bool framed = progress.frameGeometry() != progress.geometry();
+    progress.move(framed ? at.x : at.x + frame.left, framed ? at.y : at.y + frame.top);
 }
 
 }  // namespace tabweld::gui

@@ -541,15 +541,38 @@ TEST_F(DialogControllerRunTest, CloseBoxDuringARunAnsweredNoChangesNothing) {
     EXPECT_EQ(view.takeTexts(), std::vector<std::string>{"END\n"}) << "the output is shown as ever";
 }
 
-// A run that ends while the question is open: Yes then just closes.
-TEST_F(DialogControllerRunTest, RunThatEndsWhileTheCloseQuestionIsOpenClosesOnYes) {
+// A run that ends while the question is open (the question's own event
+// loop delivers the engine's end): its output box does not come up over
+// the question. Yes then closes without it; No shows it as ever, once the
+// question is answered.
+class DialogControllerEndWhileAskingTest : public DialogControllerRunTest,
+                                           public ::testing::WithParamInterface<MessageAnswer> {};
+
+TEST_P(DialogControllerEndWhileAskingTest, OutputWaitsForTheAnswer) {
+    const bool yes = GetParam() == MessageAnswer::Yes;
     run();
-    view.answers = {MessageAnswer::Yes};
-    view.duringQuestion = [this] { finish({"END\n"}, exited(0)); };
+    view.answers = {GetParam()};
+    std::size_t promptsWhileAsking = 0;
+    view.duringQuestion = [&] {
+        finish({"END\n"}, exited(0));
+        promptsWhileAsking = view.prompts.size();
+    };
     controller->OnCancelCommand();
+    EXPECT_EQ(promptsWhileAsking, 1u) << "only the question";
     EXPECT_EQ(view.askedToEnd, 0);
-    EXPECT_TRUE(view.closed);
+    EXPECT_FALSE(controller->running());
+    EXPECT_FALSE(view.running);
+    EXPECT_EQ(view.closed, yes);
+    std::vector<std::string> expected{"実行中です。中止して終了しますか？"};
+    if (!yes) expected.push_back("END\n");
+    EXPECT_EQ(view.takeTexts(), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, DialogControllerEndWhileAskingTest,
+                         ::testing::Values(MessageAnswer::Yes, MessageAnswer::No),
+                         [](const ::testing::TestParamInfo<MessageAnswer>& info) {
+                             return info.param == MessageAnswer::Yes ? "Yes" : "No";
+                         });
 
 }  // namespace
 }  // namespace tabweld::gui::test

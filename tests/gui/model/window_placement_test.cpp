@@ -153,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
     caseName);
 
 // A progress window that finds no room beside the dialog goes over it, but
-// off its two buttons; one that finds room goes beside, level with it.
+// off its two buttons and, where it can, off its title bar (the close box
+// stays in reach); one that finds room goes beside, level with it.
 TEST(ProgressPlacementTest, BesideWhereThereIsRoomElseOffTheButtons) {
     const Rect work{0, 0, 1366, 728};
     const Rect dialog{100, 50, 600, 560};
@@ -165,6 +166,7 @@ TEST(ProgressPlacementTest, BesideWhereThereIsRoomElseOffTheButtons) {
     const Rect placed = placeProgress(wide, right, work, {380, 160});
     EXPECT_TRUE(work.contains(placed));
     for (const Rect& r : right) EXPECT_FALSE(placed.intersects(r));
+    EXPECT_FALSE(placed.intersects(Rect{0, 0, 1366, 30})) << placed;
 }
 
 }  // namespace
