@@ -64,32 +64,45 @@ SIZE PreviewPane::leastSize() const { return units(200, 100); }
 
 SIZE PreviewPane::wantedSize() const { return units(387, 150); }
 
-// The fold button at the left of the line and the button at its right,
-// the state line and the hint sharing the room between them; the table
-// below, over the rest of the pane.
+// The fold button at the left of the line and the button at its right, the
+// state line between them; the table below, over the rest of the pane.
+// Folded, the hint shares the line with the state and both end in an
+// ellipsis where they do not fit; unfolded, the hint has a row of its own
+// below the line, two lines high, where it wraps.
 void PreviewPane::arrange() const {
     if (!window_) return;
     RECT client{};
     GetClientRect(window_, &client);
     const RECT fold = rectIn(GetDlgItem(window_, IDC_PREVIEW_FOLD), window_);
     const RECT button = rectIn(GetDlgItem(window_, IDC_PREVIEW_BUTTON), window_);
-    const RECT status = rectIn(GetDlgItem(window_, IDC_PREVIEW_STATUS), window_);
-    const RECT table = rectIn(GetDlgItem(window_, IDC_PREVIEW_TABLE), window_);
     const int margin = fold.left;
+    const int textLeft = units(22, 0).cx;
+    const int textTop = units(0, 6).cy;
+    const int textHeight = units(0, 9).cy;
     const int buttonWidth = button.right - button.left;
-    const int buttonLeft = std::max<int>(status.left, client.right - margin - buttonWidth);
+    const int buttonLeft = std::max<int>(textLeft, client.right - margin - buttonWidth);
     SetWindowPos(GetDlgItem(window_, IDC_PREVIEW_BUTTON), nullptr, buttonLeft, button.top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    const int room = std::max<int>(0, buttonLeft - margin - status.left);
-    const bool hint = GetWindowTextLengthW(GetDlgItem(window_, IDC_PREVIEW_HINT)) > 0;
-    const int statusWidth = hint ? room * 3 / 5 : room;
-    const int textHeight = status.bottom - status.top;
-    SetWindowPos(GetDlgItem(window_, IDC_PREVIEW_STATUS), nullptr, status.left, status.top, statusWidth, textHeight,
+    const int room = std::max<int>(0, buttonLeft - margin - textLeft);
+    HWND hint = GetDlgItem(window_, IDC_PREVIEW_HINT);
+    const bool hasHint = GetWindowTextLengthW(hint) > 0;
+    const bool hintRow = hasHint && !folded_;
+    const int statusWidth = hasHint && !hintRow ? room * 3 / 5 : room;
+    SetWindowPos(GetDlgItem(window_, IDC_PREVIEW_STATUS), nullptr, textLeft, textTop, statusWidth, textHeight,
                  SWP_NOZORDER | SWP_NOACTIVATE);
-    SetWindowPos(GetDlgItem(window_, IDC_PREVIEW_HINT), nullptr, status.left + statusWidth + margin, status.top,
-                 std::max(0, room - statusWidth - margin), textHeight, SWP_NOZORDER | SWP_NOACTIVATE);
-    SetWindowPos(GetDlgItem(window_, IDC_PREVIEW_TABLE), nullptr, margin, table.top,
-                 std::max<int>(0, client.right - 2 * margin), std::max<int>(0, client.bottom - margin - table.top),
+    const LONG_PTR style = GetWindowLongPtrW(hint, GWL_STYLE);
+    SetWindowLongPtrW(hint, GWL_STYLE, hintRow ? style & ~SS_ENDELLIPSIS : style | SS_ENDELLIPSIS);
+    int tableTop = units(0, 20).cy;
+    if (hintRow) {
+        SetWindowPos(hint, nullptr, textLeft, tableTop, std::max<int>(0, client.right - margin - textLeft),
+                     2 * textHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+        tableTop += 2 * textHeight + units(0, 3).cy;
+    } else {
+        SetWindowPos(hint, nullptr, textLeft + statusWidth + margin, textTop,
+                     std::max(0, room - statusWidth - margin), textHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    SetWindowPos(GetDlgItem(window_, IDC_PREVIEW_TABLE), nullptr, margin, tableTop,
+                 std::max<int>(0, client.right - 2 * margin), std::max<int>(0, client.bottom - margin - tableTop),
                  SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(window_, nullptr, TRUE);
 }
@@ -102,6 +115,7 @@ void PreviewPane::setPreviewFolded(bool folded) {
     if (folded && GetFocus() == table) SetFocus(GetDlgItem(window_, IDC_PREVIEW_FOLD));
     ShowWindow(table, folded ? SW_HIDE : SW_SHOWNA);
     setText(window_, IDC_PREVIEW_FOLD, dialogText(folded ? DialogText::PreviewUnfold : DialogText::PreviewFold));
+    arrange();
     if (foldListener_) foldListener_(folded);
 }
 

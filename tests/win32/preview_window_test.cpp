@@ -147,6 +147,26 @@ TEST_F(PreviewWindowTest, SamplesPreviewFollowsTheKeysAndTheOption) {
     ASSERT_TRUE(waitForPreview(L"ベースファイルの先頭 5 件から、出力 0 件"));
     EXPECT_EQ(previewText(IDC_PREVIEW_HINT),
               L"キーが一致するデータがありません。結合キーの組み合わせが正しいか確かめてください。");
+    {
+        // Unfolded, the hint has a row of its own between the line and the
+        // table, wide and high enough for its text, which wraps there.
+        HWND hint = GetDlgItem(preview(), IDC_PREVIEW_HINT);
+        const RECT status = rectIn(GetDlgItem(preview(), IDC_PREVIEW_STATUS), preview());
+        const RECT at = rectIn(hint, preview());
+        EXPECT_GE(at.top, status.bottom);
+        EXPECT_LE(at.bottom, rectIn(table(), preview()).top);
+        EXPECT_FALSE(GetWindowLongW(hint, GWL_STYLE) & SS_ENDELLIPSIS);
+        HDC dc = GetDC(hint);
+        HGDIOBJ font = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(hint, WM_GETFONT, 0, 0)));
+        const std::wstring text = previewText(IDC_PREVIEW_HINT);
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+        SelectObject(dc, font);
+        ReleaseDC(hint, dc);
+        const int lines = (at.bottom - at.top) / extent.cy;
+        EXPECT_GE(lines, 1);
+        EXPECT_LE(extent.cx, lines * (at.right - at.left)) << "the hint does not fit its row";
+    }
     EXPECT_EQ(rows(), 0);
     EXPECT_EQ(headings().size(), 5u);
 
