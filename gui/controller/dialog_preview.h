@@ -72,6 +72,8 @@ public:
 
     // True while a preview's engine runs.
     bool running() const { return engineRunning_; }
+    // True while a change waits for its preview to start.
+    bool pending() const { return pending_; }
 
 private:
     void start();
