@@ -9,6 +9,9 @@
 //     near <kind> <base key> <master key>
 //                            an unmatched base key that equals a stored
 //                            master key once both are normalized by <kind>
+//     master <key>           one of the first master keys stored, written
+//                            when a base key went unmatched, so that a
+//                            reader can show what the master's keys look like
 // The conventions of every channel (channel_wire.h) hold, but for the
 // length of a line: a report line may be up to kLongestLine bytes.
 //
@@ -47,6 +50,7 @@ inline constexpr std::string_view kUnmatchedWord = "unmatched";
 inline constexpr std::string_view kDuplicatesWord = "duplicates";
 inline constexpr std::string_view kDuplicateWord = "duplicate";
 inline constexpr std::string_view kNearWord = "near";
+inline constexpr std::string_view kMasterWord = "master";
 
 // How an unmatched base key and a master key differ, when they do only so.
 enum class NearKind {
@@ -169,9 +173,9 @@ inline std::string nearLine(NearKind kind, const std::vector<std::string_view>& 
 
 // One line as read.
 struct Line {
-    enum class Kind { kMatched, kUnmatched, kDuplicates, kDuplicateKey, kUnmatchedKey, kNear } kind{};
+    enum class Kind { kMatched, kUnmatched, kDuplicates, kDuplicateKey, kUnmatchedKey, kNear, kMasterKey } kind{};
     std::uint64_t count = 0;  // matched, unmatched, duplicates
-    Key key;                  // an example, or a near miss's base key
+    Key key;                  // an example, a master key, or a near miss's base key
     Key masterKey;            // a near miss's master key
     NearKind near{};          // a near miss's kind
     bool operator==(const Line&) const = default;
@@ -205,6 +209,7 @@ inline std::optional<Line> parseLine(std::string_view text) {
     if (first == kUnmatchedWord)
         return second.starts_with('"') ? example(Line::Kind::kUnmatchedKey) : count(Line::Kind::kUnmatched);
     if (first == kDuplicateWord) return example(Line::Kind::kDuplicateKey);
+    if (first == kMasterWord) return example(Line::Kind::kMasterKey);
     if (first == kNearWord) {
         const std::optional<NearKind> kind = nearKindOf(second);
         const std::string_view baseWord = channel_wire::nextWord(rest);

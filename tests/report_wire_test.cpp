@@ -109,6 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                  example(Line::Kind::kUnmatchedKey, {"123"})},
         LineCase{"DuplicateKey", exampleLine(kDuplicateWord, {"A01", "x"}),
                  example(Line::Kind::kDuplicateKey, {"A01", "x"})},
+        LineCase{"MasterKey", exampleLine(kMasterWord, {"M01"}), example(Line::Kind::kMasterKey, {"M01"})},
         LineCase{"NearQuotes", nearLine(NearKind::kQuotes, {"\"A01\""}, {"A01"}),
                  nearMiss(NearKind::kQuotes, {"\"A01\""}, {"A01"})},
         LineCase{"NearWidth", nearLine(NearKind::kWidth, {"\x82\x60", "1"}, {"A", "1"}),
