@@ -4,6 +4,7 @@
 #include "join_pass.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -77,6 +78,11 @@ struct BlockResult {
     // The records joined into output (each counted once it is joined).
     uint64_t inputCount = 0;
     uint64_t outputCount = 0;
+    uint64_t matchedCount = 0;
+    // For the run's report: the keys of the block's first records without a
+    // match (JoinContext::gatherUnmatched).
+    KeyList unmatchedKeys;
+    bool unmatchedLost = false;  // gathering them ran out of memory
     BlockStatus status = BlockStatus::kDone;
     size_t restOffset = 0;  // kNeedMore, kStoppedEarly: where the records not joined start
     // The record after those in output when its output record alone would
@@ -98,7 +104,26 @@ struct JoinContext {
     bool leftJoin;
     size_t splitLimit;
     size_t stopAt;  // OutputLimits::stopAt
+    // Whether the keys of records without a match are gathered for the run's
+    // report; the pass sets enoughUnmatched once it needs no more of them.
+    bool gatherUnmatched;
+    const std::atomic<bool>* enoughUnmatched;
 };
+
+// Keeps the key of a record without a match for the run's report, while
+// the block has gathered fewer than the report looks at and the pass still
+// wants them. A key that finds no memory ends the block's gathering, not
+// its join.
+void gatherUnmatched(const JoinContext& ctx, const Pending& p, BlockResult* result) {
+    if (result->unmatchedKeys.size() >= kReportLookedAt || ctx.enoughUnmatched->load(std::memory_order_relaxed))
+        return;
+    try {
+        result->unmatchedKeys.add(ctx.request.baseKeyColumns, p.fields);
+    } catch (const std::bad_alloc&) {
+        result->unmatchedKeys.clear();
+        result->unmatchedLost = true;
+    }
+}
 
 // The output file's writer as a sink of composeOutputRecord, for a record
 // written piece by piece: each piece is appended where it lies.
@@ -245,6 +270,8 @@ bool composeBatch(const JoinContext& ctx, std::string_view bytes, Batch& batch,
             ++result->outputCount;
         }
         ++result->inputCount;
+        result->matchedCount += values != nullptr;  // without a branch that half a left join mispredicts
+        if (values == nullptr && ctx.gatherUnmatched) gatherUnmatched(ctx, p, result);
         if (output.size() >= ctx.stopAt && p.end < bytes.size()) {
             result->status = BlockStatus::kStoppedEarly;
             result->restOffset = p.end;
@@ -310,8 +337,26 @@ int joinPass(const JoinPassInput& input, OutputWriter& output, JoinCounts* count
     const MasterIndex& index = input.index;
     const unsigned threads = std::max(1u, input.threads);
     const OutputLimits limits = outputLimits(threads);
-    const JoinContext ctx{request, index, input.leftJoin,
-                          highestColumn(request.baseKeyColumns, request.outputItemTable, 'B'), limits.stopAt};
+    std::atomic<bool> enoughUnmatched = false;
+    FirstKeys* unmatched = input.unmatched;
+    const JoinContext ctx{request,        index,          input.leftJoin,
+                          highestColumn(request.baseKeyColumns, request.outputItemTable, 'B'),
+                          limits.stopAt,  unmatched != nullptr, &enoughUnmatched};
+    // Offers a block's unmatched keys to the report's, in base order; the
+    // blocks stop gathering once it is done, or memory ran out for it.
+    auto offerUnmatched = [&](bool lost, auto&& offer) {
+        if (unmatched == nullptr) return;
+        try {
+            if (lost) {
+                unmatched = nullptr;
+            } else {
+                offer();
+            }
+        } catch (const std::bad_alloc&) {
+            unmatched = nullptr;
+        }
+        if (unmatched == nullptr || unmatched->done()) enoughUnmatched.store(true, std::memory_order_relaxed);
+    };
     Message failure = Message::kNoMemory;
     try {
         std::vector<BlockResult> results(BlockPipeline::slots(threads));
@@ -324,7 +369,9 @@ int joinPass(const JoinPassInput& input, OutputWriter& output, JoinCounts* count
         auto work = [&](size_t slot, std::string_view bytes, bool final) {
             BlockResult& r = results[slot];
             r.output.clear();
-            r.inputCount = r.outputCount = 0;
+            r.inputCount = r.outputCount = r.matchedCount = 0;
+            r.unmatchedKeys.clear();
+            r.unmatchedLost = false;
             r.status = BlockStatus::kDone;
             r.oversized = nullptr;
             joinBlock(bytes, final, ctx, &r);
@@ -334,6 +381,11 @@ int joinPass(const JoinPassInput& input, OutputWriter& output, JoinCounts* count
             output.append(r.output.view());
             counts->input += r.inputCount;
             counts->output += r.outputCount;
+            counts->matched += r.matchedCount;
+            offerUnmatched(r.unmatchedLost, [&] {
+                for (size_t i = 0; i < r.unmatchedKeys.size() && !unmatched->done(); ++i)
+                    unmatched->offer(r.unmatchedKeys.key(i));
+            });
             if (r.oversized != nullptr) {
                 // Piece by piece from where its fields and values lie: the
                 // block's bytes stay valid until this consume returns. A
@@ -345,6 +397,15 @@ int joinPass(const JoinPassInput& input, OutputWriter& output, JoinCounts* count
                                     r.oversizedValues != nullptr ? &cursor : nullptr, sink);
                 ++counts->input;
                 ++counts->output;
+                if (r.oversizedValues != nullptr) {
+                    ++counts->matched;
+                } else {
+                    offerUnmatched(false, [&] {
+                        KeyList key;
+                        key.add(request.baseKeyColumns, r.oversized->fields);
+                        unmatched->offer(key.key(0));
+                    });
+                }
             }
             BlockPipeline::Verdict verdict = BlockPipeline::verdictOn(r.status, r.restOffset);
             failure = r.status == BlockStatus::kNotCsv ? Message::kBaseNotCsv : Message::kNoMemory;

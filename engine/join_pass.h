@@ -22,6 +22,7 @@
 #include <cstdint>
 
 #include "join_request.h"
+#include "key_report.h"
 #include "master_index.h"
 #include "output_writer.h"
 
@@ -33,7 +34,10 @@ inline constexpr size_t kBaseBlockBytes = size_t{512} << 10;
 // pass does not own) against the run's request and the loaded index, inner
 // or left, on `threads` threads (the calling one among them) in blocks of
 // about blockBytes (tests use tiny ones). bytesRead, when given, follows the
-// bytes read from the file (the run's progress, run_progress.h).
+// bytes read from the file (the run's progress, run_progress.h). unmatched,
+// when given, is offered the keys of the base records without a match, in
+// base order, until it is done (the run's report, key_report.h); a failure
+// to gather them never fails the pass.
 struct JoinPassInput {
     int baseFd;
     const JoinRequest& request;
@@ -42,6 +46,7 @@ struct JoinPassInput {
     unsigned threads = 1;
     size_t blockBytes = kBaseBlockBytes;
     std::atomic<uint64_t>* bytesRead = nullptr;
+    FirstKeys* unmatched = nullptr;
 };
 
 // The records a join pass read and wrote, counted also when it fails
@@ -49,6 +54,7 @@ struct JoinPassInput {
 struct JoinCounts {
     uint64_t input = 0;   // base records read
     uint64_t output = 0;  // output records written
+    uint64_t matched = 0; // base records read whose key the index holds
 };
 
 // Joins the base file into `output`, counting into *counts. Returns 0, or -1

@@ -338,6 +338,23 @@ void MasterIndex::placeRange(size_t first, size_t end, std::vector<PlacedSlot>* 
     for (size_t left = std::min(queued, kAhead); left > 0; --left) place(ahead[(queued - left) % kAhead]);
 }
 
+void MasterIndex::forEachKey(const std::function<bool(std::string_view key)>& visit) const {
+    for (const Chunk& chunk : chunks_) {
+        const char* p = chunk.bytes.get();
+        const char* chunkEnd = p + chunk.used;
+        while (p < chunkEnd) {
+            const char* afterKey = nullptr;
+            if (!visit(keyOf(p, &afterKey))) return;
+            p = recordEnd(afterKey);
+        }
+    }
+}
+
+std::string_view MasterIndex::packedKey(const char* packed) {
+    const char* afterKey = nullptr;
+    return keyOf(packed, &afterKey);
+}
+
 size_t MasterIndex::packedSize(std::string_view key, std::span<const std::string_view> values) {
     values = values.first(storedCount(values));
     size_t bytes = varintSize(key.size()) + key.size() + varintSize(values.size());

@@ -49,6 +49,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -175,6 +176,13 @@ public:
 
     // Releases every record.
     void clearMasterIndex();
+
+    // Calls visit with the key of every stored record, in the order they
+    // were stored, until it returns false. For the run's report, after the
+    // join: it reads the whole arena.
+    void forEachKey(const std::function<bool(std::string_view key)>& visit) const;
+    // The key of a record packed by packRecord.
+    static std::string_view packedKey(const char* packed);
 
     size_t recordCount() const { return size_; }
     // The table's size in slots and the bytes packed into the arena (keys,

@@ -64,6 +64,10 @@ struct alignas(64) BlockRecords {
     // count. A record holds at most RecordReader::kMaxRecordBytes bytes.
     std::vector<uint16_t> sizes;
     BlockOutput packed;  // the packed records, one after the other
+    // For the run's report, when the key has several columns: per record,
+    // the lengths of its key's fields (a packed record keeps its key's
+    // fields joined). Empty otherwise.
+    std::vector<uint16_t> keyFieldLengths;
     BlockStatus status = BlockStatus::kDone;
     size_t restOffset = 0;  // kNeedMore, kStoppedEarly: where the records not parsed start
 
@@ -75,12 +79,14 @@ struct alignas(64) BlockRecords {
 
     size_t records() const { return sizes.size(); }
     size_t heldBytes() const {
-        return hashes.size() * sizeof(uint64_t) + sizes.size() * sizeof(uint16_t) + packed.size();
+        return hashes.size() * sizeof(uint64_t) + (sizes.size() + keyFieldLengths.size()) * sizeof(uint16_t) +
+               packed.size();
     }
     void clear() {
         hashes.clear();
         sizes.clear();
         packed.clear();
+        keyFieldLengths.clear();
         status = BlockStatus::kDone;
         restOffset = 0;
     }
@@ -92,6 +98,7 @@ struct LoadContext {
     const std::vector<int32_t>& keyColumns;
     const std::vector<size_t>& valueColumns;
     size_t splitLimit;
+    bool keyFieldLengths;  // BlockRecords::keyFieldLengths wanted
 };
 
 // Parses the records of one block: splits each up to the highest master
@@ -110,6 +117,12 @@ void parseBlock(std::string_view bytes, bool final, const LoadContext& ctx, Bloc
                 return;
             }
             const std::string_view key = buildKey(ctx.keyColumns, r->fields, r->keyScratch);
+            if (ctx.keyFieldLengths) {
+                for (int32_t column : ctx.keyColumns) {
+                    const std::string_view* field = r->fields.fieldAt(static_cast<size_t>(column));
+                    r->keyFieldLengths.push_back(static_cast<uint16_t>(field != nullptr ? field->size() : 0));
+                }
+            }
             // The columns, in ascending order, up to the record's last field:
             // those beyond it are empty and not stored.
             size_t present = 0;
@@ -139,8 +152,9 @@ void parseBlock(std::string_view bytes, bool final, const LoadContext& ctx, Bloc
 // std::bad_alloc as insertPackedRecord does.
 class Inserter {
 public:
-    Inserter(MasterIndex& index, uint64_t sizeHint, uint64_t* masterCount)
-        : index_(index), sizeHint_(sizeHint), masterCount_(masterCount) {}
+    Inserter(MasterIndex& index, uint64_t sizeHint, uint64_t* masterCount, MasterKeyReport* report,
+             size_t keyColumns)
+        : index_(index), sizeHint_(sizeHint), masterCount_(masterCount), report_(report), keyColumns_(keyColumns) {}
 
     void insertBlock(const BlockRecords& r) {
         const size_t n = r.records();
@@ -153,11 +167,38 @@ public:
             ++*masterCount_;
             bytesRead_ += sizes[i];
             if (*masterCount_ % kExpectationInterval == 0 && sizeHint_ > bytesRead_) expectFromRecentRate();
-            index_.insertPackedRecord(packed, hashes[i], &packed);
+            const char* record = packed;
+            const bool stored = index_.insertPackedRecord(packed, hashes[i], &packed);
+            if (report_ != nullptr) noteForReport(r, i, record, stored);
         }
     }
 
 private:
+    // Offers the record's key to the report's first stored keys or first
+    // duplicates, until both have seen theirs. Memory running out ends the
+    // gathering, not the load.
+    void noteForReport(const BlockRecords& r, size_t i, const char* record, bool stored) {
+        FirstKeys& keys = stored ? report_->stored : report_->duplicates;
+        if (keys.done()) return;
+        const std::string_view key = MasterIndex::packedKey(record);
+        try {
+            if (r.keyFieldLengths.empty()) {
+                keys.offer({key});
+            } else {
+                std::vector<std::string_view> fields;
+                size_t start = 0;
+                for (size_t c = 0; c < keyColumns_; ++c) {
+                    const size_t length = r.keyFieldLengths[i * keyColumns_ + c];
+                    fields.push_back(key.substr(start, length));
+                    start += length;
+                }
+                keys.offer(fields);
+            }
+        } catch (const std::bad_alloc&) {
+            report_ = nullptr;
+        }
+    }
+
     void expectFromRecentRate() {
         const size_t stored = index_.recordCount();
         const double perByte = static_cast<double>(stored - intervalStored_) /
@@ -170,6 +211,8 @@ private:
     MasterIndex& index_;
     uint64_t sizeHint_;
     uint64_t* masterCount_;
+    MasterKeyReport* report_;
+    size_t keyColumns_;
     uint64_t bytesRead_ = 0;
     // Where the last interval started.
     size_t intervalStored_ = 0;
@@ -179,7 +222,7 @@ private:
 }  // namespace
 
 int loadMaster(int masterFd, const JoinRequest& request, MasterIndex& index, uint64_t* masterCount, unsigned threads,
-               uint64_t sizeHint, size_t blockBytes, std::atomic<uint64_t>* bytesRead) {
+               uint64_t sizeHint, size_t blockBytes, std::atomic<uint64_t>* bytesRead, MasterKeyReport* report) {
     *masterCount = 0;
     threads = std::max(1u, threads);
     Message failure = Message::kNoMemory;
@@ -189,8 +232,9 @@ int loadMaster(int masterFd, const JoinRequest& request, MasterIndex& index, uin
         const std::vector<size_t> valueColumns = std::move(columns.stored);
         index.setItemValues(std::move(columns.valueOfItem));
         const LoadContext ctx{request.masterKeyColumns, valueColumns,
-                              highestColumn(request.masterKeyColumns, request.outputItemTable, 'M')};
-        Inserter inserter(index, sizeHint, masterCount);
+                              highestColumn(request.masterKeyColumns, request.outputItemTable, 'M'),
+                              report != nullptr && request.masterKeyColumns.size() > 1};
+        Inserter inserter(index, sizeHint, masterCount, report, request.masterKeyColumns.size());
         std::vector<BlockRecords> results(BlockPipeline::slots(threads));
         auto work = [&](size_t slot, std::string_view bytes, bool final) {
             BlockRecords& r = results[slot];

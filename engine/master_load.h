@@ -21,6 +21,7 @@
 #include <cstdint>
 
 #include "join_request.h"
+#include "key_report.h"
 #include "master_index.h"
 
 namespace tabweld {
@@ -34,10 +35,12 @@ namespace tabweld {
 // keeps a block and its parsed records within a core's cache while they pass
 // from one thread to the other, and keeps the blocks in flight from adding to
 // the peak of a large index. bytesRead, when given, follows the bytes read
-// from the file (the run's progress, run_progress.h).
+// from the file (the run's progress, run_progress.h). report, when given,
+// gathers the first stored keys and the first duplicates for the run's
+// report (key_report.h); a failure to gather them never fails the load.
 inline constexpr size_t kMasterBlockBytes = size_t{256} << 10;
 int loadMaster(int masterFd, const JoinRequest& request, MasterIndex& index, uint64_t* masterCount, unsigned threads,
                uint64_t sizeHint = 0, size_t blockBytes = kMasterBlockBytes,
-               std::atomic<uint64_t>* bytesRead = nullptr);
+               std::atomic<uint64_t>* bytesRead = nullptr, MasterKeyReport* report = nullptr);
 
 }  // namespace tabweld

@@ -85,18 +85,25 @@ std::tm localNow();
 // systems TABWELD_PROGRESS_FD (a file descriptor), on Windows
 // TABWELD_PROGRESS_HANDLE (a handle value): progress_wire.h.
 const char* progressChannelVariable();
-// Takes on the descriptor or handle the variable's value names, once it is
+// The variable that names the report channel: TABWELD_REPORT_FD or
+// TABWELD_REPORT_HANDLE (report_wire.h).
+const char* reportChannelVariable();
+// Takes on the descriptor or handle a channel's variable names, once it is
 // open for writing and not one of the three standard streams (whose text
 // the channel must not change); it is kept from
 // being inherited further. Returns it, or -1. Called before the run opens
 // any file, so that no file of the run's can take its number.
-intptr_t adoptProgressChannel(uint64_t value);
+intptr_t adoptChannel(uint64_t value);
 enum class ProgressWrite { kWritten, kWouldBlock, kBroken };
 // Writes one line whole. Never waits for a reader on POSIX (a full pipe
 // answers kWouldBlock); on Windows a pipe's write waits while it is full,
 // which only the thread that writes the lines ever does. A closed or failed
 // channel, a reader gone or a line written in part answers kBroken.
 ProgressWrite writeProgress(intptr_t channel, std::string_view line);
+// Writes all the bytes, waiting while a pipe is full (the report, written
+// once at the run's end, is not to lose a line). False when the channel
+// is closed or failed, or its reader has gone.
+bool writeWhole(intptr_t channel, std::string_view bytes);
 // True when the channel is the same open file as one of these descriptors:
 // the same file (device and inode; volume serial number and file index) or
 // the same pipe, FIFO, socket or device (POSIX: its inode; Windows: the same

@@ -22,6 +22,7 @@
 
 #include "line_drawing.h"
 #include "progress_wire.h"
+#include "report_wire.h"
 
 namespace tabweld::platform {
 namespace {
@@ -149,8 +150,9 @@ std::tm localNow() {
 // ---- Progress ----
 
 const char* progressChannelVariable() { return progress_wire::kPosixVariable; }
+const char* reportChannelVariable() { return report_wire::kPosixVariable; }
 
-intptr_t adoptProgressChannel(uint64_t value) {
+intptr_t adoptChannel(uint64_t value) {
     if (value <= STDERR_FILENO || value > INT_MAX) return -1;
     const int fd = static_cast<int>(value);
     const int flags = ::fcntl(fd, F_GETFL);
@@ -183,6 +185,29 @@ ProgressWrite writeProgress(intptr_t channel, std::string_view line) {
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return ProgressWrite::kWouldBlock;
         return ProgressWrite::kBroken;
     }
+}
+
+bool writeWhole(intptr_t channel, std::string_view bytes) {
+    const int fd = static_cast<int>(channel);
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        // A descriptor the caller made non-blocking: wait for room.
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            struct pollfd p {};
+            p.fd = fd;
+            p.events = POLLOUT;
+            if (::poll(&p, 1, -1) < 0 && errno != EINTR) return false;
+            if ((p.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) return false;
+            continue;
+        }
+        return false;
+    }
+    return true;
 }
 
 bool channelIsOneOf(intptr_t channel, std::initializer_list<int> fds) {

@@ -7,10 +7,13 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <algorithm>
+
 #include <string>
 
 #include "line_drawing.h"
 #include "progress_wire.h"
+#include "report_wire.h"
 
 namespace tabweld::platform {
 namespace {
@@ -171,8 +174,9 @@ std::tm localNow() {
 // ---- Progress ----
 
 const char* progressChannelVariable() { return progress_wire::kWindowsVariable; }
+const char* reportChannelVariable() { return report_wire::kWindowsVariable; }
 
-intptr_t adoptProgressChannel(uint64_t value) {
+intptr_t adoptChannel(uint64_t value) {
     // Handle values are multiples of four that fit in 32 bits, also in a
     // 64-bit process (which is what lets a parent pass one as a number).
     if (value == 0 || value > UINT32_MAX) return -1;
@@ -195,6 +199,17 @@ ProgressWrite writeProgress(intptr_t channel, std::string_view line) {
     const BOOL ok = WriteFile(reinterpret_cast<HANDLE>(channel), line.data(), static_cast<DWORD>(line.size()),
                               &written, nullptr);
     return ok && written == line.size() ? ProgressWrite::kWritten : ProgressWrite::kBroken;
+}
+
+bool writeWhole(intptr_t channel, std::string_view bytes) {
+    while (!bytes.empty()) {
+        DWORD written = 0;
+        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 20));
+        if (!WriteFile(reinterpret_cast<HANDLE>(channel), bytes.data(), chunk, &written, nullptr) || written == 0)
+            return false;
+        bytes.remove_prefix(written);
+    }
+    return true;
 }
 
 namespace {

@@ -22,7 +22,7 @@ std::optional<uint64_t> ProgressChannel::parseValue(const char* text) {
 
 ProgressChannel ProgressChannel::fromEnvironment() {
     const std::optional<uint64_t> value = parseValue(std::getenv(platform::progressChannelVariable()));
-    return ProgressChannel(value ? platform::adoptProgressChannel(*value) : -1);
+    return ProgressChannel(value ? platform::adoptChannel(*value) : -1);
 }
 
 std::string ProgressChannel::lineFor(ProgressPhase phase, uint64_t done, std::optional<uint64_t> expected) {

@@ -6,17 +6,20 @@
 #include <cstdint>
 #include <new>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "console.h"
 #include "join_pass.h"
 #include "join_request.h"
+#include "key_report.h"
 #include "master_index.h"
 #include "master_load.h"
 #include "messages.h"
 #include "output_emptying.h"
 #include "output_writer.h"
 #include "platform.h"
+#include "report_channel.h"
 #include "run_progress.h"
 
 namespace tabweld {
@@ -81,6 +84,8 @@ int runJoin(int argc, char** argv) {
     // The progress channel is taken on before any file is opened, so that
     // no file of the run's can take its number.
     RunProgress progress;
+    // So is the report channel. The key report is gathered only when it is on.
+    ReportChannel report = ReportChannel::fromEnvironment();
 
     bool leftJoin = false;
     if (argc == 7 && isLeftJoinOption(argv[6])) {
@@ -138,6 +143,12 @@ int runJoin(int argc, char** argv) {
     // A progress channel that is one of these files, or the console, would
     // write its lines into them: it stays silent for the run.
     progress.offRunFiles({base.fd(), master.fd(), outputFd, kConsoleFd, kErrorFd});
+    std::optional<MasterKeyReport> masterReport;
+    std::optional<FirstKeys> unmatchedKeys;
+    if (report.offRunFiles({base.fd(), master.fd(), outputFd, kConsoleFd, kErrorFd})) {
+        masterReport.emplace();
+        unmatchedKeys.emplace(kReportLookedAt, kReportLookedAt);
+    }
 
     logLine("START");
 
@@ -145,7 +156,8 @@ int runJoin(int argc, char** argv) {
     uint64_t masterCount = 0;
     int status = 0;
     status = loadMaster(master.fd(), request, masterIndex, &masterCount, joinThreads(), master.sizeHint(),
-                        kMasterBlockBytes, progress.beginPhase(ProgressPhase::kMaster, master.knownSize()));
+                        kMasterBlockBytes, progress.beginPhase(ProgressPhase::kMaster, master.knownSize()),
+                        masterReport ? &*masterReport : nullptr);
     progress.endPhase();
     // The output is empty before its first byte is written, however the
     // master load ended.
@@ -159,9 +171,24 @@ int runJoin(int argc, char** argv) {
                                   .index = masterIndex,
                                   .leftJoin = leftJoin,
                                   .threads = joinThreads(),
-                                  .bytesRead = progress.beginPhase(ProgressPhase::kJoin, base.knownSize())};
+                                  .bytesRead = progress.beginPhase(ProgressPhase::kJoin, base.knownSize()),
+                                  .unmatched = unmatchedKeys ? &*unmatchedKeys : nullptr};
         status = joinPass(input, output, &counts);
         progress.endPhase();
+    }
+    // The report is made while the index is there to search for near
+    // misses; it is written once the run has completed. Memory running out
+    // for it costs the report, not the run.
+    std::string reportText;
+    if (status == 0 && masterReport) {
+        const KeyCounts keyCounts{.matched = counts.matched,
+                                  .unmatched = counts.input - counts.matched,
+                                  .duplicates = masterCount - masterIndex.recordCount()};
+        try {
+            reportText = keyReportText(keyCounts, *masterReport, *unmatchedKeys, masterIndex);
+        } catch (const std::bad_alloc&) {
+            reportText.clear();
+        }
     }
 
     // Close everything: the index, then base, master and output. A write
@@ -181,6 +208,7 @@ int runJoin(int argc, char** argv) {
 
     printCounts(counts.input, masterCount, counts.output);
     logLine("END  ");
+    report.send(reportText);
     return 0;
 }
 

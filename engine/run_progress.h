@@ -32,7 +32,7 @@ namespace tabweld {
 class RunProgress {
 public:
     // Takes on the channel the environment names: to be made before the run
-    // opens any file (platform::adoptProgressChannel). Whether the terminal
+    // opens any file (platform::adoptChannel). Whether the terminal
     // line is drawn is decided here too, with the console's encoding
     // already chosen.
     RunProgress();

@@ -1,5 +1,6 @@
-// A pipe for the engine's progress channel: its write end goes to the
-// engine as a descriptor of a chosen number (with TABWELD_PROGRESS_FD set),
+// A pipe for one of the engine's channels: its write end goes to the engine
+// as a descriptor of a chosen number (with TABWELD_PROGRESS_FD or
+// TABWELD_REPORT_FD set),
 // its read end is read by a thread of the test until the engine's end, or
 // read line by line by the test itself.
 #pragma once
@@ -54,10 +55,11 @@ public:
     int writeEnd() const { return fds_[1]; }
 
     // In the child, before exec: the write end as kChannelFd, named by the
-    // variable. Async-signal-safe but for setenv (the test process has no
-    // other thread at fork).
-    bool handOver() const {
-        return placeAt(fds_[1], kChannelFd) && ::setenv("TABWELD_PROGRESS_FD", "9", 1) == 0;
+    // variable (the progress channel's, or the report channel's).
+    // Async-signal-safe but for setenv (the test process has no other thread
+    // at fork).
+    bool handOver(const char* variable = "TABWELD_PROGRESS_FD") const {
+        return placeAt(fds_[1], kChannelFd) && ::setenv(variable, "9", 1) == 0;
     }
 
     // In the test once the child runs: only the engine holds the write end,
