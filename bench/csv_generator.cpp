@@ -1,7 +1,9 @@
 // CSV generator: key encodings, random fields, buffered file writing.
 #include "csv_generator.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -98,6 +100,22 @@ TableStats writeTable(const std::string& path, const TableShape& shape) {
     if (std::fclose(f) != 0) throw std::runtime_error("cannot write " + path);
     stats.records = shape.records + 1;
     return stats;
+}
+
+void writeFirstFieldQuoted(const std::string& from, const std::string& to) {
+    std::ifstream in(from, std::ios::binary);
+    std::ofstream out(to, std::ios::binary);
+    std::string line;
+    std::string quoted;
+    while (std::getline(in, line)) {
+        const size_t comma = std::min(line.find(','), line.size());
+        quoted.assign(1, '"');
+        quoted.append(line, 0, comma);
+        quoted += '"';
+        quoted.append(line, comma);
+        quoted += '\n';
+        out << quoted;
+    }
 }
 
 }  // namespace tabweld::bench

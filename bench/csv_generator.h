@@ -38,4 +38,9 @@ struct TableStats {
 // Writes the table to path. Returns its records, size and key bytes.
 TableStats writeTable(const std::string& path, const TableShape& shape);
 
+// A copy of a generated table (lines ended by CR LF, no quoted field) with
+// the first field of every line in double quotes: a base whose keys, as a
+// join compares them, match no key of its master.
+void writeFirstFieldQuoted(const std::string& from, const std::string& to);
+
 }  // namespace tabweld::bench

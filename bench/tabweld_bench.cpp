@@ -25,7 +25,10 @@
 // base. Every peak is set against 1.3 x (the master bytes kept + 10 bytes
 // per record stored) + 32 MiB. The typical inner join is also timed with its
 // progress channel on (TABWELD_PROGRESS_FD, a pipe drained by cat) and off,
-// in the same turns. Figures only; nothing here passes or fails.
+// and with its report channel (TABWELD_REPORT_FD), in the same turns; the
+// 2,000,000-record master with its report channel, and with a base whose
+// keys are all quoted, so that the report's near-miss search runs at its
+// largest. Figures only; nothing here passes or fails.
 //
 //   tabweld_bench ENGINE [--runs N] [--peer-runs N] [--dir DIR] [--quick] [--windows TABWELD.exe]
 //                [--only TEXT]
@@ -337,16 +340,22 @@ int main(int argc, char** argv) {
                                              std::string("LC_ALL=C wc -l ") + quote(f.base) + " >/dev/null",
                                              std::string("cat ") + quote(f.base) + " " + quote(f.master) + " >/dev/null"};
         if (!typicalCommand.empty()) commands.push_back(typicalCommand);
-        // The typical join twice more, with descriptor 3 a pipe that cat
-        // drains (as the dialog reads it): named by TABWELD_PROGRESS_FD, and
-        // not, so that the two differ in the channel alone.
-        const bool withProgress = c.name == kTypicalInner;
-        if (withProgress) {
-            for (const char* variable : {"", "TABWELD_PROGRESS_FD=3 "}) {
-                commands.push_back("{ " + std::string(variable) + quote(engine) + " " + quote(f.base) + " " +
-                                   quote(f.master) + " " + quote(out) + " '" + c.keys + "' '" + c.items +
-                                   "' 3>&1 >/dev/null; } | cat >/dev/null");
-            }
+        // The join again with descriptor 3 a pipe that cat drains (as the
+        // dialog reads it): not named, then named by each channel's variable,
+        // so that the runs differ in the channel alone. The typical join
+        // with the progress and the report channel, the 2,000,000-record
+        // master with the report channel.
+        std::vector<const char*> channels;
+        if (c.name == kTypicalInner) channels = {"TABWELD_PROGRESS_FD", "TABWELD_REPORT_FD"};
+        if (c.name == kBigMaster) channels = {"TABWELD_REPORT_FD"};
+        const size_t quietAt = commands.size();
+        auto onPipe = [&](const std::string& variable, const fs::path& base) {
+            return "{ " + variable + quote(engine) + " " + quote(base) + " " + quote(f.master) + " " + quote(out) +
+                   " '" + c.keys + "' '" + c.items + "' 3>&1 >/dev/null; } | cat >/dev/null";
+        };
+        if (!channels.empty()) {
+            commands.push_back(onPipe("", f.base));
+            for (const char* variable : channels) commands.push_back(onPipe(std::string(variable) + "=3 ", f.base));
         }
         const std::vector<Measure> measured = interleavedMedians(commands, runs);
         const Measure& tabweld = measured[0];
@@ -355,16 +364,40 @@ int main(int argc, char** argv) {
         printRow(c.name, "TABWELD", tabweld, inputMiB, wc.seconds);
         printRow("", "wc -l (base)", wc, static_cast<double>(f.baseStats.bytes) / 1e6, wc.seconds);
         printRow("", "cat", cat, inputMiB, wc.seconds);
-        if (withProgress) {
-            const Measure& quiet = measured[3];
-            const Measure& progress = measured[4];
+        if (!channels.empty()) {
+            const Measure& quiet = measured[quietAt];
             printRow("", "TABWELD, fd 3", quiet, inputMiB, wc.seconds);
-            printRow("", "TABWELD+progress", progress, inputMiB, wc.seconds);
+            for (size_t i = 0; i < channels.size(); ++i) {
+                const Measure& with = measured[quietAt + 1 + i];
+                const std::string variable = channels[i];
+                const bool progress = variable == "TABWELD_PROGRESS_FD";
+                printRow("", progress ? "TABWELD+progress" : "TABWELD+report", with, inputMiB, wc.seconds);
+                char line[240];
+                std::snprintf(line, sizeof line,
+                              "%s: with the %s channel (%s=3, a pipe drained by cat) %.3f s against %.3f s "
+                              "without it on the same pipe: %.3f x; peak %.1f MiB against %.1f MiB",
+                              c.name.c_str(), progress ? "progress" : "report", variable.c_str(), with.seconds,
+                              quiet.seconds, with.seconds / quiet.seconds, with.peakMiB, quiet.peakMiB);
+                notes.emplace_back(line);
+            }
+        }
+        // The near-miss search at its largest: every base key quoted, so
+        // that no key matches and every key looked at is near a master key,
+        // against the 2,000,000-record master; with the report channel and
+        // without it.
+        if (c.name == kBigMaster) {
+            const fs::path quoted = dir / "bigmaster_base_quoted.csv";
+            tabweld::bench::writeFirstFieldQuoted(f.base.string(), quoted.string());
+            const std::vector<Measure> near =
+                interleavedMedians({onPipe("", quoted), onPipe("TABWELD_REPORT_FD=3 ", quoted)}, runs);
+            printRow("", "quoted base", near[0], inputMiB, wc.seconds);
+            printRow("", "quoted+report", near[1], inputMiB, wc.seconds);
             char line[240];
             std::snprintf(line, sizeof line,
-                          "%s: with the progress channel (TABWELD_PROGRESS_FD=3, a pipe drained by cat) %.3f s "
-                          "against %.3f s without it on the same pipe: %.3f x",
-                          c.name.c_str(), progress.seconds, quiet.seconds, progress.seconds / quiet.seconds);
+                          "%s, every base key quoted (nothing matches): the report with its near-miss search "
+                          "%.3f s against %.3f s without it: %.3f x; peak %.1f MiB against %.1f MiB",
+                          c.name.c_str(), near[1].seconds, near[0].seconds, near[1].seconds / near[0].seconds,
+                          near[1].peakMiB, near[0].peakMiB);
             notes.emplace_back(line);
         }
 
