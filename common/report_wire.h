@@ -177,7 +177,7 @@ struct Line {
     std::uint64_t count = 0;  // matched, unmatched, duplicates
     Key key;                  // an example, a master key, or a near miss's base key
     Key masterKey;            // a near miss's master key
-    NearKind near{};          // a near miss's kind
+    NearKind nearKind{};      // a near miss's kind (not "near": a macro of windows.h)
     bool operator==(const Line&) const = default;
 };
 
@@ -218,7 +218,7 @@ inline std::optional<Line> parseLine(std::string_view text) {
         std::optional<Key> master = parseKeyWord(masterWord);
         if (!kind || !base || !master) return std::nullopt;
         line.kind = Line::Kind::kNear;
-        line.near = *kind;
+        line.nearKind = *kind;
         line.key = std::move(*base);
         line.masterKey = std::move(*master);
         return line;

@@ -92,7 +92,7 @@ Line example(Line::Kind kind, Key key) {
 Line nearMiss(NearKind kind, Key base, Key master) {
     Line line;
     line.kind = Line::Kind::kNear;
-    line.near = kind;
+    line.nearKind = kind;
     line.key = std::move(base);
     line.masterKey = std::move(master);
     return line;

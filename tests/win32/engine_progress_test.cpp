@@ -4,6 +4,8 @@
 // file and exit status are those of the same run without the variable; a
 // value that names no usable handle, a pipe whose reader is gone, a pipe
 // nobody reads and a handle of one of the run's own files change nothing.
+// Its report channel, named by TABWELD_REPORT_HANDLE the same way: the
+// report a completed run writes, and the same runs with it and without.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -101,7 +103,7 @@ protected:
         for (int i = 0; i < 60000; ++i) big += (i % 2 ? "A01,item " : "B02,item ") + std::to_string(i) + "\r\n";
         folder_.write(L"BIG.CSV", big);
     }
-    void TearDown() override { SetEnvironmentVariableW(L"TABWELD_PROGRESS_HANDLE", nullptr); }
+    void TearDown() override { SetEnvironmentVariableW(variable_, nullptr); }
 
     // The command line for names of files in the scratch folder and other
     // arguments as they are.
@@ -117,7 +119,7 @@ protected:
     // standard output and error into one pipe, standard input NUL.
     RunResult run(const std::vector<std::wstring>& args, const std::optional<std::wstring>& value) {
         DeleteFileW(folder_.path(L"OUT.CSV").c_str());
-        SetEnvironmentVariableW(L"TABWELD_PROGRESS_HANDLE", value ? value->c_str() : nullptr);
+        SetEnvironmentVariableW(variable_, value ? value->c_str() : nullptr);
         InheritedPipe console;
         SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
         const HANDLE nul = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
@@ -132,7 +134,7 @@ protected:
         std::wstring line = commandLine(args);
         const BOOL started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
                                             nullptr, &startup, &process);
-        SetEnvironmentVariableW(L"TABWELD_PROGRESS_HANDLE", nullptr);
+        SetEnvironmentVariableW(variable_, nullptr);
         CloseHandle(nul);
         console.closeWrite();
         RunResult result;
@@ -165,6 +167,8 @@ protected:
     }
 
     ScratchFolder folder_;
+    // The channel the tests name.
+    const wchar_t* variable_ = L"TABWELD_PROGRESS_HANDLE";
 };
 
 TEST_F(EngineProgressTest, LinesFollowThePhasesOfARun) {
@@ -257,6 +261,41 @@ TEST_F(EngineProgressTest, ChannelOnAnInputOfTheRunWritesNothing) {
         CloseHandle(channel);
         EXPECT_EQ(readBytes(folder_.path(L"BIG.CSV")), base) << utf8Text(c.file) << " access " << c.access;
         EXPECT_EQ(readBytes(folder_.path(L"MAST.CSV")), master) << utf8Text(c.file) << " access " << c.access;
+    }
+}
+
+class EngineReportTest : public EngineProgressTest {
+protected:
+    EngineReportTest() { variable_ = L"TABWELD_REPORT_HANDLE"; }
+};
+
+TEST_F(EngineReportTest, CompletedRunWritesItsReport) {
+    folder_.write(L"QUOTED.CSV", "code,name\r\n\"A01\",Pen\r\nB02,Ink\r\nC09,Cap\r\n");
+    std::string report;
+    const RunResult r = runWithChannel({L"QUOTED.CSV", L"MAST.CSV", L"OUT.CSV", L"(1)(2)", L"[B1,M3]"}, &report);
+    EXPECT_EQ(r.status, 0u) << r.console;
+    EXPECT_EQ(report,
+              "matched 2\nunmatched 2\nduplicates 0\nunmatched \"%22A01%22\"\nunmatched \"C09\"\n"
+              "near quotes \"%22A01%22\" \"A01\"\nmaster \"code\"\nmaster \"A01\"\nmaster \"B02\"\n");
+    // A failed run writes nothing.
+    const RunResult failed = runWithChannel({L"BASE.CSV", L"NOTCSV.CSV", L"OUT.CSV", L"(1)(2)", L"[B1]"}, &report);
+    EXPECT_NE(failed.status, 0u);
+    EXPECT_EQ(report, "");
+}
+
+TEST_F(EngineReportTest, RunsAreTheSameWithAndWithoutTheChannel) {
+    const std::vector<std::vector<std::wstring>> runs = {
+        {L"BIG.CSV", L"MAST.CSV", L"OUT.CSV", L"(1)(2)", L"[B1,M3]", L"-L"},
+        {L"BASE.CSV", L"MAST.CSV", L"OUT.CSV", L"(1)(2)", L"[B1,B2,M3]"},
+        {L"BASE.CSV", L"NOTCSV.CSV", L"OUT.CSV", L"(1)(2)", L"[B1,B2,M3]"},
+    };
+    for (const auto& args : runs) {
+        const RunResult without = run(args, std::nullopt);
+        std::string report;
+        EXPECT_EQ(runWithChannel(args, &report), without) << utf8Text(args[0]);
+        InheritedPipe gone;
+        gone.closeRead();
+        EXPECT_EQ(run(args, handleValue(gone.write)), without) << utf8Text(args[0]) << ", reader gone";
     }
 }
 
