@@ -186,12 +186,12 @@ void fold(Encoding encoding, std::string_view key, std::string* out, std::vector
 
 bool nearBy(NearKind kind, const std::vector<std::string_view>& baseFields, std::string_view masterKey,
             std::vector<std::string_view>* masterFields) {
-    std::string joined;
-    for (std::string_view field : baseFields) joined.append(field);
-    const Encoding encoding =
-        isUtf8(joined) && isUtf8(masterKey) ? Encoding::kUtf8 : Encoding::kCp932;
-    std::string want;
-    std::string have;
+    const bool baseUtf8 = std::all_of(baseFields.begin(), baseFields.end(), isUtf8);
+    const Encoding encoding = baseUtf8 && isUtf8(masterKey) ? Encoding::kUtf8 : Encoding::kCp932;
+    // Kept from call to call: a search tests many pairs whose folds agree
+    // (keys of digits fold alike once their zeros are dropped).
+    thread_local std::string want;
+    thread_local std::string have;
     if (baseFields.size() <= 1) {
         normalize(kind, encoding, baseFields.empty() ? std::string_view() : baseFields[0], &want);
         normalize(kind, encoding, masterKey, &have);
