@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "channel_pipe.h"
+#include "channel_run.h"
 #include "console_text.h"
 #include "engine_process.h"
 #include "sample_files.h"
@@ -23,24 +24,7 @@
 namespace tabweld::testing {
 namespace {
 
-// What a run leaves: status, console (timestamps masked) and output file.
-struct RunResult {
-    int status = 0;
-    std::string console;
-    std::optional<std::string> output;  // none when no file was left
-
-    bool operator==(const RunResult&) const = default;
-};
-
-void PrintTo(const RunResult& r, std::ostream* os) {
-    *os << "status " << r.status << ", console \"" << r.console << "\", output "
-        << (r.output ? "\"" + *r.output + "\"" : std::string("none"));
-}
-
-std::optional<std::string> fileIfAny(const std::string& path) {
-    if (::access(path.c_str(), F_OK) != 0) return std::nullopt;
-    return readFile(path);
-}
+using RunResult = ChannelRunResult;
 
 // A base and a master spanning several of the passes' blocks (256 KiB for
 // the master, 512 KiB for the base), so that a run reads each in many reads.
@@ -77,31 +61,16 @@ protected:
     }
 
     // Runs with the variable set to `value` in the child (none: unset), the
-    // child's setup step `extra` run first.
+    // child's setup step in `options` run first.
     RunResult runWith(const std::vector<std::string>& names, std::optional<std::string> value,
                       EngineOptions options = {}) {
-        ::unlink(dir_.path("OUT.CSV").c_str());
-        const std::function<bool()> before = options.inChild;
-        options.inChild = [before, value] {
-            if (before && !before()) return false;
-            if (!value) return ::unsetenv("TABWELD_PROGRESS_FD") == 0;
-            return ::setenv("TABWELD_PROGRESS_FD", value->c_str(), 1) == 0;
-        };
-        const EngineRun run = runEngine(argsFor(names), options);
-        return {run.status, maskTimestamps(run.console), fileIfAny(dir_.path("OUT.CSV"))};
+        return runWithVariable(argsFor(names), dir_.path("OUT.CSV"), "TABWELD_PROGRESS_FD", value, options);
     }
 
-    // Runs with a channel pipe read to its end; the channel's text in *lines.
+    // Runs with a channel pipe read to its end; the channel's text in *channelText.
     RunResult runWithChannel(const std::vector<std::string>& names, std::string* channelText,
                              EngineOptions options = {}) {
-        ChannelPipe channel;
-        options.inChild = [&channel] { return channel.handOver(); };
-        options.onStart = [&channel](pid_t) { channel.closeWriteEnd(); };
-        channel.collect();
-        ::unlink(dir_.path("OUT.CSV").c_str());
-        const EngineRun run = runEngine(argsFor(names), options);
-        *channelText = channel.collected();
-        return {run.status, maskTimestamps(run.console), fileIfAny(dir_.path("OUT.CSV"))};
+        return runWithChannelPipe(argsFor(names), dir_.path("OUT.CSV"), "TABWELD_PROGRESS_FD", channelText, options);
     }
 
     ScratchDir dir_;

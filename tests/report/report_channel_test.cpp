@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "channel_pipe.h"
+#include "channel_run.h"
 #include "console_text.h"
 #include "engine_process.h"
 #include "sample_files.h"
@@ -23,19 +24,7 @@ namespace {
 
 constexpr char kVariable[] = "TABWELD_REPORT_FD";
 
-// What a run leaves: status, console (timestamps masked) and output file.
-struct RunResult {
-    int status = 0;
-    std::string console;
-    std::optional<std::string> output;  // none when no file was left
-
-    bool operator==(const RunResult&) const = default;
-};
-
-void PrintTo(const RunResult& r, std::ostream* os) {
-    *os << "status " << r.status << ", console \"" << r.console << "\", output "
-        << (r.output ? "\"" + *r.output + "\"" : std::string("none"));
-}
+using RunResult = ChannelRunResult;
 
 // Full-width Ａ and １ in code page 932, and the full-width space.
 #define SJ_A "\x82\x60"
@@ -67,11 +56,6 @@ const std::string kNearMaster =
 // Keys of two columns, the master's fields quoted and padded.
 const std::string kPairBase = "k1,k2,v\r\nA,01,x\r\nB,7,y\r\nC,9,z\r\n";
 const std::string kPairMaster = "k1,k2,w\r\n\"A\",\"01\",1\r\nB,007,2\r\nB,007,3\r\nX,1,4\r\n";
-
-std::optional<std::string> fileIfAny(const std::string& path) {
-    if (::access(path.c_str(), F_OK) != 0) return std::nullopt;
-    return readFile(path);
-}
 
 // A base of `records` records, each with a key of its own no master has.
 std::string unmatchedBase(int records) {
@@ -106,28 +90,12 @@ protected:
     // Runs with the variable set to `value` in the child (none: unset).
     RunResult runWith(const std::vector<std::string>& names, std::optional<std::string> value,
                       EngineOptions options = {}) {
-        ::unlink(dir_.path("OUT.CSV").c_str());
-        const std::function<bool()> before = options.inChild;
-        options.inChild = [before, value] {
-            if (before && !before()) return false;
-            if (!value) return ::unsetenv(kVariable) == 0;
-            return ::setenv(kVariable, value->c_str(), 1) == 0;
-        };
-        const EngineRun run = runEngine(argsFor(names), options);
-        return {run.status, maskTimestamps(run.console), fileIfAny(dir_.path("OUT.CSV"))};
+        return runWithVariable(argsFor(names), dir_.path("OUT.CSV"), kVariable, value, options);
     }
 
     // Runs with a report pipe read to its end; the report in *report.
     RunResult runWithReport(const std::vector<std::string>& names, std::string* report) {
-        ChannelPipe channel;
-        EngineOptions options;
-        options.inChild = [&channel] { return channel.handOver(kVariable); };
-        options.onStart = [&channel](pid_t) { channel.closeWriteEnd(); };
-        channel.collect();
-        ::unlink(dir_.path("OUT.CSV").c_str());
-        const EngineRun run = runEngine(argsFor(names), options);
-        *report = channel.collected();
-        return {run.status, maskTimestamps(run.console), fileIfAny(dir_.path("OUT.CSV"))};
+        return runWithChannelPipe(argsFor(names), dir_.path("OUT.CSV"), kVariable, report);
     }
 
     ScratchDir dir_;
