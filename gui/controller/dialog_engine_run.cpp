@@ -72,6 +72,7 @@ EngineHandlers DialogController::runHandlers() {
     return {
         [this](std::string_view bytes) { OnEngineOutput(bytes); },
         [this](std::string_view bytes) { OnEngineProgress(bytes); },
+        {},
         [this](const ProcessEnd& end) { OnEngineFinished(end); },
     };
 }

@@ -206,6 +206,7 @@ EngineHandlers DialogPreview::handlersFor(int job) {
     return {
         [this, job](std::string_view bytes) { OnPreviewOutput(job, bytes); },
         [this, job](std::string_view bytes) { OnPreviewProgress(job, bytes); },
+        {},
         [this, job](const ProcessEnd& end) { OnPreviewFinished(job, end); },
     };
 }

@@ -75,6 +75,7 @@ struct Recorded {
                     if (order.empty() || order.back() != "output") order.push_back("output");
                 },
                 {},
+                {},
                 [this](const ProcessEnd& end) {
                     order.push_back("end");
                     code = end.code;
