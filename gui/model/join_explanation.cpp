@@ -11,17 +11,17 @@ namespace {
 // The sentence for a near miss: the blanks case shows both keys in
 // brackets, so that the blanks themselves are seen.
 std::string nearSentence(const NearMiss& near) {
-    if (near.kind == NearKind::kQuotes)
+    if (near.kind == NearKind::Quotes)
         return formatText(DialogText::NearQuotes, {shownKey(near.baseKey), shownKey(near.masterKey)});
     DialogText difference = DialogText::NearCase;
     switch (near.kind) {
-    case NearKind::kQuotes:
-    case NearKind::kCase: break;
-    case NearKind::kSpaces: difference = DialogText::NearSpaces; break;
-    case NearKind::kWidth: difference = DialogText::NearWidth; break;
-    case NearKind::kZeros: difference = DialogText::NearZeros; break;
+    case NearKind::Quotes:
+    case NearKind::Case: break;
+    case NearKind::Spaces: difference = DialogText::NearSpaces; break;
+    case NearKind::Width: difference = DialogText::NearWidth; break;
+    case NearKind::Zeros: difference = DialogText::NearZeros; break;
     }
-    const bool bracketed = near.kind == NearKind::kSpaces;
+    const bool bracketed = near.kind == NearKind::Spaces;
     return formatText(DialogText::NearDifference, {shownKey(near.baseKey, bracketed),
                                                    shownKey(near.masterKey, bracketed), dialogText(difference)});
 }

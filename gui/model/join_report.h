@@ -5,11 +5,12 @@
 // unmatched base key that equals a master key but for quotes, spaces,
 // width, leading zeros or case) and the first master keys. A
 // JoinReportReader collects it from the channel's bytes as they come; a
-// line that does not read as a report line is passed over.
+// line that does not read as a report line is passed over. The wire
+// format itself (common/report_wire.h) stays in the .cpp: this header is
+// included beside the system's headers, whose macros its names meet.
 #pragma once
 
 #include "channel_lines.h"
-#include "report_wire.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,8 +22,16 @@
 namespace tabweld::gui {
 
 // A key's fields, as the file's bytes.
-using ReportKey = report_wire::Key;
-using NearKind = report_wire::NearKind;
+using ReportKey = std::vector<std::string>;
+
+// How an unmatched base key and a master key differ, when they do only so.
+enum class NearKind {
+    Quotes,  // double quotes around a field
+    Spaces,  // leading or trailing half-width or full-width blanks of a field
+    Width,   // full-width letters, digits and signs against half-width ones
+    Zeros,   // leading zeros of an all-digit field
+    Case,    // letter case
+};
 
 // An unmatched base key beside the master key it nearly is.
 struct NearMiss {
@@ -55,15 +64,14 @@ struct JoinReport {
 
 class JoinReportReader {
 public:
+    JoinReportReader();
     // Takes the next bytes of the channel, in any pieces.
     void take(std::string_view bytes);
     // The report of the lines taken so far.
     const JoinReport& report() const { return report_; }
 
 private:
-    void read(const report_wire::Line& line);
-
-    ChannelLines lines_{report_wire::kLongestLine};
+    ChannelLines lines_;
     JoinReport report_;
 };
 

@@ -76,24 +76,24 @@ TEST_P(JoinExplanationTest, SaysWhyKeysDoNotMatch) {
 INSTANTIATE_TEST_SUITE_P(
     Reports, JoinExplanationTest,
     ::testing::Values(
-        ExplainCase{"Quotes", withNear(notFound(0, 2), {NearKind::kQuotes, {"\"A01\""}, {"A01"}}), codeHeaders,
+        ExplainCase{"Quotes", withNear(notFound(0, 2), {NearKind::Quotes, {"\"A01\""}, {"A01"}}), codeHeaders,
                     false, 0,
                     "ベースの 2 件中 0 件のキーがマスタにあります。"
                     "ベースのキー \"A01\" とマスタのキー A01 は引用符だけが違います。"},
         ExplainCase{"Width",
-                    withNear(notFound(0, 2), {NearKind::kWidth, {"\x82\x60\x82\x61\x82\x50\x82\x51"}, {"AB12"}}),
+                    withNear(notFound(0, 2), {NearKind::Width, {"\x82\x60\x82\x61\x82\x50\x82\x51"}, {"AB12"}}),
                     codeHeaders, false, 0,
                     "ベースの 2 件中 0 件のキーがマスタにあります。"
                     "ベースのキー ＡＢ１２ とマスタのキー AB12 は全角と半角の違いだけです。"},
         // Blanks are seen between brackets, the full-width one too.
-        ExplainCase{"Spaces", withNear(notFound(0, 2), {NearKind::kSpaces, {"A01 \x81\x40"}, {"A01"}}), codeHeaders,
+        ExplainCase{"Spaces", withNear(notFound(0, 2), {NearKind::Spaces, {"A01 \x81\x40"}, {"A01"}}), codeHeaders,
                     false, 0,
                     "ベースの 2 件中 0 件のキーがマスタにあります。"
                     "ベースのキー 「A01 　」 とマスタのキー 「A01」 は前後の空白の違いだけです。"},
-        ExplainCase{"Zeros", withNear(notFound(0, 2), {NearKind::kZeros, {"007"}, {"7"}}), codeHeaders, false, 0,
+        ExplainCase{"Zeros", withNear(notFound(0, 2), {NearKind::Zeros, {"007"}, {"7"}}), codeHeaders, false, 0,
                     "ベースの 2 件中 0 件のキーがマスタにあります。"
                     "ベースのキー 007 とマスタのキー 7 は先頭の0の違いだけです。"},
-        ExplainCase{"Case", withNear(notFound(0, 2), {NearKind::kCase, {"ab12"}, {"AB12"}}), codeHeaders, false, 0,
+        ExplainCase{"Case", withNear(notFound(0, 2), {NearKind::Case, {"ab12"}, {"AB12"}}), codeHeaders, false, 0,
                     "ベースの 2 件中 0 件のキーがマスタにあります。"
                     "ベースのキー ab12 とマスタのキー AB12 は大文字と小文字の違いだけです。"},
         // The fields of a key are joined by ","; the header's two titles
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [] {
                         JoinReport report = counted(0, 3);
                         report.unmatchedKeys = {{"code", "qty"}, {"a01", "3"}, {"b02", "5"}};
-                        report.nearMisses = {{NearKind::kCase, {"a01", "3"}, {"A01", "3"}}};
+                        report.nearMisses = {{NearKind::Case, {"a01", "3"}, {"A01", "3"}}};
                         return report;
                     }(),
                     twoFieldHeaders, false, 0,
@@ -149,8 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The header's own near miss (a quoted title) gives way to one of
         // the data.
         ExplainCase{"DataNearMissBeforeTheHeaders",
-                    withNear(withNear(notFound(0, 2), {NearKind::kQuotes, {"code"}, {"code"}}),
-                             {NearKind::kCase, {"x01"}, {"X01"}}),
+                    withNear(withNear(notFound(0, 2), {NearKind::Quotes, {"code"}, {"code"}}),
+                             {NearKind::Case, {"x01"}, {"X01"}}),
                     codeHeaders, false, 0,
                     "ベースの 2 件中 0 件のキーがマスタにあります。"
                     "ベースのキー x01 とマスタのキー X01 は大文字と小文字の違いだけです。"},

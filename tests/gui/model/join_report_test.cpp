@@ -63,7 +63,7 @@ JoinReport everyKind() {
     report.duplicates = 2;
     report.duplicateKeys = {{"M1"}};
     report.unmatchedKeys = {{"code"}, {"A 1", "x,y"}};
-    report.nearMisses = {{NearKind::kQuotes, {"\"A01\""}, {"A01"}}, {NearKind::kWidth, {"\x82\x60"}, {"A"}}};
+    report.nearMisses = {{NearKind::Quotes, {"\"A01\""}, {"A01"}}, {NearKind::Width, {"\x82\x60"}, {"A"}}};
     report.masterKeys = {{"id"}, {"M1"}};
     return report;
 }
@@ -71,8 +71,8 @@ JoinReport everyKind() {
 std::string everyKindLines() {
     return countLine(kMatched, 7) + countLine(kUnmatched, 3) + countLine(kDuplicates, 2) +
            exampleLine(kDuplicate, {"M1"}) + exampleLine(kUnmatched, {"code"}) +
-           exampleLine(kUnmatched, {"A 1", "x,y"}) + nearLine(NearKind::kQuotes, {"\"A01\""}, {"A01"}) +
-           nearLine(NearKind::kWidth, {"\x82\x60"}, {"A"}) + exampleLine(kMaster, {"id"}) +
+           exampleLine(kUnmatched, {"A 1", "x,y"}) + nearLine(report_wire::NearKind::kQuotes, {"\"A01\""}, {"A01"}) +
+           nearLine(report_wire::NearKind::kWidth, {"\x82\x60"}, {"A"}) + exampleLine(kMaster, {"id"}) +
            exampleLine(kMaster, {"M1"});
 }
 
