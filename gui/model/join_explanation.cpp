@@ -44,6 +44,16 @@ std::string shownKey(const ReportKey& key, bool bracketed) {
         if (i > 0) text += ',';
         text += displayText(key[i]);
     }
+    // Characters counted as UTF-8 lead bytes.
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if ((static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) continue;
+        if (++characters > shownKeyCharacters) {
+            text.resize(at);
+            text += "…";
+            break;
+        }
+    }
     if (bracketed || text.empty()) return formatText(DialogText::SpacedKey, {text});
     return text;
 }

@@ -18,9 +18,13 @@ namespace tabweld::gui {
 
 // How many of the master's keys the explanation names at most.
 inline constexpr std::size_t shownMasterKeys = 3;
+// How many characters of a key it shows at most: a longer key is cut and
+// ends in "…", so that the sentences after it still fit the pane.
+inline constexpr std::size_t shownKeyCharacters = 40;
 
-// A key as the explanation shows it: its fields decoded and joined by ",";
-// in brackets when `bracketed` or when it shows as nothing at all.
+// A key as the explanation shows it: its fields decoded and joined by ",",
+// cut after shownKeyCharacters; in brackets when `bracketed` or when it
+// shows as nothing at all.
 std::string shownKey(const ReportKey& key, bool bracketed = false);
 
 // The hint for a preview whose engine wrote `written` records: the

@@ -168,6 +168,15 @@ INSTANTIATE_TEST_SUITE_P(
         ExplainCase{"NoReport", JoinReport{}, codeHeaders, false, 0, ""}),
     test::caseName);
 
+// A long key is cut after 40 characters, whole characters, "…" after them.
+TEST(JoinExplanationKeyTest, LongKeyIsCut) {
+    const std::string forty = "0123456789012345678901234567890123456789";
+    EXPECT_EQ(shownKey({forty}), forty);
+    EXPECT_EQ(shownKey({forty + "X"}), forty + "…");
+    EXPECT_EQ(shownKey({forty.substr(0, 38), "\x93\x8c\x8b\x9e"}), forty.substr(0, 38) + ",東…");
+    EXPECT_EQ(shownKey({forty + " "}, true), "「" + forty + "…」");
+}
+
 TEST(ReportHeadersTest, HeaderKeyIsTheKeyColumnsTitlesInKeyOrder) {
     const std::vector<ColumnEntry> columns{{"", "id"}, {"", "code"}, {"", "\"name\""}};
     const std::pair<std::string, std::optional<ReportKey>> cases[] = {
