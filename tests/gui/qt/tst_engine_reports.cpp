@@ -28,10 +28,11 @@ struct Recorded {
     bool ended() const { return !events.empty() && events.back().starts_with("end:"); }
 };
 
-// /bin/sh running `script`, with the channels open when asked.
+// bash running `script`, with the channels open when asked (bash, since a
+// channel's descriptor may be above 9, which not every shell redirects to).
 EngineLaunch shell(const std::string& script, bool progress = false, bool report = false) {
     EngineLaunch launch;
-    launch.program = "/bin/sh";
+    launch.program = "/bin/bash";
     launch.arguments = {"-c", script};
     launch.progress = progress;
     launch.report = report;
