@@ -35,6 +35,9 @@ JoinReport withoutHeaders(JoinReport report, const HeaderKeys& headers) {
         }
         std::stable_partition(report.nearMisses.begin(), report.nearMisses.end(),
                               [&](const NearMiss& near) { return near.baseKey != *headers.base; });
+        // The master's header is its first record, always stored.
+        if (headers.master && *headers.master == *headers.base && report.matched && *report.matched > 0)
+            --*report.matched;
     }
     if (headers.master && !report.masterKeys.empty() && report.masterKeys.front() == *headers.master)
         report.masterKeys.erase(report.masterKeys.begin());

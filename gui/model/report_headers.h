@@ -31,8 +31,10 @@ HeaderKeys headerKeys(const DialogState& state);
 
 // `report` with the headers set apart: the base's header, where it is the
 // first unmatched key, left out of the unmatched keys and of the unmatched
-// count; a near miss of the base's header put after those of the data; the
-// master's header, where it is the first master key, left out of those.
+// count, and where its key is the master header's (so that the two headers
+// matched), left out of the matched count; a near miss of the base's header
+// put after those of the data; the master's header, where it is the first
+// master key, left out of those.
 JoinReport withoutHeaders(JoinReport report, const HeaderKeys& headers);
 
 }  // namespace tabweld::gui

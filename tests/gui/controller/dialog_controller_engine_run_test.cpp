@@ -370,7 +370,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // After a run that completed, the counts of the engine's report of the
 // join follow its text, set apart by a blank line and a rule, the base's
-// header line left out of them (a run that completed in the grace period
+// header line (its key "code" is not the master header's "product") left
+// out of them (a run that completed in the grace period
 // after "中止" has not been stopped); nothing follows a run that failed, was
 // stopped or reported no counts.
 struct SummaryCase {
@@ -385,7 +386,7 @@ using DialogControllerSummaryTest = WithCases<SummaryCase, DialogControllerRunTe
 
 TEST_P(DialogControllerSummaryTest, ReportCountsFollowTheEnginesText) {
     const SummaryCase& c = GetParam();
-    loadFiles("code,name,qty\r\n", "id,code,price\r\n");
+    loadFiles("code,name,qty\r\n", "id,product,price\r\n");
     pairKeys({0}, {1});
     run();
     EXPECT_TRUE(view.launches[0].report);

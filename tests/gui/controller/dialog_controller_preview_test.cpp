@@ -227,10 +227,11 @@ INSTANTIATE_TEST_SUITE_P(Joins, PreviewHintTest,
                          caseName);
 
 // With the engine's report of the join, the hint explains the keys that do
-// not match, the base's header line set apart (its titles are the key of
-// base column 1, "code"; the master's first key is its own header's), and
-// tells of the master's duplicates; an engine that reported no counts, or
-// reports of an older engine only, leave the plain hint where it was.
+// not match, the header lines set apart (the base's key is its column 1's
+// title "code", the master's its column 2's "product", the first master
+// key), and tells of the master's duplicates; an engine that reported no
+// counts, or reports of an older engine only, leave the plain hint where it
+// was.
 struct ExplanationCase {
     const char* name;
     bool leftJoin;
@@ -244,7 +245,10 @@ class PreviewExplanationTest : public WithCases<ExplanationCase, DialogPreviewTe
 
 TEST_P(PreviewExplanationTest, HintExplainsTheKeysFromTheReport) {
     const ExplanationCase& c = GetParam();
-    completeCommand();
+    loadFiles("code,name,qty\r\nA01,pen,3\r\n", "id,product,price\r\n1,A01,120\r\n");
+    pairKeys({0}, {1});
+    addOutput(ColumnList::Base, {0, 1});
+    addOutput(ColumnList::Master, {2});
     if (c.leftJoin) controller->OnAllBase();
     startedLaunch();
     const int olderJob = lastJob();
@@ -262,7 +266,7 @@ TEST_P(PreviewExplanationTest, HintExplainsTheKeysFromTheReport) {
 
 const std::string unmatchedReport =
     "matched 1\nunmatched 3\nunmatched \"code\"\nunmatched \"X01\"\nunmatched \"x02\"\n"
-    "near case \"x02\" \"X02\"\nmaster \"code\"\nmaster \"M001\"\nmaster \"M002\"\n";
+    "near case \"x02\" \"X02\"\nmaster \"product\"\nmaster \"M001\"\nmaster \"M002\"\n";
 const std::string noMatchHint = "キーが一致するデータがありません。結合キーの組み合わせが正しいか確かめてください。";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -271,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExplanationCase{"InnerJoinThatWroteNothing",
                         false, 0,
                         {"matched 0\nunmatched 3\nunmatched \"code\"\nunmatched \"X01\"\n",
-                         "master \"code\"\nmaster \"M001\"\nmas", "ter \"M002\"\r\n"},
+                         "master \"product\"\nmaster \"M001\"\nmas", "ter \"M002\"\r\n"},
                         false,
                         "ベースの 2 件中 0 件のキーがマスタにあります。"
                         "ベースのキー X01 はマスタにありません。マスタのキーは M001, M002 などです。"
@@ -280,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "ベースの 3 件中 1 件のキーがマスタにあります。"
                         "ベースのキー x02 とマスタのキー X02 は大文字と小文字の違いだけです。"},
         ExplanationCase{"LeftJoinWhoseOnlyUnmatchedRecordIsItsHeader", true, 4,
-                        {"matched 3\nunmatched 1\nunmatched \"code\"\nmaster \"code\"\n"}, false, ""},
+                        {"matched 3\nunmatched 1\nunmatched \"code\"\nmaster \"product\"\n"}, false, ""},
         ExplanationCase{"InnerJoinThatWroteSome", false, 1, {unmatchedReport}, false, ""},
         ExplanationCase{"Duplicates", false, 3,
                         {"matched 3\nunmatched 1\nduplicates 2\nduplicate \"A01\"\nunmatched \"code\"\n"}, false,
@@ -290,6 +294,21 @@ INSTANTIATE_TEST_SUITE_P(
         ExplanationCase{"ReportWithoutItsCounts", false, 0, {"unmatched \"X01\"\n"}, false, noMatchHint.c_str()},
         ExplanationCase{"ReportOfAnOlderEngine", false, 0, {unmatchedReport}, true, noMatchHint.c_str()}),
     caseName);
+
+// Keyed on a column titled "code" in both files, the headers match each
+// other, as in the samples: the base's header is left out of the matched
+// records, the master's of its keys.
+TEST_F(DialogPreviewTest, HeadersThatMatchAreLeftOutOfTheExplanation) {
+    completeCommand();
+    controller->OnAllBase();
+    startedLaunch();
+    p().OnPreviewReport(lastJob(), "matched 4\nunmatched 1\nunmatched \"C09\"\nmaster \"code\"\nmaster \"A01\"\n");
+    finish(lastJob(), "code,name,price\r\nA01,pen,120\r\n", counts(5, 2, 5));
+    EXPECT_EQ(preview.last().hint,
+              "ベースの 4 件中 3 件のキーがマスタにあります。"
+              "ベースのキー C09 はマスタにありません。マスタのキーは A01 などです。"
+              "結合キーの列が正しいか確かめてください。");
+}
 
 TEST_F(DialogPreviewTest, EngineFailureShowsItsMessageInThePreview) {
     completeCommand();

@@ -17,10 +17,14 @@
 namespace tabweld::gui {
 namespace {
 
-// Base code,name,qty keyed on code; master id,code,price keyed on code.
-const HeaderKeys codeHeaders{ReportKey{"code"}, ReportKey{"code"}};
-// The same files keyed on code and qty in the base, code and id in the master.
+// Base code,name,qty keyed on code; master id,product,price keyed on
+// product: the headers' keys differ, so the base's header is unmatched.
+const HeaderKeys codeHeaders{ReportKey{"code"}, ReportKey{"product"}};
+// Base code,name,qty keyed on code and qty, master code,id,price on code
+// and id.
 const HeaderKeys twoFieldHeaders{ReportKey{"code", "qty"}, ReportKey{"code", "id"}};
+// Both keyed on a column titled code: the headers match each other.
+const HeaderKeys matchingHeaders{ReportKey{"code"}, ReportKey{"code"}};
 
 JoinReport counted(std::uint64_t matched, std::uint64_t unmatched) {
     JoinReport report;
@@ -35,7 +39,7 @@ JoinReport counted(std::uint64_t matched, std::uint64_t unmatched) {
 JoinReport notFound(std::uint64_t matched, std::uint64_t unmatched, ReportKey firstKey = {"X01"}) {
     JoinReport report = counted(matched, unmatched + 1);
     report.unmatchedKeys = {{"code"}, std::move(firstKey), {"X02"}};
-    report.masterKeys = {{"code"}, {"M001"}, {"M002"}, {"M003"}, {"M004"}};
+    report.masterKeys = {{"product"}, {"M001"}, {"M002"}, {"M003"}, {"M004"}};
     return report;
 }
 
@@ -53,7 +57,7 @@ JoinReport withDuplicates(JoinReport report, std::uint64_t count, std::vector<Re
 JoinReport headerOnly() {
     JoinReport report = counted(4, 1);
     report.unmatchedKeys = {{"code"}};
-    report.masterKeys = {{"code"}, {"A01"}};
+    report.masterKeys = {{"product"}, {"A01"}};
     return report;
 }
 
@@ -117,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExplainCase{"NotFoundInAMasterOfOnlyItsHeader",
                     [] {
                         JoinReport report = notFound(0, 2);
-                        report.masterKeys = {{"code"}};
+                        report.masterKeys = {{"product"}};
                         return report;
                     }(),
                     codeHeaders, false, 0,
@@ -138,7 +142,19 @@ INSTANTIATE_TEST_SUITE_P(
         // Without the header's titles, its key is a record like the others.
         ExplainCase{"HeaderNotKnown", headerOnly(), HeaderKeys{}, true, 5,
                     "ベースの 5 件中 4 件のキーがマスタにあります。"
-                    "ベースのキー code はマスタにありません。マスタのキーは code, A01 などです。"
+                    "ベースのキー code はマスタにありません。マスタのキーは product, A01 などです。"
+                    "結合キーの列が正しいか確かめてください。"},
+        // Headers that match each other are left out of the matched.
+        ExplainCase{"MatchingHeaders",
+                    [] {
+                        JoinReport report = counted(4, 2);
+                        report.unmatchedKeys = {{"X01"}, {"X02"}};
+                        report.masterKeys = {{"code"}, {"M001"}};
+                        return report;
+                    }(),
+                    matchingHeaders, true, 6,
+                    "ベースの 5 件中 3 件のキーがマスタにあります。"
+                    "ベースのキー X01 はマスタにありません。マスタのキーは M001 などです。"
                     "結合キーの列が正しいか確かめてください。"},
         ExplainCase{"LeftJoinWithUnmatchedData", notFound(3, 2), codeHeaders, true, 6,
                     "ベースの 5 件中 3 件のキーがマスタにあります。"
@@ -196,10 +212,10 @@ TEST(ReportHeadersTest, HeaderKeyIsTheKeyColumnsTitlesInKeyOrder) {
 TEST(ReportHeadersTest, OnlyAHeaderInFirstPlaceIsSetApart) {
     JoinReport report = counted(1, 2);
     report.unmatchedKeys = {{"X01"}, {"code"}};
-    report.masterKeys = {{"M001"}, {"code"}};
+    report.masterKeys = {{"M001"}, {"product"}};
     EXPECT_EQ(withoutHeaders(report, codeHeaders), report);
     report.unmatchedKeys = {{"code"}, {"X01"}};
-    report.masterKeys = {{"code"}, {"M001"}};
+    report.masterKeys = {{"product"}, {"M001"}};
     JoinReport apart = counted(1, 1);
     apart.unmatchedKeys = {{"X01"}};
     apart.masterKeys = {{"M001"}};
@@ -220,6 +236,11 @@ TEST(JoinSummaryTest, RuleAndCountsTheHeaderLeftOut) {
               "キーが一致したベースのデータ: 1,234,567 件\n"
               "キーが一致しなかったベースのデータ: 2 件\n"
               "マスタの重複キー: 12 件\n");
+    // Headers that match each other are left out of the matched.
+    EXPECT_EQ(joinSummary(counted(10, 0), matchingHeaders),
+              "――――――――――――――――――――\n"
+              "キーが一致したベースのデータ: 9 件\n"
+              "キーが一致しなかったベースのデータ: 0 件\n");
     // An engine that counted no duplicates gets no line for them.
     EXPECT_EQ(joinSummary(headerOnly(), codeHeaders),
               "――――――――――――――――――――\n"
