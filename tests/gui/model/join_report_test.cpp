@@ -53,7 +53,8 @@ TEST_P(JoinReportReadTest, CollectsTheLinesWhateverThePieces) {
     EXPECT_EQ(readWhole(c.bytes), c.report);
     for (const std::size_t piece : {std::size_t{1}, std::size_t{7}}) {
         JoinReportReader reader;
-        for (std::size_t at = 0; at < c.bytes.size(); at += piece) reader.take(std::string_view(c.bytes).substr(at, piece));
+        for (std::size_t at = 0; at < c.bytes.size(); at += piece)
+            reader.take(std::string_view(c.bytes).substr(at, piece));
         EXPECT_EQ(reader.report(), c.report) << "pieces of " << piece;
     }
 }
