@@ -14,6 +14,8 @@
 #include "engine_handlers.h"
 #include "engine_output.h"
 #include "engine_report.h"
+#include "join_report.h"
+#include "join_summary.h"
 #include "file_system.h"
 #include "remembered_folder.h"
 #include "run_policy.h"
@@ -110,10 +112,13 @@ public:
     // Engine run: Run, and the events of the run the front end reports.
     void OnRun();
     // Where the front end hands the reports of the engine that startEngine
-    // started: OnEngineOutput, OnEngineProgress and OnEngineFinished.
+    // started: OnEngineOutput, OnEngineProgress, OnEngineReport and
+    // OnEngineFinished.
     EngineHandlers runHandlers();
     void OnStopRun();  // "中止", or the progress window's close button
     void OnEngineOutput(std::string_view bytes);
+    // The bytes of the engine's report channel: its report of the join.
+    void OnEngineReport(std::string_view bytes);
     void OnEngineFinished(const ProcessEnd& end);
     void OnRunTimer(RunTimer timer);
     // Progress of a run (dialog_run_progress.cpp): the bytes of the engine's
@@ -152,6 +157,8 @@ private:
         ProgressLineReader progressLines;
         std::optional<RunProgress> progress;
         std::optional<ProgressDisplay> progressDisplayed;
+        // The engine's report of the join, as it comes.
+        JoinReportReader joinReport;
     };
 
     struct PanelParts {

@@ -40,6 +40,7 @@ void DialogController::OnRun() {
     view_.setRunning(true);
     EngineLaunch launch = engineLaunch(state_);
     launch.progress = true;
+    launch.report = true;
     if (!view_.startEngine(launch)) {
         // Nothing ran, so there is no output to show: the message is all.
         showMessage(DialogText::EngineNotStarted, MessageIcon::Error, MessageButtons::Ok);
@@ -72,6 +73,7 @@ EngineHandlers DialogController::runHandlers() {
     return {
         [this](std::string_view bytes) { OnEngineOutput(bytes); },
         [this](std::string_view bytes) { OnEngineProgress(bytes); },
+        [this](std::string_view bytes) { OnEngineReport(bytes); },
         [this](const ProcessEnd& end) { OnEngineFinished(end); },
     };
 }
@@ -115,6 +117,10 @@ void DialogController::OnEngineOutput(std::string_view bytes) {
     if (run_ && !run_->finished) run_->output.append(bytes);
 }
 
+void DialogController::OnEngineReport(std::string_view bytes) {
+    if (run_ && !run_->finished) run_->joinReport.take(bytes);
+}
+
 void DialogController::OnEngineFinished(const ProcessEnd& end) {
     if (!run_ || run_->finished) return;
     if (askingToClose_) {
@@ -128,13 +134,16 @@ void DialogController::OnEngineFinished(const ProcessEnd& end) {
 
 // The engine cleans up its unfinished output when asked to stop; one that
 // had to be killed cannot, so the dialog does. Either way the report says
-// what became of the output. Then it is shown, unless the program is ending.
+// what became of the output. Then it is shown, unless the program is ending,
+// with the counts of the engine's report of the join after a run that
+// completed.
 void DialogController::finishRun() {
     RunOutcome& outcome = run_->outcome;
     const bool completed = !outcome.end.signalled && outcome.end.code == 0;
     if (outcome.stopped && !completed)
         outcome.output = settleStoppedOutput(state_.outputPath, run_->outputBefore, outcome.killed);
-    const std::string text = engineReport(run_->output, outcome, state_.engineOutput);
+    const std::string summary = joinSummary(run_->joinReport.report(), headerKeys(state_));
+    const std::string text = engineReport(run_->output, outcome, state_.engineOutput, summary);
     if (run_->progressShown) view_.showProgress(false);
     if (!endRequested_) view_.showEngineOutput(text, dialogText(DialogText::MainCaption));
     run_.reset();

@@ -8,6 +8,7 @@
 #include "dialog_texts.h"
 #include "engine_counts.h"
 #include "engine_report.h"
+#include "join_explanation.h"
 #include "file_system.h"
 #include "path_names.h"
 #include "preview_table.h"
@@ -181,6 +182,7 @@ void DialogPreview::start() {
     outputPath_ = scratch_->file("output.csv");
     console_ = EngineOutputCapture();
     progressLines_ = ProgressLineReader();
+    joinReport_ = JoinReportReader();
     ++job_;
     if (!view_->startPreviewEngine(job_, previewLaunch(state_, headPath, outputPath_))) {
         scratch_.reset();
@@ -202,10 +204,15 @@ void DialogPreview::OnPreviewProgress(int job, std::string_view bytes) {
     if (!reports.empty()) showProgress(progressText(reports.back()));
 }
 
+void DialogPreview::OnPreviewReport(int job, std::string_view bytes) {
+    if (job == job_ && engineRunning_) joinReport_.take(bytes);
+}
+
 EngineHandlers DialogPreview::handlersFor(int job) {
     return {
         [this, job](std::string_view bytes) { OnPreviewOutput(job, bytes); },
         [this, job](std::string_view bytes) { OnPreviewProgress(job, bytes); },
+        [this, job](std::string_view bytes) { OnPreviewReport(job, bytes); },
         [this, job](const ProcessEnd& end) { OnPreviewFinished(job, end); },
     };
 }
@@ -217,7 +224,9 @@ void DialogPreview::OnPreviewFinished(int job, const ProcessEnd& end) {
 }
 
 // The engine's counts and the records it wrote, or its message when it
-// failed; then its files go.
+// failed; then its files go. The hint explains keys that do not match from
+// the engine's report of the join; an engine that reported no counts gets
+// the plain hint where an inner join wrote nothing.
 void DialogPreview::finish(const ProcessEnd& end) {
     std::string console(console_.head());
     console += console_.tail();
@@ -235,7 +244,11 @@ void DialogPreview::finish(const ProcessEnd& end) {
     PreviewShown shown;
     shown.status = formatText(DialogText::PreviewCounts,
                               {std::to_string(counts->input), std::to_string(counts->output)});
-    if (state_.joinOption.empty() && counts->output == 0)
+    const bool leftJoin = !state_.joinOption.empty();
+    const JoinReport& report = joinReport_.report();
+    if (report.counted())
+        shown.hint = joinExplanation(report, headerKeys(state_), leftJoin, counts->output);
+    else if (!leftJoin && counts->output == 0)
         shown.hint = dialogText(DialogText::PreviewNoMatch);
     shown.table.headings = previewHeadings(state_.outputColumns);
     shown.table.rows = previewRows(readOutput(outputPath_), shown.table.headings.size());

@@ -14,6 +14,7 @@
 #include "dialog_state.h"
 #include "engine_handlers.h"
 #include "engine_output.h"
+#include "join_report.h"
 #include "preview_job.h"
 #include "preview_view.h"
 #include "progress_lines.h"
@@ -64,9 +65,11 @@ public:
     void OnPreviewOutput(int job, std::string_view bytes);
     // The bytes of the preview engine's progress channel as they come.
     void OnPreviewProgress(int job, std::string_view bytes);
+    // The bytes of its report channel: the engine's report of the join.
+    void OnPreviewReport(int job, std::string_view bytes);
     void OnPreviewFinished(int job, const ProcessEnd& end);
     // Where the front end hands the reports of the engine that
-    // startPreviewEngine started for `job`: the three handlers above, each
+    // startPreviewEngine started for `job`: the four handlers above, each
     // carrying the job, so that an ended engine's late reports are known.
     EngineHandlers handlersFor(int job);
 
@@ -101,6 +104,7 @@ private:
     std::string outputPath_;  // the scratch output
     EngineOutputCapture console_;
     ProgressLineReader progressLines_;  // the running engine's progress channel
+    JoinReportReader joinReport_;       // and its report channel
     std::optional<PreviewShown> shown_;
 };
 

@@ -1,8 +1,8 @@
 // EngineHandlers: where the reports of an engine process go, the same for
-// the run and the preview: its console output and its progress channel's
-// bytes, each piece in order, and its end once after the last. Each
-// toolkit's hand-off to its UI thread calls them there; the controller
-// makes them, so the front ends only pass them on.
+// the run and the preview: its console output, its progress channel's and
+// its report channel's bytes, each piece in order, and its end once after
+// the last. Each toolkit's hand-off to its UI thread calls them there; the
+// controller makes them, so the front ends only pass them on.
 #pragma once
 
 #include "engine_process.h"
@@ -16,6 +16,7 @@ namespace tabweld::gui {
 struct EngineHandlers {
     std::function<void(std::string_view bytes)> output;
     std::function<void(std::string_view bytes)> progress;  // the progress channel's bytes
+    std::function<void(std::string_view bytes)> report;    // the report channel's bytes
     std::function<void(const ProcessEnd& end)> finished;
 };
 

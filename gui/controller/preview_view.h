@@ -35,7 +35,8 @@ struct PreviewShown {
     std::string progress;
     // The status and the progress on one line, as the pane shows them.
     std::string statusLine;
-    // A plain hint beside the status line (the keys may not match), or empty.
+    // A plain hint beside the status line (why keys do not match, the
+    // master's duplicate keys), or empty.
     std::string hint;
     PreviewTable table;
     bool operator==(const PreviewShown&) const = default;

@@ -74,6 +74,12 @@ enum class DialogText {
     EndedWithStatus,  // after the output: the engine ended with status %1
     EndedBySignal,    // after the output: the engine ended by signal %1
     OutputOmitted,    // between the kept first and last part: %1 bytes left out
+    // After the output of a run that completed, set apart by a rule: the
+    // counts of the engine's report of the join
+    JoinSummaryRule,        // the rule
+    JoinSummaryMatched,     // %1 base records whose key the master has
+    JoinSummaryUnmatched,   // %1 base records whose key it has not
+    JoinSummaryDuplicates,  // %1 master records whose key came before
     // Messages of the option, clipboard and clear
     Copied,
     ClearQuestion,
@@ -86,6 +92,20 @@ enum class DialogText {
     PreviewProgress,    // while it runs: %1 the engine's phase, %2 its percent
     PreviewCounts,      // %1 base records read, %2 output records written
     PreviewNoMatch,     // an inner join wrote none: the keys may not match
+    // Why keys do not match, from the engine's report of the join; a key
+    // (%1 of the base, %2 of the master) is its fields joined by ","
+    JoinMatched,          // %1 base records, %2 of them with their key in the master
+    NearQuotes,           // the two keys differ only by double quotes
+    NearDifference,       // they differ only by %3, one of the four below
+    NearSpaces,           //   leading or trailing blanks
+    NearWidth,            //   full-width against half-width characters
+    NearZeros,            //   leading zeros
+    NearCase,             //   letter case
+    SpacedKey,            // a key whose blanks must be seen: %1 in brackets
+    KeyNotInMaster,       // %1 not found; %2 a few of the master's keys
+    KeyNotInEmptyMaster,  // %1 not found; the master shows no key
+    MasterDuplicates,           // %1 master records left out for a key met before, %2 one such key
+    MasterDuplicatesNoExample,  // the same without an example
     PreviewStopped,     // the user stopped the preview
     PreviewNoScratch,   // no scratch file could be written
     PreviewStop,        // the button that stops a preview

@@ -59,7 +59,7 @@ std::string abnormalEnd(const ProcessEnd& end) {
 }  // namespace
 
 std::string engineReport(const EngineOutputCapture& output, const RunOutcome& outcome,
-                         std::string& shown) {
+                         std::string& shown, std::string_view joinSummary) {
     std::string text = outputText(output, shown);
     const bool completed = !outcome.end.signalled && outcome.end.code == 0;
     if (outcome.stopped && !completed) {
@@ -72,6 +72,13 @@ std::string engineReport(const EngineOutputCapture& output, const RunOutcome& ou
             appendLine(text, dialogText(DialogText::OutputLeftEmpty));
     } else if (outcome.started && endedAbnormally(outcome.end)) {
         appendLine(text, abnormalEnd(outcome.end));
+    } else if (outcome.started && completed && !joinSummary.empty()) {
+        // The engine's own text stays as it is; the summary is the dialog's.
+        if (!text.empty()) {
+            if (text.back() != '\n') text += '\n';
+            text += '\n';
+        }
+        text += joinSummary;
     }
     return text;
 }

@@ -1,12 +1,15 @@
 // The text shown after a run of the engine: what it printed (decoded from
 // code page 932), cut to its first and last part when it was long, followed
-// by a line of the dialog's own when the run was stopped or ended abnormally.
+// by a line of the dialog's own when the run was stopped or ended abnormally,
+// or, after a run that completed, by the counts of its report of the join
+// (join_summary.h) set apart by a blank line.
 #pragma once
 
 #include "engine_output.h"
 #include "engine_process.h"
 
 #include <string>
+#include <string_view>
 
 namespace tabweld::gui {
 
@@ -27,7 +30,10 @@ struct RunOutcome {
 };
 
 // The report as UTF-8. `shown` receives the engine's bytes the report shows.
+// `joinSummary` (UTF-8, empty when the engine reported no counts) follows
+// only when the run completed (an engine that completed in the grace period
+// of a stop has not been stopped).
 std::string engineReport(const EngineOutputCapture& output, const RunOutcome& outcome,
-                         std::string& shown);
+                         std::string& shown, std::string_view joinSummary = {});
 
 }  // namespace tabweld::gui

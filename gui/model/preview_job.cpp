@@ -38,6 +38,8 @@ EngineLaunch previewLaunch(const DialogState& state, const std::string& headPath
     // The master load of a large master takes a while: the preview shows
     // how far it has come.
     launch.progress = true;
+    // Its report of the join explains a preview whose keys do not match.
+    launch.report = true;
     return launch;
 }
 

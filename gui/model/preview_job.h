@@ -32,7 +32,7 @@ PreviewInputs previewInputs(const DialogState& state);
 
 // The engine's launch for a preview: the run's own launch, with the head
 // of the base file at `headPath`, the output going to `outputPath`, and
-// the engine's progress channel open.
+// the engine's progress and report channels open.
 EngineLaunch previewLaunch(const DialogState& state, const std::string& headPath,
                            const std::string& outputPath);
 

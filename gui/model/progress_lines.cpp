@@ -15,25 +15,8 @@ std::optional<ProgressReport> parseProgressLine(std::string_view line) {
 
 std::vector<ProgressReport> ProgressLineReader::take(std::string_view bytes) {
     std::vector<ProgressReport> reports;
-    while (!bytes.empty()) {
-        const std::size_t feed = bytes.find(channel_wire::kLineEnd);
-        const std::string_view piece = bytes.substr(0, feed);
-        bytes = feed == std::string_view::npos ? std::string_view() : bytes.substr(feed + 1);
-        if (!overlong_) {
-            if (pending_.size() + piece.size() > longestLine) {
-                overlong_ = true;
-                pending_.clear();
-            } else {
-                pending_.append(piece);
-            }
-        }
-        if (feed == std::string_view::npos) break;
-        if (!overlong_) {
-            if (const std::optional<ProgressReport> report = parseProgressLine(pending_))
-                reports.push_back(*report);
-        }
-        pending_.clear();
-        overlong_ = false;
+    for (const std::string& line : lines_.take(bytes)) {
+        if (const std::optional<ProgressReport> report = parseProgressLine(line)) reports.push_back(*report);
     }
     return reports;
 }

@@ -4,7 +4,7 @@
 // with the next line) are the wire format's, shared with the engine
 // (common/progress_wire.h). The bytes may come in any pieces; a line is
 // taken once its line feed has come; an overlong line is dropped up to its
-// line feed.
+// line feed (channel_lines.h).
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "channel_lines.h"
 #include "channel_wire.h"
 
 namespace tabweld::gui {
@@ -41,8 +42,7 @@ public:
     std::vector<ProgressReport> take(std::string_view bytes);
 
 private:
-    std::string pending_;   // the start of a line whose end has not come yet
-    bool overlong_ = false; // the line being read is too long: dropped
+    ChannelLines lines_{longestLine};
 };
 
 }  // namespace tabweld::gui

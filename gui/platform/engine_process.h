@@ -34,6 +34,11 @@ struct EngineLaunch {
     // number) or TABWELD_PROGRESS_HANDLE (Windows: the handle's value).
     // Without it, neither variable reaches the engine.
     bool progress = false;
+    // Opens the engine's report channel the same way: a pipe of its own,
+    // named in TABWELD_REPORT_FD or TABWELD_REPORT_HANDLE; without it,
+    // neither of these reaches the engine. The engine writes its report of
+    // the join there at its very end.
+    bool report = false;
 };
 
 class EngineProcess {
@@ -41,6 +46,7 @@ public:
     using OutputHandler = std::function<void(std::string_view bytes)>;
     using EndHandler = std::function<void(const ProcessEnd& end)>;
     using ProgressHandler = std::function<void(std::string_view bytes)>;
+    using ReportHandler = std::function<void(std::string_view bytes)>;
 
     EngineProcess();
     // A process still running is killed and waited for; no handler is
@@ -59,8 +65,11 @@ public:
     // progress channel as they come, on the same thread, all before
     // `onEnd`. The channel's end is not the run's: the engine may close it
     // early, or never write to it.
+    // With `launch.report`, `onReport` receives the bytes of the report
+    // channel likewise, all before `onEnd`: whatever the engine wrote there
+    // before it ended has been handed over when `onEnd` is called.
     bool start(const EngineLaunch& launch, OutputHandler onOutput, EndHandler onEnd,
-               ProgressHandler onProgress = {});
+               ProgressHandler onProgress = {}, ReportHandler onReport = {});
 
     // Asks the engine to end (it removes its unfinished output then). False
     // when the request could not be made, so the engine is to be ended.

@@ -4,11 +4,13 @@
 // the process (through a pidfd where the kernel has them), even while a
 // process the engine started still holds the pipe open. SIGTERM asks the
 // engine to end, SIGKILL ends it.
-// Asked for, the progress channel is one more pipe: its write end is the one
-// descriptor the engine inherits beyond its standard streams (named in
-// TABWELD_PROGRESS_FD), its read end is read by the same thread.
+// Asked for, the progress channel and the report channel are one more pipe
+// each: their write ends are the only descriptors the engine inherits
+// beyond its standard streams (named in TABWELD_PROGRESS_FD and
+// TABWELD_REPORT_FD), their read ends are read by the same thread.
 #include "engine_process.h"
 #include "progress_wire.h"
+#include "report_wire.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -36,15 +38,16 @@ namespace {
 // while the pipe stays open.
 constexpr int endLookIntervalMs = 50;
 
-// The variable that names the progress channel's descriptor to the engine.
+// The variables that name the channels' descriptors to the engine.
 constexpr const char* progressVariable = progress_wire::kPosixVariable;
+constexpr const char* reportVariable = report_wire::kPosixVariable;
 
 // The environment the engine gets: the dialog's own, with `overrides` set
-// and the progress channel's variable dropped (a value the dialog itself
-// inherited names no descriptor of the engine's).
+// and the channels' variables dropped (a value the dialog itself inherited
+// names no descriptor of the engine's).
 std::vector<std::string> environmentWith(
     const std::vector<std::pair<std::string, std::string>>& overrides) {
-    std::set<std::string> names{progressVariable};
+    std::set<std::string> names{progressVariable, reportVariable};
     for (const auto& [name, value] : overrides) names.insert(name);
     std::vector<std::string> entries;
     for (char** entry = environ; entry && *entry; ++entry) {
@@ -60,16 +63,17 @@ std::vector<std::string> environmentWith(
 
 // Starts the program with standard output and standard error on `out` and
 // standard input on /dev/null, with the stop signals at their defaults and
-// none blocked; `progress`, when not -1, is inherited as it is (its
-// close-on-exec flag cleared in the child alone). Returns the process id,
-// or -1.
-pid_t spawn(const EngineLaunch& launch, int out, int progress) {
+// none blocked; `progress` and `report`, each when not -1, are inherited as
+// they are (their close-on-exec flags cleared in the child alone). Returns
+// the process id, or -1.
+pid_t spawn(const EngineLaunch& launch, int out, int progress, int report) {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(launch.program.c_str()));
     for (const std::string& argument : launch.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     std::vector<std::pair<std::string, std::string>> overrides = launch.environment;
     if (progress >= 0) overrides.emplace_back(progressVariable, std::to_string(progress));
+    if (report >= 0) overrides.emplace_back(reportVariable, std::to_string(report));
     const std::vector<std::string> environment = environmentWith(overrides);
     std::vector<char*> envp;
     for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
@@ -81,6 +85,7 @@ pid_t spawn(const EngineLaunch& launch, int out, int progress) {
     posix_spawn_file_actions_adddup2(&actions, out, 1);
     posix_spawn_file_actions_adddup2(&actions, out, 2);
     if (progress >= 0) posix_spawn_file_actions_adddup2(&actions, progress, progress);
+    if (report >= 0) posix_spawn_file_actions_adddup2(&actions, report, report);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t none;
@@ -122,6 +127,7 @@ struct EngineProcess::Impl {
     bool reaped = false;
     int pipeRead = -1;
     int progressRead = -1;  // the progress channel's read end, when asked for
+    int reportRead = -1;    // the report channel's read end, when asked for
     int pidfd = -1;
     std::thread reader;
 
@@ -157,31 +163,49 @@ struct EngineProcess::Impl {
     }
 
     void readUntilEnd(const OutputHandler& onOutput, const EndHandler& onEnd,
-                      const ProgressHandler& onProgress) {
-        bool pipeOpen = true;
-        bool progressOpen = progressRead >= 0;
+                      const ProgressHandler& onProgress, const ReportHandler& onReport) {
+        // The pipes read, each while it is open: the output, then the
+        // channels asked for.
+        struct Pipe {
+            int fd;
+            const OutputHandler& onBytes;
+            bool open;
+        };
+        Pipe pipes[] = {{pipeRead, onOutput, true},
+                        {progressRead, onProgress, progressRead >= 0},
+                        {reportRead, onReport, reportRead >= 0}};
+        constexpr nfds_t pipeCount = sizeof pipes / sizeof pipes[0];
+        auto anyOpen = [&pipes] {
+            for (const Pipe& pipe : pipes)
+                if (pipe.open) return true;
+            return false;
+        };
         while (!ended(false)) {
-            if (!pipeOpen && !progressOpen && pidfd < 0) {
+            if (!anyOpen() && pidfd < 0) {
                 ended(true);
                 break;
             }
-            pollfd fds[3];
+            pollfd fds[pipeCount + 1];
+            nfds_t at[pipeCount];  // where each open pipe is among fds
             nfds_t count = 0;
-            const nfds_t outputAt = count;
-            if (pipeOpen) fds[count++] = {pipeRead, POLLIN, 0};
-            const nfds_t progressAt = count;
-            if (progressOpen) fds[count++] = {progressRead, POLLIN, 0};
+            for (nfds_t i = 0; i < pipeCount; ++i) {
+                at[i] = count;
+                if (pipes[i].open) fds[count++] = {pipes[i].fd, POLLIN, 0};
+            }
             if (pidfd >= 0) fds[count++] = {pidfd, POLLIN, 0};
             const int rc = ::poll(fds, count, pidfd >= 0 ? -1 : endLookIntervalMs);
             if (rc < 0 && errno != EINTR) break;
             if (rc <= 0) continue;
-            if (pipeOpen && fds[outputAt].revents != 0) pipeOpen = drain(pipeRead, onOutput);
-            if (progressOpen && fds[progressAt].revents != 0)
-                progressOpen = drain(progressRead, onProgress);
+            for (nfds_t i = 0; i < pipeCount; ++i) {
+                if (pipes[i].open && fds[at[i]].revents != 0) pipes[i].open = drain(pipes[i].fd, pipes[i].onBytes);
+            }
         }
-        // What the engine wrote before it ended is in the pipes by now.
-        if (progressOpen) drain(progressRead, onProgress);
-        if (pipeOpen) drain(pipeRead, onOutput);
+        // What the engine wrote before it ended is in the pipes by now: the
+        // report, written at the very end, is taken whole before the end is
+        // reported.
+        for (nfds_t i = pipeCount; i-- > 0;) {
+            if (pipes[i].open) drain(pipes[i].fd, pipes[i].onBytes);
+        }
         int status = 0;
         {
             const std::lock_guard<std::mutex> lock(mutex);
@@ -204,38 +228,44 @@ EngineProcess::~EngineProcess() {
     }
     if (p.pipeRead >= 0) ::close(p.pipeRead);
     if (p.progressRead >= 0) ::close(p.progressRead);
+    if (p.reportRead >= 0) ::close(p.reportRead);
     if (p.pidfd >= 0) ::close(p.pidfd);
 }
 
 bool EngineProcess::start(const EngineLaunch& launch, OutputHandler onOutput, EndHandler onEnd,
-                          ProgressHandler onProgress) {
+                          ProgressHandler onProgress, ReportHandler onReport) {
     Impl& p = *impl_;
     if (p.pid > 0) return false;
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return false;
-    // The progress channel, read without waiting like the output. One that
-    // cannot be made leaves the engine without it, not without its run.
+    // The channels, read without waiting like the output. One that cannot
+    // be made leaves the engine without it, not without its run.
     int progress[2] = {-1, -1};
     if (launch.progress && ::pipe2(progress, O_CLOEXEC) != 0) progress[0] = progress[1] = -1;
-    const pid_t pid = spawn(launch, fds[1], progress[1]);
+    int report[2] = {-1, -1};
+    if (launch.report && ::pipe2(report, O_CLOEXEC) != 0) report[0] = report[1] = -1;
+    const pid_t pid = spawn(launch, fds[1], progress[1], report[1]);
     ::close(fds[1]);
     if (progress[1] >= 0) ::close(progress[1]);
+    if (report[1] >= 0) ::close(report[1]);
     if (pid < 0) {
         ::close(fds[0]);
         if (progress[0] >= 0) ::close(progress[0]);
+        if (report[0] >= 0) ::close(report[0]);
         return false;
     }
     p.pid = pid;
     p.pipeRead = fds[0];
-    ::fcntl(p.pipeRead, F_SETFL, ::fcntl(p.pipeRead, F_GETFL) | O_NONBLOCK);
     p.progressRead = progress[0];
-    if (p.progressRead >= 0)
-        ::fcntl(p.progressRead, F_SETFL, ::fcntl(p.progressRead, F_GETFL) | O_NONBLOCK);
+    p.reportRead = report[0];
+    for (const int fd : {p.pipeRead, p.progressRead, p.reportRead}) {
+        if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    }
     // (Called directly: glibc's declaration of pidfd_open is not C++-ready.)
     p.pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
     p.reader = std::thread([&p, onOutput = std::move(onOutput), onEnd = std::move(onEnd),
-                            onProgress = std::move(onProgress)] {
-        p.readUntilEnd(onOutput, onEnd, onProgress);
+                            onProgress = std::move(onProgress), onReport = std::move(onReport)] {
+        p.readUntilEnd(onOutput, onEnd, onProgress, onReport);
     });
     return true;
 }

@@ -8,17 +8,20 @@
 // handles and no other inherited (PROC_THREAD_ATTRIBUTE_HANDLE_LIST). A
 // reader thread takes the pipe's bytes as they come, until the pipe ends
 // with the engine, then reports how the process ended.
-// Asked for, the progress channel is a third anonymous pipe: its write end
-// is inherited too (and named in TABWELD_PROGRESS_HANDLE), its read end is
-// read by a thread of its own, since an anonymous pipe cannot be waited on
-// together with another; it ends with the engine as well, and the end is
-// reported only once that thread has taken everything.
+// Asked for, the progress channel and the report channel are one more
+// anonymous pipe each: their write ends are inherited too (and named in
+// TABWELD_PROGRESS_HANDLE and TABWELD_REPORT_HANDLE), each read end is read
+// by a thread of its own, since an anonymous pipe cannot be waited on
+// together with another; they end with the engine as well, and the end is
+// reported only once those threads have taken everything (the report comes
+// at the engine's very end).
 // Asking the engine to end is a Ctrl+Break to its process group, sent from
 // its own console: the engine removes its unfinished output then, as it
 // does for a Ctrl+Break typed in a console. Ending it at once is
 // TerminateProcess.
 #include "engine_process.h"
 #include "progress_wire.h"
+#include "report_wire.h"
 
 #include "unique_handle.h"
 #include "wide_text.h"
@@ -35,8 +38,9 @@ namespace tabweld::gui {
 
 namespace {
 
-// The variable that names the progress channel's handle to the engine.
+// The variables that name the channels' handles to the engine.
 constexpr const char* progressVariable = progress_wire::kWindowsVariable;
+constexpr const char* reportVariable = report_wire::kWindowsVariable;
 
 // The variable's name in an environment entry NAME=value; the entries of
 // the current directory per drive (=C:=C:\dir) begin with their "=".
@@ -50,12 +54,12 @@ bool sameName(std::wstring_view a, std::wstring_view b) {
 }
 
 // The environment block the engine gets: the dialog's own, with
-// `overrides` set and the progress channel's variable dropped (a value the
-// dialog itself inherited names no handle of the engine's); sorted by name
-// without regard to case, as Windows keeps environment blocks.
+// `overrides` set and the channels' variables dropped (a value the dialog
+// itself inherited names no handle of the engine's); sorted by name without
+// regard to case, as Windows keeps environment blocks.
 std::wstring environmentWith(const std::vector<std::pair<std::string, std::string>>& overrides) {
     std::vector<std::wstring> entries;
-    std::vector<std::wstring> names{wideText(progressVariable)};
+    std::vector<std::wstring> names{wideText(progressVariable), wideText(reportVariable)};
     for (const auto& [name, value] : overrides) {
         names.push_back(wideText(name));
         entries.push_back(names.back() + L'=' + wideText(value));
@@ -141,6 +145,7 @@ struct EngineProcess::Impl {
     DWORD processId = 0;
     UniqueHandle outputRead;
     UniqueHandle progressRead;  // the progress channel's read end, when asked for
+    UniqueHandle reportRead;    // the report channel's read end, when asked for
     std::thread reader;
     // Sending Ctrl+Break attaches this process to the engine's console for
     // a moment; one at a time.
@@ -158,13 +163,17 @@ struct EngineProcess::Impl {
     }
 
     void readUntilEnd(const OutputHandler& onOutput, const EndHandler& onEnd,
-                      const ProgressHandler& onProgress) {
+                      const ProgressHandler& onProgress, const ReportHandler& onReport) {
         std::thread progressReader;
         if (progressRead)
             progressReader = std::thread([this, &onProgress] { readAll(progressRead.get(), onProgress); });
+        std::thread reportReader;
+        if (reportRead)
+            reportReader = std::thread([this, &onReport] { readAll(reportRead.get(), onReport); });
         readAll(outputRead.get(), onOutput);
         WaitForSingleObject(process.get(), INFINITE);
         if (progressReader.joinable()) progressReader.join();
+        if (reportReader.joinable()) reportReader.join();
         DWORD code = 0;
         GetExitCodeProcess(process.get(), &code);
         ProcessEnd end;
@@ -184,7 +193,7 @@ EngineProcess::~EngineProcess() {
 }
 
 bool EngineProcess::start(const EngineLaunch& launch, OutputHandler onOutput, EndHandler onEnd,
-                          ProgressHandler onProgress) {
+                          ProgressHandler onProgress, ReportHandler onReport) {
     Impl& p = *impl_;
     if (p.process) return false;
     UniqueHandle outputRead;
@@ -194,13 +203,19 @@ bool EngineProcess::start(const EngineLaunch& launch, OutputHandler onOutput, En
     if (!createPipe(outputRead, outputWrite, true) || !createPipe(inputRead, inputWrite, false))
         return false;
     inputWrite.reset();  // nothing is ever written: the engine reads its end
-    // The progress channel; one that cannot be made leaves the engine
-    // without it, not without its run.
+    // The channels; one that cannot be made leaves the engine without it,
+    // not without its run.
     UniqueHandle progressRead;
     UniqueHandle progressWrite;
     if (launch.progress && !createPipe(progressRead, progressWrite, true)) {
         progressRead.reset();
         progressWrite.reset();
+    }
+    UniqueHandle reportRead;
+    UniqueHandle reportWrite;
+    if (launch.report && !createPipe(reportRead, reportWrite, true)) {
+        reportRead.reset();
+        reportWrite.reset();
     }
 
     std::vector<HANDLE> handles{inputRead.get(), outputWrite.get()};
@@ -209,6 +224,11 @@ bool EngineProcess::start(const EngineLaunch& launch, OutputHandler onOutput, En
         handles.push_back(progressWrite.get());
         overrides.emplace_back(progressVariable,
                                std::to_string(reinterpret_cast<std::uintptr_t>(progressWrite.get())));
+    }
+    if (reportWrite) {
+        handles.push_back(reportWrite.get());
+        overrides.emplace_back(reportVariable,
+                               std::to_string(reinterpret_cast<std::uintptr_t>(reportWrite.get())));
     }
     const InheritedHandles inherited(std::move(handles));
     if (!inherited.list()) return false;
@@ -234,13 +254,15 @@ bool EngineProcess::start(const EngineLaunch& launch, OutputHandler onOutput, En
     p.processId = created.dwProcessId;
     p.outputRead = std::move(outputRead);
     p.progressRead = std::move(progressRead);
+    p.reportRead = std::move(reportRead);
     // The engine's copies are the only ones left: the pipes end with it.
     outputWrite.reset();
     progressWrite.reset();
+    reportWrite.reset();
     inputRead.reset();
     p.reader = std::thread([&p, onOutput = std::move(onOutput), onEnd = std::move(onEnd),
-                            onProgress = std::move(onProgress)] {
-        p.readUntilEnd(onOutput, onEnd, onProgress);
+                            onProgress = std::move(onProgress), onReport = std::move(onReport)] {
+        p.readUntilEnd(onOutput, onEnd, onProgress, onReport);
     });
     return true;
 }

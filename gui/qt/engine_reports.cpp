@@ -45,6 +45,11 @@ bool EngineReports::start(const EngineLaunch& launch, EngineHandlers handlers) {
             handOver(generation, [bytes = std::string(bytes)](const EngineHandlers& h) {
                 if (auto progress = h.progress) progress(bytes);
             });
+        },
+        [this, generation](std::string_view bytes) {
+            handOver(generation, [bytes = std::string(bytes)](const EngineHandlers& h) {
+                if (auto report = h.report) report(bytes);
+            });
         });
     if (!started) end();
     return started;

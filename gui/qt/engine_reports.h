@@ -1,10 +1,10 @@
 // EngineReports: the hand-off of an engine process's reports to the Qt event
 // loop, for the run and the preview alike. It starts the engine through the
-// platform's EngineProcess, whose output, progress bytes and end come on
-// the process's own thread, and hands each, in order, to the handlers given
-// from the event loop of the thread this object lives on. One process at a
-// time: starting another, or ending it, drops whatever the one before still
-// reports.
+// platform's EngineProcess, whose output, progress and report bytes and end
+// come on the process's own thread, and hands each, in order, to the
+// handlers given from the event loop of the thread this object lives on.
+// One process at a time: starting another, or ending it, drops whatever the
+// one before still reports.
 #pragma once
 
 #include "engine_handlers.h"

@@ -29,7 +29,8 @@ bool EngineReports::start(const EngineLaunch& launch, EngineHandlers handlers) {
     const bool started = process_->start(
         launch, [this](std::string_view bytes) { queue({Report::Kind::Output, std::string(bytes), {}}); },
         [this](const ProcessEnd& end) { queue({Report::Kind::End, {}, end}); },
-        [this](std::string_view bytes) { queue({Report::Kind::Progress, std::string(bytes), {}}); });
+        [this](std::string_view bytes) { queue({Report::Kind::Progress, std::string(bytes), {}}); },
+        [this](std::string_view bytes) { queue({Report::Kind::Report, std::string(bytes), {}}); });
     if (!started) end();
     return started;
 }
@@ -59,6 +60,9 @@ void EngineReports::deliver() {
             break;
         case Report::Kind::Progress:
             if (auto progress = handlers_.progress) progress(report.bytes);
+            break;
+        case Report::Kind::Report:
+            if (auto channel = handlers_.report) channel(report.bytes);
             break;
         case Report::Kind::End:
             if (auto finished = handlers_.finished) finished(report.end);

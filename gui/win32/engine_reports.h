@@ -1,11 +1,11 @@
 // EngineReports: the hand-off of an engine process's reports to a window's
 // thread, for the run and the preview alike. It starts the engine through
-// the platform's EngineProcess, whose output, progress bytes and end come on
-// the process's reader thread: the thread queues each under a lock and
-// posts the window one message when the queue stops being empty (so the
-// window's message queue never fills, however much the engine prints); the
-// window's procedure hands that message to deliver(), which gives the
-// reports, in order, to the handlers. One process at a time: starting
+// the platform's EngineProcess, whose output, progress and report bytes and
+// end come on the process's reader threads: each is queued under a lock,
+// and the window is posted one message when the queue stops being empty
+// (so the window's message queue never fills, however much the engine
+// prints); the window's procedure hands that message to deliver(), which
+// gives the reports, in order, to the handlers. One process at a time: starting
 // another, or ending it, drops whatever the one before still reports.
 #pragma once
 
@@ -50,7 +50,7 @@ public:
 
 private:
     struct Report {
-        enum class Kind { Output, Progress, End } kind;
+        enum class Kind { Output, Progress, Report, End } kind;
         std::string bytes;
         ProcessEnd end;
     };

@@ -10,6 +10,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 namespace tabweld::gui::win32 {
@@ -28,6 +29,22 @@ RECT rectIn(HWND control, HWND parent) {
     GetWindowRect(control, &r);
     MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
     return r;
+}
+
+// The height the text of `control` takes, in its own font, wrapped at
+// `width` as a static control wraps it.
+int wrappedHeight(HWND control, int width) {
+    const int length = GetWindowTextLengthW(control);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    GetWindowTextW(control, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(length));
+    HDC dc = GetDC(control);
+    HGDIOBJ font = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    RECT r{0, 0, width, 0};
+    DrawTextW(dc, text.c_str(), length, &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL);
+    SelectObject(dc, font);
+    ReleaseDC(control, dc);
+    return r.bottom - r.top;
 }
 
 }  // namespace
@@ -68,7 +85,9 @@ SIZE PreviewPane::wantedSize() const { return units(387, 150); }
 // state line between them; the table below, over the rest of the pane.
 // Folded, the hint shares the line with the state and both end in an
 // ellipsis where they do not fit; unfolded, the hint has a row of its own
-// below the line, two lines high, where it wraps.
+// below the line, where it wraps: two lines high, or as high as its text
+// takes up to four lines (an explanation of keys that do not match, with
+// the master's duplicates after it, takes three).
 void PreviewPane::arrange() const {
     if (!window_) return;
     RECT client{};
@@ -94,9 +113,10 @@ void PreviewPane::arrange() const {
     SetWindowLongPtrW(hint, GWL_STYLE, hintRow ? style & ~SS_ENDELLIPSIS : style | SS_ENDELLIPSIS);
     int tableTop = units(0, 20).cy;
     if (hintRow) {
-        SetWindowPos(hint, nullptr, textLeft, tableTop, std::max<int>(0, client.right - margin - textLeft),
-                     2 * textHeight, SWP_NOZORDER | SWP_NOACTIVATE);
-        tableTop += 2 * textHeight + units(0, 3).cy;
+        const int width = std::max<int>(0, client.right - margin - textLeft);
+        const int height = std::clamp(wrappedHeight(hint, width), 2 * textHeight, 4 * textHeight);
+        SetWindowPos(hint, nullptr, textLeft, tableTop, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+        tableTop += height + units(0, 3).cy;
     } else {
         SetWindowPos(hint, nullptr, textLeft + statusWidth + margin, textTop,
                      std::max(0, room - statusWidth - margin), textHeight, SWP_NOZORDER | SWP_NOACTIVATE);

@@ -2,7 +2,8 @@
 // window's thread: they reach the handlers in order, the end last, through
 // the message posted to the window, never inside start(); the reports of a
 // process that was ended, or that a newer start replaced, are dropped even
-// when they were already waiting. echo_arguments.exe plays the engine.
+// when they were already waiting. echo_arguments.exe plays the engine, and
+// progress_engine.exe one that writes to its report channel.
 #include "engine_reports.h"
 
 #include "scratch_folder.h"
@@ -75,6 +76,7 @@ struct Recorded {
                     if (order.empty() || order.back() != "output") order.push_back("output");
                 },
                 {},
+                {},
                 [this](const ProcessEnd& end) {
                     order.push_back("end");
                     code = end.code;
@@ -127,6 +129,32 @@ TEST_F(EngineReportsTest, NewerStartDropsTheOlderReports) {
     ASSERT_TRUE(window.deliverUntil([&] { return newer.ended(); }));
     EXPECT_TRUE(older.order.empty());
     EXPECT_EQ(newer.output.substr(0, 6), std::string("newer", 6));
+}
+
+// The channels' bytes reach their own handlers, in order, before the end:
+// progress_engine.exe writes its arguments to the report channel.
+TEST_F(EngineReportsTest, ChannelBytesReachTheirHandlersBeforeTheEnd) {
+    std::string progress;
+    std::string report;
+    std::vector<std::string> order;
+    EngineHandlers handlers{
+        {},
+        [&](std::string_view bytes) { progress.append(bytes); },
+        [&](std::string_view bytes) {
+            report.append(bytes);
+            if (order.empty() || order.back() != "report") order.push_back("report");
+        },
+        [&](const ProcessEnd&) { order.push_back("end"); }};
+    EngineLaunch launch{utf8Text(besideThisProgram(L"progress_engine.exe")),
+                        {"--report", "matched 4", "unmatched 0"},
+                        {}};
+    launch.progress = true;
+    launch.report = true;
+    ASSERT_TRUE(reports.start(launch, handlers));
+    ASSERT_TRUE(window.deliverUntil([&] { return !order.empty() && order.back() == "end"; }));
+    EXPECT_EQ(order, (std::vector<std::string>{"report", "end"}));
+    EXPECT_EQ(report, "matched 4\nunmatched 0\n");
+    EXPECT_EQ(progress, "");
 }
 
 }  // namespace

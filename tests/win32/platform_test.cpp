@@ -4,9 +4,9 @@
 // input is empty; Ctrl+Break reaches it; it can be ended at once), code
 // page 932 decoding, the file system calls and the folder kept in the
 // registry. Stand-in programs play the engine: echo_arguments.exe, and
-// progress_engine.exe for the progress channel (it reaches the progress
-// handler, before the end; closed early it is not the end of the run; not
-// asked for, the engine gets no channel).
+// progress_engine.exe for the progress and the report channel (each reaches
+// its handler, before the end, the report whole however large; closed early
+// it is not the end of the run; not asked for, the engine gets no channel).
 #include "code_page.h"
 #include "engine_process.h"
 #include "file_system.h"
@@ -116,25 +116,41 @@ TEST(EngineProcessTest, AskedToEndItGetsCtrlBreakOrIsToldNotKilledItEnds) {
 
 struct ChannelCase {
     const char* name;
+    bool report;                         // the report channel, not the progress channel
     bool asked;
-    std::vector<std::string> arguments;  // progress_engine.exe's
+    std::vector<std::string> arguments;  // progress_engine.exe's after its channel
     std::string output;                  // after its "channel=" line
-    std::string progress;                // what reaches the progress handler
+    std::string bytes;                   // what reaches the channel's handler
 };
 
-class ProgressChannelTest : public ::testing::TestWithParam<ChannelCase> {};
+// The lines "1" to "n", each ended by a line feed.
+std::string countedLines(int n) {
+    std::string lines;
+    for (int i = 1; i <= n; ++i) lines += std::to_string(i) + '\n';
+    return lines;
+}
 
-TEST_P(ProgressChannelTest, ProgressReachesItsHandlerAndTheRunGoesOn) {
+class ChannelTest : public ::testing::TestWithParam<ChannelCase> {};
+
+TEST_P(ChannelTest, BytesReachTheirHandlerAndTheRunGoesOn) {
     const ChannelCase& c = GetParam();
     // A value the dialog itself was started with names nothing of the
     // engine's.
     SetEnvironmentVariableW(L"TABWELD_PROGRESS_HANDLE", L"4");
-    EngineLaunch launch = launchOf(besideThisProgram(L"progress_engine.exe"), c.arguments);
-    launch.progress = c.asked;
+    SetEnvironmentVariableW(L"TABWELD_REPORT_HANDLE", L"4");
+    std::vector<std::string> arguments = c.arguments;
+    if (c.report) arguments.insert(arguments.begin(), "--report");
+    EngineLaunch launch = launchOf(besideThisProgram(L"progress_engine.exe"), arguments);
+    // The other channel is asked for too: each channel's bytes reach its
+    // own handler alone.
+    launch.progress = c.report || c.asked;
+    launch.report = !c.report || c.asked;
     EngineProcess process;
     Reported reported;
-    const bool started = process.start(launch, reported.output(), reported.end(), reported.progress());
+    const bool started =
+        process.start(launch, reported.output(), reported.end(), reported.progress(), reported.report());
     SetEnvironmentVariableW(L"TABWELD_PROGRESS_HANDLE", nullptr);
+    SetEnvironmentVariableW(L"TABWELD_REPORT_HANDLE", nullptr);
     ASSERT_TRUE(started);
     const std::optional<ProcessEnd> end = reported.waitForEnd();
     ASSERT_TRUE(end);
@@ -150,18 +166,26 @@ TEST_P(ProgressChannelTest, ProgressReachesItsHandlerAndTheRunGoesOn) {
         EXPECT_EQ(channel, "channel=none");
     }
     EXPECT_EQ(text.substr(firstLine + 1), c.output);
-    EXPECT_EQ(reported.progressText(), c.progress);
+    EXPECT_EQ(c.report ? reported.reportText() : reported.progressText(), c.bytes);
+    EXPECT_EQ(c.report ? reported.progressText() : reported.reportText(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ProgressChannelTest,
+    Cases, ChannelTest,
     ::testing::Values(
-        ChannelCase{"Reported", true, {"master 0 10", "master 10 10", "join 0 -", "join 5 -"},
+        ChannelCase{"Reported", false, true, {"master 0 10", "master 10 10", "join 0 -", "join 5 -"},
                     "written\nwritten\nwritten\nwritten\n", "master 0 10\nmaster 10 10\njoin 0 -\njoin 5 -\n"},
-        ChannelCase{"ClosedEarly", true, {"master 0 -", "close", "join 0 -"}, "written\nclosed\nfailed\n",
+        ChannelCase{"ClosedEarly", false, true, {"master 0 -", "close", "join 0 -"}, "written\nclosed\nfailed\n",
                     "master 0 -\n"},
-        ChannelCase{"NeverUsed", true, {}, "", ""},
-        ChannelCase{"NotAsked", false, {"master 0 10"}, "", ""}),
+        ChannelCase{"NeverUsed", false, true, {}, "", ""},
+        ChannelCase{"NotAsked", false, false, {"master 0 10"}, "", ""},
+        ChannelCase{"Report", true, true, {"matched 3", "unmatched 1"}, "written\nwritten\n",
+                    "matched 3\nunmatched 1\n"},
+        // Written just before the engine ends, more than a pipe holds.
+        ChannelCase{"LargeReportAtTheEnd", true, true, {"lines=40000"}, "written\n", countedLines(40000)},
+        ChannelCase{"ReportClosedEarly", true, true, {"matched 2", "close", "unmatched 0"},
+                    "written\nclosed\nfailed\n", "matched 2\n"},
+        ChannelCase{"ReportNotAsked", true, false, {"matched 3"}, "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CodePageTest, DecodesCodePage932AndReplacesEachInvalidSequence) {

@@ -4,12 +4,13 @@
 // clear of every control, the window on the work area; once the command is
 // complete it shows the samples' rows under headings that are not cut and
 // the engine's counts; it follows the keys (the hint for a pair that
-// matches nothing) and the option; its button makes it again; folded to
-// its line it keeps previewing, and the system menu unfolds it; it never
-// takes the keyboard focus. The waits for the preview's engine are bounded
+// matches nothing) and the option; a long hint gets the rows it takes; its
+// button makes it again; folded to its line it keeps previewing, and the
+// system menu unfolds it; it never takes the keyboard focus. The waits for the preview's engine are bounded
 // by generous timeouts.
 #include "dialog_fixture.h"
 
+#include "join_explanation.h"
 #include "resource.h"
 
 namespace tabweld::gui::win32::testing {
@@ -239,6 +240,51 @@ TEST_F(PreviewWindowTest, PaneNeverTakesTheFocus) {
         at = GetNextDlgTabItem(dialog(), at, FALSE);
     }
     EXPECT_EQ(at, control(IDC_BASE_PATH)) << "Tab goes round";
+}
+
+// An explanation of keys that do not match, with the master's duplicates
+// after it, is longer than two lines of the pane: unfolded, its row grows
+// with it, so that no sentence is cut off, and the table starts below it;
+// folded, it shares the one line and ends in an ellipsis.
+TEST_F(PreviewWindowTest, LongHintHasTheRowsItTakes) {
+    if (folded()) SendMessageW(GetDlgItem(preview(), IDC_PREVIEW_FOLD), BM_CLICK, 0, 0);
+    ASSERT_FALSE(folded());
+    JoinReport report;
+    report.matched = 3;
+    report.unmatched = 2;
+    report.duplicates = 12;
+    report.duplicateKeys = {{"A01"}};
+    report.unmatchedKeys = {{"C09"}, {"C10"}};
+    report.masterKeys = {{"A01"}, {"B02"}, {"D04"}};
+    PreviewShown shown;
+    shown.button = "更新";
+    shown.status = shown.statusLine = "ベースファイルの先頭 5 件から、出力 5 件";
+    shown.hint = joinExplanation(report, {}, true, 5);
+    dialog_->view()->previewPane().showPreview(shown);
+    ASSERT_EQ(utf8Text(previewText(IDC_PREVIEW_HINT)), shown.hint);
+
+    HWND hint = GetDlgItem(preview(), IDC_PREVIEW_HINT);
+    const RECT at = rectIn(hint, preview());
+    EXPECT_GE(at.top, rectIn(GetDlgItem(preview(), IDC_PREVIEW_STATUS), preview()).bottom);
+    EXPECT_LE(at.bottom, rectIn(table(), preview()).top);
+    EXPECT_FALSE(GetWindowLongW(hint, GWL_STYLE) & SS_ENDELLIPSIS);
+    const std::wstring text = previewText(IDC_PREVIEW_HINT);
+    HDC dc = GetDC(hint);
+    HGDIOBJ font = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(hint, WM_GETFONT, 0, 0)));
+    RECT wrapped{0, 0, at.right - at.left, 0};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &wrapped,
+              DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, font);
+    ReleaseDC(hint, dc);
+    EXPECT_GT(wrapped.bottom - wrapped.top, 2 * metrics.tmHeight) << "the hint takes more than two lines";
+    EXPECT_LE(wrapped.bottom - wrapped.top, at.bottom - at.top) << "a line of the hint is cut off";
+
+    SendMessageW(GetDlgItem(preview(), IDC_PREVIEW_FOLD), BM_CLICK, 0, 0);
+    ASSERT_TRUE(folded());
+    EXPECT_TRUE(GetWindowLongW(hint, GWL_STYLE) & SS_ENDELLIPSIS);
+    EXPECT_EQ(rectIn(hint, preview()).top, rectIn(GetDlgItem(preview(), IDC_PREVIEW_STATUS), preview()).top);
 }
 
 }  // namespace

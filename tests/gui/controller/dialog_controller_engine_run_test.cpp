@@ -368,6 +368,61 @@ INSTANTIATE_TEST_SUITE_P(
                 "x\nTABWELDが異常終了しました（終了ステータス 1）。"}),
     caseName);
 
+// After a run that completed, the counts of the engine's report of the
+// join follow its text, set apart by a blank line and a rule, the base's
+// header line (its key "code" is not the master header's "product") left
+// out of them (a run that completed in the grace period
+// after "中止" has not been stopped); nothing follows a run that failed, was
+// stopped or reported no counts.
+struct SummaryCase {
+    const char* name;
+    std::vector<std::string> report;  // the report channel's bytes, in pieces
+    ProcessEnd end;
+    bool stop;          // the user stopped the run before it ended
+    const char* shown;
+};
+
+using DialogControllerSummaryTest = WithCases<SummaryCase, DialogControllerRunTest>;
+
+TEST_P(DialogControllerSummaryTest, ReportCountsFollowTheEnginesText) {
+    const SummaryCase& c = GetParam();
+    loadFiles("code,name,qty\r\n", "id,product,price\r\n");
+    pairKeys({0}, {1});
+    run();
+    EXPECT_TRUE(view.launches[0].report);
+    EXPECT_TRUE(view.launches[0].progress);
+    if (c.stop) controller->OnStopRun();
+    for (const std::string& piece : c.report) controller->OnEngineReport(piece);
+    finish({"[TABWELD]END\n"}, c.end);
+    EXPECT_EQ(shownOutput(), c.shown);
+}
+
+const std::string summaryReport =
+    "matched 1234567\nunmatched 3\nduplicates 12\nunmatched \"code\"\nunmatched \"X01\"\nduplicate \"A01\"\n";
+const std::string summaryShown =
+    "[TABWELD]END\n\n"
+    "――――――――――――――――――――\n"
+    "キーが一致したベースのデータ: 1,234,567 件\n"
+    "キーが一致しなかったベースのデータ: 2 件\n"
+    "マスタの重複キー: 12 件\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, DialogControllerSummaryTest,
+    ::testing::Values(
+        SummaryCase{"Completed", {summaryReport}, exited(0), false, summaryShown.c_str()},
+        SummaryCase{"ReportInPieces",
+                    {"matched 1234", "567\nunmat", "ched 3\r\ndup", "licates 12\nunmatched \"co", "de\"\n"},
+                    exited(0), false, summaryShown.c_str()},
+        SummaryCase{"NoReport", {}, exited(0), false, "[TABWELD]END\n"},
+        SummaryCase{"ReportCutBeforeItsCounts", {"matched 5\n"}, exited(0), false, "[TABWELD]END\n"},
+        SummaryCase{"EnginesFailure", {summaryReport}, exited(255), false, "[TABWELD]END\n"},
+        SummaryCase{"Crash", {summaryReport}, signalled(11, "SIGSEGV"), false,
+                    "[TABWELD]END\nTABWELDが異常終了しました（シグナル 11 SIGSEGV）。"},
+        SummaryCase{"CompletedInTheGracePeriod", {summaryReport}, exited(0), true, summaryShown.c_str()},
+        SummaryCase{"Stopped", {summaryReport}, signalled(15, "SIGTERM"), true,
+                    "[TABWELD]END\nTABWELDの実行を中止しました。"}),
+    caseName);
+
 // Output beyond what a box can usefully show is kept as its first and its
 // last 64 KiB, cut at line ends, with a line saying how many bytes were left
 // out between them.

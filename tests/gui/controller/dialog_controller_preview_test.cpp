@@ -156,6 +156,7 @@ TEST_F(DialogPreviewTest, EngineGetsTheRunsCommandWithTheHeadAndAScratchOutput) 
     EXPECT_EQ(launch.program, state().enginePath);
     EXPECT_EQ(launch.environment, engineLaunch(state()).environment);
     EXPECT_TRUE(launch.progress);
+    EXPECT_TRUE(launch.report);
     for (std::size_t i : {1u, 3u, 4u, 5u}) EXPECT_EQ(launch.arguments[i], run[i]) << i;
     // The head: the first 50 records (the header line among them), each
     // with its bare line feed, cut after the 50th record's CR LF.
@@ -224,6 +225,90 @@ INSTANTIATE_TEST_SUITE_P(Joins, PreviewHintTest,
                                            HintCase{"LeftNone", true, 0, false},
                                            HintCase{"LeftSome", true, 2, false}),
                          caseName);
+
+// With the engine's report of the join, the hint explains the keys that do
+// not match, the header lines set apart (the base's key is its column 1's
+// title "code", the master's its column 2's "product", the first master
+// key), and tells of the master's duplicates; an engine that reported no
+// counts, or reports of an older engine only, leave the plain hint where it
+// was.
+struct ExplanationCase {
+    const char* name;
+    bool leftJoin;
+    int written;
+    std::vector<std::string> report;  // the report channel's bytes, in pieces
+    bool olderJob;                    // they come from an engine ended before
+    const char* hint;
+};
+
+class PreviewExplanationTest : public WithCases<ExplanationCase, DialogPreviewTest> {};
+
+TEST_P(PreviewExplanationTest, HintExplainsTheKeysFromTheReport) {
+    const ExplanationCase& c = GetParam();
+    loadFiles("code,name,qty\r\nA01,pen,3\r\n", "id,product,price\r\n1,A01,120\r\n");
+    pairKeys({0}, {1});
+    addOutput(ColumnList::Base, {0, 1});
+    addOutput(ColumnList::Master, {2});
+    if (c.leftJoin) controller->OnAllBase();
+    startedLaunch();
+    const int olderJob = lastJob();
+    if (c.olderJob) {
+        p().OnPreviewRefresh();
+        startedLaunch();
+    }
+    for (const std::string& piece : c.report) p().OnPreviewReport(c.olderJob ? olderJob : lastJob(), piece);
+    std::string output;
+    for (int i = 0; i < c.written; ++i) output += "A01,pen,120\r\n";
+    finish(lastJob(), output, counts(4, 2, c.written));
+    EXPECT_EQ(preview.last().hint, c.hint);
+    EXPECT_EQ(preview.last().status, "ベースファイルの先頭 4 件から、出力 " + std::to_string(c.written) + " 件");
+}
+
+const std::string unmatchedReport =
+    "matched 1\nunmatched 3\nunmatched \"code\"\nunmatched \"X01\"\nunmatched \"x02\"\n"
+    "near case \"x02\" \"X02\"\nmaster \"product\"\nmaster \"M001\"\nmaster \"M002\"\n";
+const std::string noMatchHint = "キーが一致するデータがありません。結合キーの組み合わせが正しいか確かめてください。";
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, PreviewExplanationTest,
+    ::testing::Values(
+        ExplanationCase{"InnerJoinThatWroteNothing",
+                        false, 0,
+                        {"matched 0\nunmatched 3\nunmatched \"code\"\nunmatched \"X01\"\n",
+                         "master \"product\"\nmaster \"M001\"\nmas", "ter \"M002\"\r\n"},
+                        false,
+                        "ベースの 2 件中 0 件のキーがマスタにあります。"
+                        "ベースのキー X01 はマスタにありません。マスタのキーは M001, M002 などです。"
+                        "結合キーの列が正しいか確かめてください。"},
+        ExplanationCase{"LeftJoinWithUnmatchedRecords", true, 3, {unmatchedReport}, false,
+                        "ベースの 3 件中 1 件のキーがマスタにあります。"
+                        "ベースのキー x02 とマスタのキー X02 は大文字と小文字の違いだけです。"},
+        ExplanationCase{"LeftJoinWhoseOnlyUnmatchedRecordIsItsHeader", true, 4,
+                        {"matched 3\nunmatched 1\nunmatched \"code\"\nmaster \"product\"\n"}, false, ""},
+        ExplanationCase{"InnerJoinThatWroteSome", false, 1, {unmatchedReport}, false, ""},
+        ExplanationCase{"Duplicates", false, 3,
+                        {"matched 3\nunmatched 1\nduplicates 2\nduplicate \"A01\"\nunmatched \"code\"\n"}, false,
+                        "マスタに同じキーのデータが 2 件あります。最初のデータが使われます（例: A01）。"},
+        ExplanationCase{"NoReportInnerJoin", false, 0, {}, false, noMatchHint.c_str()},
+        ExplanationCase{"NoReportLeftJoin", true, 4, {}, false, ""},
+        ExplanationCase{"ReportWithoutItsCounts", false, 0, {"unmatched \"X01\"\n"}, false, noMatchHint.c_str()},
+        ExplanationCase{"ReportOfAnOlderEngine", false, 0, {unmatchedReport}, true, noMatchHint.c_str()}),
+    caseName);
+
+// Keyed on a column titled "code" in both files, the headers match each
+// other, as in the samples: the base's header is left out of the matched
+// records, the master's of its keys.
+TEST_F(DialogPreviewTest, HeadersThatMatchAreLeftOutOfTheExplanation) {
+    completeCommand();
+    controller->OnAllBase();
+    startedLaunch();
+    p().OnPreviewReport(lastJob(), "matched 4\nunmatched 1\nunmatched \"C09\"\nmaster \"code\"\nmaster \"A01\"\n");
+    finish(lastJob(), "code,name,price\r\nA01,pen,120\r\n", counts(5, 2, 5));
+    EXPECT_EQ(preview.last().hint,
+              "ベースの 4 件中 3 件のキーがマスタにあります。"
+              "ベースのキー C09 はマスタにありません。マスタのキーは A01 などです。"
+              "結合キーの列が正しいか確かめてください。");
+}
 
 TEST_F(DialogPreviewTest, EngineFailureShowsItsMessageInThePreview) {
     completeCommand();

@@ -194,33 +194,48 @@ TEST_F(EngineProcessTest, DestroyingEndsTheProcess) {
     EXPECT_NE(::kill(pid, 0), 0);
 }
 
-// The progress channel: asked for, the engine finds its descriptor in
-// TABWELD_PROGRESS_FD and what it writes there reaches the progress
-// handler, all before the end; the channel closed early or never used is
-// not the end of the run. Not asked for, the engine gets no such variable,
-// not even the one the dialog itself was started with.
+// The channels: asked for, the engine finds the progress channel's
+// descriptor in TABWELD_PROGRESS_FD and the report channel's in
+// TABWELD_REPORT_FD, and what it writes there reaches the progress and the
+// report handler, all before the end, the report whole even when the
+// engine writes it just before it ends; a channel closed early or never
+// used is not the end of the run. Not asked for, the engine gets no such
+// variable, not even the one the dialog itself was started with.
 struct ChannelCase {
     const char* name;
-    bool asked;
+    bool asked;            // the progress channel
+    bool reportAsked;      // the report channel
     const char* body;      // a bash script's
     const char* output;    // what it prints
     const char* progress;  // what reaches the progress handler
+    std::string report;    // what reaches the report handler
 };
+
+// The lines "1" to "n", each ended by a line feed, as `seq 1 n` prints them.
+std::string countedLines(int n) {
+    std::string lines;
+    for (int i = 1; i <= n; ++i) lines += std::to_string(i) + '\n';
+    return lines;
+}
 
 class EngineProcessChannelTest : public EngineProcessTest,
                                  public ::testing::WithParamInterface<ChannelCase> {};
 
-TEST_P(EngineProcessChannelTest, ProgressReachesItsHandlerAndTheRunGoesOn) {
+TEST_P(EngineProcessChannelTest, ChannelBytesReachTheirHandlersAndTheRunGoesOn) {
     const ChannelCase& c = GetParam();
     ::setenv("TABWELD_PROGRESS_FD", "1", 1);
+    ::setenv("TABWELD_REPORT_FD", "1", 1);
     EngineLaunch launch;
     launch.program = dir.path("engine");
     writeFile(launch.program, std::string("#!/bin/bash\n") + c.body);
     ::chmod(launch.program.c_str(), 0755);
     launch.progress = c.asked;
+    launch.report = c.reportAsked;
     EngineProcess process;
-    const bool started = process.start(launch, reports.output(), reports.end(), reports.progress());
+    const bool started =
+        process.start(launch, reports.output(), reports.end(), reports.progress(), reports.report());
     ::unsetenv("TABWELD_PROGRESS_FD");
+    ::unsetenv("TABWELD_REPORT_FD");
     ASSERT_TRUE(started);
     const std::optional<ProcessEnd> end = reports.waitForEnd();
     ASSERT_TRUE(end.has_value());
@@ -228,26 +243,48 @@ TEST_P(EngineProcessChannelTest, ProgressReachesItsHandlerAndTheRunGoesOn) {
     EXPECT_EQ(end->code, 0);
     EXPECT_EQ(reports.text(), c.output);
     EXPECT_EQ(reports.progressText(), c.progress);
+    EXPECT_EQ(reports.reportText(), c.report);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EngineProcessChannelTest,
     ::testing::Values(
-        ChannelCase{"Reported", true,
+        ChannelCase{"Reported", true, false,
                     "p=$TABWELD_PROGRESS_FD\n"
                     "printf 'master 0 10\\n' >&$p\n"
                     "echo START\n"
                     "printf 'master 10 10\\njoin 0 -\\n' >&$p\n"
                     "printf 'join 5 -\\n' >&$p\n"
                     "echo END\n",
-                    "START\nEND\n", "master 0 10\nmaster 10 10\njoin 0 -\njoin 5 -\n"},
-        ChannelCase{"ClosedEarly", true,
+                    "START\nEND\n", "master 0 10\nmaster 10 10\njoin 0 -\njoin 5 -\n", ""},
+        ChannelCase{"ClosedEarly", true, false,
                     "printf 'master 0 -\\n' >&$TABWELD_PROGRESS_FD\n"
                     "eval \"exec $TABWELD_PROGRESS_FD>&-\"\n"
                     "seq 1 3\n",
-                    "1\n2\n3\n", "master 0 -\n"},
-        ChannelCase{"NeverUsed", true, "echo \"[$TABWELD_PROGRESS_FD]\" | tr -d '0-9'\n", "[]\n", ""},
-        ChannelCase{"NotAsked", false, "echo \"[${TABWELD_PROGRESS_FD-none}]\"\n", "[none]\n", ""}),
+                    "1\n2\n3\n", "master 0 -\n", ""},
+        ChannelCase{"NeverUsed", true, false, "echo \"[$TABWELD_PROGRESS_FD]\" | tr -d '0-9'\n", "[]\n", "",
+                    ""},
+        ChannelCase{"NotAsked", false, false,
+                    "echo \"[${TABWELD_PROGRESS_FD-none}] [${TABWELD_REPORT_FD-none}]\"\n",
+                    "[none] [none]\n", "", ""},
+        // The report, written last: more than a pipe holds, the engine
+        // ending at once after it.
+        ChannelCase{"ReportWrittenAtTheEnd", false, true,
+                    "echo START\nseq 1 40000 >&$TABWELD_REPORT_FD\n", "START\n", "", countedLines(40000)},
+        ChannelCase{"BothChannels", true, true,
+                    "printf 'master 0 10\\n' >&$TABWELD_PROGRESS_FD\n"
+                    "echo \"[$TABWELD_PROGRESS_FD]\" | tr -d '0-9'\n"
+                    "printf 'matched 3\\nunmatched 1\\n' >&$TABWELD_REPORT_FD\n",
+                    "[]\n", "master 0 10\n", "matched 3\nunmatched 1\n"},
+        ChannelCase{"ReportOnly", false, true,
+                    "echo \"[${TABWELD_PROGRESS_FD-none}]\"\n"
+                    "printf 'matched 0\\n' >&$TABWELD_REPORT_FD\n",
+                    "[none]\n", "", "matched 0\n"},
+        ChannelCase{"ReportClosedEarly", false, true,
+                    "printf 'matched 2\\n' >&$TABWELD_REPORT_FD\n"
+                    "eval \"exec $TABWELD_REPORT_FD>&-\"\n"
+                    "seq 1 2\n",
+                    "1\n2\n", "", "matched 2\n"}),
     test::caseName);
 
 }  // namespace

@@ -1,5 +1,5 @@
 // EngineReports, the Qt hand-off of an engine process's reports: they reach
-// the handlers in order (output and progress before the end) from the
+// the handlers in order (output, progress and report before the end) from the
 // event loop, never inside start(); the reports of a process that was
 // ended, or that a newer start replaced, are dropped even when they were
 // already queued; a process that cannot be started reports nothing.
@@ -16,23 +16,26 @@ using namespace tabweld::gui;
 namespace {
 
 // What the handlers were given, in order: "o:" output, "p:" progress bytes,
-// "end:" the exit status.
+// "r:" report bytes, "end:" the exit status.
 struct Recorded {
     std::vector<std::string> events;
     EngineHandlers handlers() {
         return {[this](std::string_view bytes) { events.push_back("o:" + std::string(bytes)); },
                 [this](std::string_view bytes) { events.push_back("p:" + std::string(bytes)); },
+                [this](std::string_view bytes) { events.push_back("r:" + std::string(bytes)); },
                 [this](const ProcessEnd& end) { events.push_back("end:" + std::to_string(end.code)); }};
     }
     bool ended() const { return !events.empty() && events.back().starts_with("end:"); }
 };
 
-// /bin/sh running `script`, with the progress channel open when asked.
-EngineLaunch shell(const std::string& script, bool progress = false) {
+// bash running `script`, with the channels open when asked (bash, since a
+// channel's descriptor may be above 9, which not every shell redirects to).
+EngineLaunch shell(const std::string& script, bool progress = false, bool report = false) {
     EngineLaunch launch;
-    launch.program = "/bin/sh";
+    launch.program = "/bin/bash";
     launch.arguments = {"-c", script};
     launch.progress = progress;
+    launch.report = report;
     return launch;
 }
 
@@ -40,11 +43,13 @@ EngineLaunch shell(const std::string& script, bool progress = false) {
 std::vector<std::string> joined(const std::vector<std::string>& events) {
     std::string output;
     std::string progress;
+    std::string report;
     std::vector<std::string> result;
     for (const std::string& e : events) {
         if (e.starts_with("o:")) output += e.substr(2);
         if (e.starts_with("p:")) progress += e.substr(2);
-        if (e.starts_with("end:")) result = {"o:" + output, "p:" + progress, e};
+        if (e.starts_with("r:")) report += e.substr(2);
+        if (e.starts_with("end:")) result = {"o:" + output, "p:" + progress, "r:" + report, e};
     }
     return result;
 }
@@ -63,12 +68,14 @@ private slots:
 void EngineReportsTest::reportsComeInOrderFromTheEventLoop() {
     EngineReports reports;
     Recorded recorded;
-    QVERIFY(reports.start(shell("printf 'master 1 2\\n' >&\"$TABWELD_PROGRESS_FD\"; printf one; printf two; exit 3",
-                                true),
+    QVERIFY(reports.start(shell("printf 'master 1 2\\n' >&\"$TABWELD_PROGRESS_FD\"; printf one; printf two; "
+                                "printf 'matched 4\\n' >&\"$TABWELD_REPORT_FD\"; exit 3",
+                                true, true),
                           recorded.handlers()));
     QVERIFY(recorded.events.empty());  // never inside start()
     QTRY_VERIFY_WITH_TIMEOUT(recorded.ended(), 60000);
-    QCOMPARE(joined(recorded.events), (std::vector<std::string>{"o:onetwo", "p:master 1 2\n", "end:3"}));
+    QCOMPARE(joined(recorded.events),
+             (std::vector<std::string>{"o:onetwo", "p:master 1 2\n", "r:matched 4\n", "end:3"}));
     // Nothing comes after the end.
     QCOMPARE(recorded.events.back(), std::string("end:3"));
 }
@@ -97,7 +104,7 @@ void EngineReportsTest::newerStartDropsTheOlderReports() {
     QVERIFY(reports.start(shell("printf newer"), newer.handlers()));
     QTRY_VERIFY_WITH_TIMEOUT(newer.ended(), 60000);
     QVERIFY(older.events.empty());
-    QCOMPARE(joined(newer.events), (std::vector<std::string>{"o:newer", "p:", "end:0"}));
+    QCOMPARE(joined(newer.events), (std::vector<std::string>{"o:newer", "p:", "r:", "end:0"}));
 }
 
 void EngineReportsTest::processNotStartedReportsNothing() {

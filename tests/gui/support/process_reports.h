@@ -1,5 +1,5 @@
 // ProcessReports: what an EngineProcess reported from its own thread (its
-// output, its progress channel, its end), collected for a test, which waits
+// output, its progress and report channels, its end), collected for a test, which waits
 // for them with bounded waits. Shared by the platform tests of every system.
 #pragma once
 
@@ -38,6 +38,14 @@ public:
             progress_.append(bytes);
         };
     }
+    // The report channel's bytes, likewise all before the end.
+    EngineProcess::ReportHandler report() {
+        return [this](std::string_view bytes) {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            EXPECT_FALSE(end_.has_value()) << "report after the end";
+            report_.append(bytes);
+        };
+    }
     EngineProcess::EndHandler end() {
         return [this](const ProcessEnd& end) {
             const std::lock_guard<std::mutex> lock(mutex_);
@@ -67,6 +75,10 @@ public:
         const std::lock_guard<std::mutex> lock(mutex_);
         return progress_;
     }
+    std::string reportText() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return report_;
+    }
     // The output's items, each ended by a zero byte.
     std::vector<std::string> items() {
         const std::string all = text();
@@ -81,6 +93,7 @@ private:
     std::condition_variable changed_;
     std::string text_;
     std::string progress_;
+    std::string report_;
     std::optional<ProcessEnd> end_;
 };
 
