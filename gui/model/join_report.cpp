@@ -37,7 +37,7 @@ void read(JoinReport& report, const report_wire::Line& line) {
     case Kind::kDuplicateKey: keep(report.duplicateKeys, line.key, JoinReport::maxExamples); break;
     case Kind::kUnmatchedKey: keep(report.unmatchedKeys, line.key, JoinReport::maxExamples); break;
     case Kind::kNear:
-        keep(report.nearMisses, NearMiss{nearKind(line.near), line.key, line.masterKey}, JoinReport::maxExamples);
+        keep(report.nearMisses, NearMiss{nearKind(line.nearKind), line.key, line.masterKey}, JoinReport::maxExamples);
         break;
     case Kind::kMasterKey: keep(report.masterKeys, line.key, JoinReport::maxMasterKeys); break;
     }
