@@ -3,11 +3,12 @@
 // their folder): a child of the main dialog, inside its client area and
 // clear of every control, the window on the work area; once the command is
 // complete it shows the samples' rows under headings that are not cut and
-// the engine's counts; it follows the keys (the hint for a pair that
-// matches nothing) and the option; a long hint gets the rows it takes; its
-// button makes it again; folded to its line it keeps previewing, and the
-// system menu unfolds it; it never takes the keyboard focus. The waits for the preview's engine are bounded
-// by generous timeouts.
+// the engine's counts; it follows the keys (the explanation for a pair that
+// matches nothing, the master's duplicates) and the option; a long hint
+// gets the rows it takes; its button makes it again; folded to its line it
+// keeps previewing, and the system menu unfolds it; it never takes the
+// keyboard focus. The waits for the preview's engine are bounded by
+// generous timeouts.
 #include "dialog_fixture.h"
 
 #include "join_explanation.h"
@@ -117,7 +118,9 @@ TEST_F(PreviewWindowTest, SamplesPreviewFollowsTheKeysAndTheOption) {
     expectPaneClearOfTheControls();
 
     ASSERT_TRUE(waitForPreview(L"ベースファイルの先頭 5 件から、出力 4 件")) << utf8Text(previewText(IDC_PREVIEW_STATUS));
-    EXPECT_EQ(previewText(IDC_PREVIEW_HINT), L"");
+    // Every key found: the hint names only the master's duplicate.
+    const std::wstring duplicates = L"マスタに同じキーのデータが 1 件あります。最初のデータが使われます（例: A01）。";
+    EXPECT_EQ(previewText(IDC_PREVIEW_HINT), duplicates);
     const std::vector<std::wstring> expectedHeadings{L"B1 code", L"B2 name", L"M3 price", L"M4 maker", L"B3 qty"};
     EXPECT_EQ(headings(), expectedHeadings);
     ASSERT_EQ(rows(), 4);
@@ -138,7 +141,12 @@ TEST_F(PreviewWindowTest, SamplesPreviewFollowsTheKeysAndTheOption) {
         EXPECT_GE(width, text + inset) << utf8Text(expectedHeadings[c]);
     }
 
-    // Key 1 moved to the base's names: no code matches a name.
+    // Key 1 moved to the base's names: no code matches a name, and the hint
+    // sets the first name beside the master's keys.
+    const std::wstring namesKeyHint =
+        L"ベースの 4 件中 0 件のキーがマスタにあります。ベースのキー ペン はマスタにありません。"
+        L"マスタのキーは A01, B02 などです。結合キーの列が正しいか確かめてください。" +
+        duplicates;
     select(IDC_BASE_COLUMNS, {0});
     select(IDC_MASTER_COLUMNS, {1});
     click(IDC_KEY_CLEAR);
@@ -146,8 +154,7 @@ TEST_F(PreviewWindowTest, SamplesPreviewFollowsTheKeysAndTheOption) {
     select(IDC_MASTER_COLUMNS, {1});
     click(IDC_KEY_SET);
     ASSERT_TRUE(waitForPreview(L"ベースファイルの先頭 5 件から、出力 0 件"));
-    EXPECT_EQ(previewText(IDC_PREVIEW_HINT),
-              L"キーが一致するデータがありません。結合キーの組み合わせが正しいか確かめてください。");
+    EXPECT_EQ(previewText(IDC_PREVIEW_HINT), namesKeyHint);
     {
         // Unfolded, the hint has a row of its own between the line and the
         // table, wide and high enough for its text, which wraps there.
@@ -171,10 +178,10 @@ TEST_F(PreviewWindowTest, SamplesPreviewFollowsTheKeysAndTheOption) {
     EXPECT_EQ(rows(), 0);
     EXPECT_EQ(headings().size(), 5u);
 
-    // The left join writes every base record and needs no hint.
+    // The left join writes every base record; its keys are explained the same.
     click(IDC_ALL_BASE);
     ASSERT_TRUE(waitForPreview(L"ベースファイルの先頭 5 件から、出力 5 件"));
-    EXPECT_EQ(previewText(IDC_PREVIEW_HINT), L"");
+    EXPECT_EQ(previewText(IDC_PREVIEW_HINT), namesKeyHint);
     ASSERT_EQ(rows(), 5);
     EXPECT_EQ(tableRow(3), (std::vector<std::wstring>{L"C09", L"キャップ", L"", L"", L""}));
 }

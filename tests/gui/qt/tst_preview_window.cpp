@@ -89,7 +89,7 @@ private slots:
 
 // The pane is there from the start and shows the samples' inner join once
 // the command is complete; a key pair that matches nothing brings the
-// hint; the left join adds the record without a match.
+// explanation; the left join adds the records without a match.
 void PreviewPaneTest::samplePreviewFollowsTheKeysAndTheOption() {
     DialogDriver d(QStringLiteral(TABWELDGUI_PATH));
     d.dialog->show();
@@ -110,7 +110,10 @@ void PreviewPaneTest::samplePreviewFollowsTheKeysAndTheOption() {
     const QString done = QStringLiteral("更新");
     QTRY_COMPARE_WITH_TIMEOUT(pane->button()->text(), done, generousTimeoutMs);
     QCOMPARE(pane->statusLabel()->text(), QStringLiteral("ベースファイルの先頭 5 件から、出力 4 件"));
-    QVERIFY(pane->hintLabel()->isHidden());
+    // Every key found: the hint names only the master's duplicate.
+    const QString duplicates =
+        QStringLiteral("マスタに同じキーのデータが 1 件あります。最初のデータが使われます（例: A01）。");
+    QCOMPARE(pane->hintLabel()->text(), duplicates);
     QTableWidget* table = pane->table();
     QCOMPARE(headings(table), (QStringList{"B1 code", "B2 name", "M3 price", "M4 maker", "B3 qty"}));
     QCOMPARE(table->rowCount(), 4);
@@ -124,7 +127,12 @@ void PreviewPaneTest::samplePreviewFollowsTheKeysAndTheOption() {
         QVERIFY2(table->columnWidth(c) >= table->horizontalHeader()->sectionSizeHint(c),
                  qPrintable(headings(table)[c]));
 
-    // Key 1 moved to the base's names: no code matches a name.
+    // Key 1 moved to the base's names: no code matches a name, and the hint
+    // sets the first name beside the master's keys.
+    const QString namesKeyHint =
+        QStringLiteral("ベースの 4 件中 0 件のキーがマスタにあります。ベースのキー ペン はマスタにありません。"
+                       "マスタのキーは A01, B02 などです。結合キーの列が正しいか確かめてください。") +
+        duplicates;
     d.select(IDC_BASE_COLUMNS, {0});
     d.select(IDC_MASTER_COLUMNS, {1});
     d.click(IDC_KEY_CLEAR);
@@ -135,16 +143,15 @@ void PreviewPaneTest::samplePreviewFollowsTheKeysAndTheOption() {
                               QStringLiteral("ベースファイルの先頭 5 件から、出力 0 件"), generousTimeoutMs);
     QCOMPARE(pane->button()->text(), done);
     QVERIFY(pane->hintLabel()->isVisibleTo(pane));
-    QCOMPARE(pane->hintLabel()->text(),
-             QStringLiteral("キーが一致するデータがありません。結合キーの組み合わせが正しいか確かめてください。"));
+    QCOMPARE(pane->hintLabel()->text(), namesKeyHint);
     QCOMPARE(table->rowCount(), 0);
     QCOMPARE(table->columnCount(), 5);
 
-    // The left join writes every base record, and needs no hint.
+    // The left join writes every base record; its keys are explained the same.
     d.click(IDC_ALL_BASE);
     QTRY_COMPARE_WITH_TIMEOUT(pane->statusLabel()->text(),
                               QStringLiteral("ベースファイルの先頭 5 件から、出力 5 件"), generousTimeoutMs);
-    QVERIFY(pane->hintLabel()->isHidden());
+    QCOMPARE(pane->hintLabel()->text(), namesKeyHint);
     QCOMPARE(table->rowCount(), 5);
     QCOMPARE(rowTexts(table, 3), (QStringList{"C09", "キャップ", "", "", ""}));
 }
