@@ -182,6 +182,31 @@ void fold(Encoding encoding, std::string_view key, std::string* out, std::vector
     }
 }
 
+// The hash the search's filter keeps of a fold: FNV-1a, byte by byte, so
+// that an ASCII key's fold is hashed as it is read.
+constexpr uint64_t kHashStart = 14695981039346656037ull;
+inline uint64_t hashByte(uint64_t h, unsigned char c) { return (h ^ c) * 1099511628211ull; }
+
+uint64_t foldHash(std::string_view folded) {
+    uint64_t h = kHashStart;
+    for (char c : folded) h = hashByte(h, static_cast<unsigned char>(c));
+    return h;
+}
+
+// The hash of an ASCII key's fold, made as fold() would make it, or false
+// for a key with a byte above ASCII (whose fold depends on its encoding).
+bool asciiFoldHash(std::string_view key, uint64_t* hash) {
+    uint64_t h = kHashStart;
+    for (char c : key) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80) return false;
+        if (c == '"' || c == ' ' || c == '0') continue;
+        h = hashByte(h, static_cast<unsigned char>(upper(c)));
+    }
+    *hash = h;
+    return true;
+}
+
 }  // namespace
 
 bool nearBy(NearKind kind, const std::vector<std::string_view>& baseFields, std::string_view masterKey,
@@ -266,6 +291,8 @@ NearMissSearch::NearMissSearch(const KeyList& unmatched) {
         fields_.push_back(unmatched.key(i));
         const std::string_view joined = unmatched.joined(i);
         fold(encodingOf(joined), joined, &folded);
+        const uint64_t h = foldHash(folded) >> (64 - kFilterBits);
+        filter_[h / 64] |= uint64_t{1} << (h % 64);
         std::vector<uint32_t>& keys = byFold_[folded];
         if (keys.size() < kKeysPerFold) {
             keys.push_back(static_cast<uint32_t>(i));
@@ -275,6 +302,11 @@ NearMissSearch::NearMissSearch(const KeyList& unmatched) {
 }
 
 bool NearMissSearch::offer(std::string_view masterKey) {
+    uint64_t hash = 0;
+    if (asciiFoldHash(masterKey, &hash)) {
+        const uint64_t h = hash >> (64 - kFilterBits);
+        if ((filter_[h / 64] >> (h % 64) & 1) == 0) return true;
+    }
     fold(encodingOf(masterKey), masterKey, &fold_);
     const auto it = byFold_.find(fold_);
     if (it == byFold_.end()) return true;

@@ -22,8 +22,8 @@
 // folds characters, so a near pair is always equal under one coarse fold of
 // the whole key (quotes, spaces and zeros dropped, widths and letter case
 // folded): the search keeps the base keys by that fold, and a master key
-// costs its fold and one hash lookup; the exact test runs only where the
-// folds agree.
+// costs the hash of its fold (read in one pass over an ASCII key) and a bit
+// of a small filter; the exact test runs only where the folds agree.
 #pragma once
 
 #include <cstddef>
@@ -85,6 +85,11 @@ private:
 
     std::vector<std::vector<std::string_view>> fields_;  // per base key
     std::unordered_map<std::string, std::vector<uint32_t>> byFold_;
+    // A bit per hash of a searched fold (foldHash): a master key whose fold
+    // sets no bit here is near no base key. Most master keys are ASCII and
+    // are hashed as they are read, without their fold being made.
+    static constexpr int kFilterBits = 16;
+    std::vector<uint64_t> filter_ = std::vector<uint64_t>((size_t{1} << kFilterBits) / 64);
     std::vector<std::optional<NearMiss>> found_;  // per base key
     size_t searched_ = 0;   // base keys in byFold_
     size_t explained_ = 0;  // of those, with a near miss
