@@ -247,7 +247,7 @@ void DialogPreview::finish(const ProcessEnd& end) {
     const bool leftJoin = !state_.joinOption.empty();
     const JoinReport& report = joinReport_.report();
     if (report.counted())
-        shown.hint = joinExplanation(report, headerKeys(state_), leftJoin, counts->output);
+        shown.hint = joinExplanation(report, headerKeys(state_), leftJoin);
     else if (!leftJoin && counts->output == 0)
         shown.hint = dialogText(DialogText::PreviewNoMatch);
     shown.table.headings = previewHeadings(state_.outputColumns);

@@ -58,14 +58,15 @@ std::string shownKey(const ReportKey& key, bool bracketed) {
     return text;
 }
 
-std::string joinExplanation(const JoinReport& whole, const HeaderKeys& headers, bool leftJoin,
-                            std::uint64_t written) {
+std::string joinExplanation(const JoinReport& whole, const HeaderKeys& headers, bool leftJoin) {
     if (!whole.counted()) return {};
     const JoinReport report = withoutHeaders(whole, headers);
     const std::uint64_t matched = *report.matched;
     const std::uint64_t unmatched = *report.unmatched;
     std::string text;
-    if (unmatched > 0 && (leftJoin || written == 0)) {
+    // An inner join explains itself where none of its data found a key
+    // (it wrote nothing, or only the header line the two files share).
+    if (unmatched > 0 && (leftJoin || matched == 0)) {
         text += formatText(DialogText::JoinMatched, {std::to_string(matched + unmatched), std::to_string(matched)});
         if (!report.nearMisses.empty())
             text += nearSentence(report.nearMisses.front());

@@ -27,11 +27,10 @@ inline constexpr std::size_t shownKeyCharacters = 40;
 // shows as nothing at all.
 std::string shownKey(const ReportKey& key, bool bracketed = false);
 
-// The hint for a preview whose engine wrote `written` records: the
-// unmatched base records explained for an inner join that wrote none or a
-// left join, the duplicates whenever there are any. Empty when there is
-// nothing to say.
-std::string joinExplanation(const JoinReport& report, const HeaderKeys& headers, bool leftJoin,
-                            std::uint64_t written);
+// The hint for a preview: the unmatched base records explained for an
+// inner join none of whose data records found its key (the header line the
+// two files share may have) or a left join, the duplicates whenever there
+// are any. Empty when there is nothing to say.
+std::string joinExplanation(const JoinReport& report, const HeaderKeys& headers, bool leftJoin);
 
 }  // namespace tabweld::gui

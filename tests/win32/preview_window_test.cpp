@@ -266,7 +266,7 @@ TEST_F(PreviewWindowTest, LongHintHasTheRowsItTakes) {
     PreviewShown shown;
     shown.button = "更新";
     shown.status = shown.statusLine = "ベースファイルの先頭 5 件から、出力 5 件";
-    shown.hint = joinExplanation(report, {}, true, 5);
+    shown.hint = joinExplanation(report, {}, true);
     dialog_->view()->previewPane().showPreview(shown);
     ASSERT_EQ(utf8Text(previewText(IDC_PREVIEW_HINT)), shown.hint);
 

@@ -66,7 +66,6 @@ struct ExplainCase {
     JoinReport report;
     HeaderKeys headers;
     bool leftJoin;
-    std::uint64_t written;
     std::string hint;
 };
 
@@ -74,30 +73,30 @@ class JoinExplanationTest : public ::testing::TestWithParam<ExplainCase> {};
 
 TEST_P(JoinExplanationTest, SaysWhyKeysDoNotMatch) {
     const ExplainCase& c = GetParam();
-    EXPECT_EQ(joinExplanation(c.report, c.headers, c.leftJoin, c.written), c.hint);
+    EXPECT_EQ(joinExplanation(c.report, c.headers, c.leftJoin), c.hint);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Reports, JoinExplanationTest,
     ::testing::Values(
         ExplainCase{"Quotes", withNear(notFound(0, 2), {NearKind::Quotes, {"\"A01\""}, {"A01"}}), codeHeaders,
-                    false, 0,
+                    false,
                     "ベースの 2 件中 0 件のキーがマスタにあります。"
                     "ベースのキー \"A01\" とマスタのキー A01 は引用符だけが違います。"},
         ExplainCase{"Width",
                     withNear(notFound(0, 2), {NearKind::Width, {"\x82\x60\x82\x61\x82\x50\x82\x51"}, {"AB12"}}),
-                    codeHeaders, false, 0,
+                    codeHeaders, false,
                     "ベースの 2 件中 0 件のキーがマスタにあります。"
                     "ベースのキー ＡＢ１２ とマスタのキー AB12 は全角と半角の違いだけです。"},
         // Blanks are seen between brackets, the full-width one too.
         ExplainCase{"Spaces", withNear(notFound(0, 2), {NearKind::Spaces, {"A01 \x81\x40"}, {"A01"}}), codeHeaders,
-                    false, 0,
+                    false,
                     "ベースの 2 件中 0 件のキーがマスタにあります。"
                     "ベースのキー 「A01 　」 とマスタのキー 「A01」 は前後の空白の違いだけです。"},
-        ExplainCase{"Zeros", withNear(notFound(0, 2), {NearKind::Zeros, {"007"}, {"7"}}), codeHeaders, false, 0,
+        ExplainCase{"Zeros", withNear(notFound(0, 2), {NearKind::Zeros, {"007"}, {"7"}}), codeHeaders, false,
                     "ベースの 2 件中 0 件のキーがマスタにあります。"
                     "ベースのキー 007 とマスタのキー 7 は先頭の0の違いだけです。"},
-        ExplainCase{"Case", withNear(notFound(0, 2), {NearKind::Case, {"ab12"}, {"AB12"}}), codeHeaders, false, 0,
+        ExplainCase{"Case", withNear(notFound(0, 2), {NearKind::Case, {"ab12"}, {"AB12"}}), codeHeaders, false,
                     "ベースの 2 件中 0 件のキーがマスタにあります。"
                     "ベースのキー ab12 とマスタのキー AB12 は大文字と小文字の違いだけです。"},
         // The fields of a key are joined by ","; the header's two titles
@@ -109,12 +108,12 @@ INSTANTIATE_TEST_SUITE_P(
                         report.nearMisses = {{NearKind::Case, {"a01", "3"}, {"A01", "3"}}};
                         return report;
                     }(),
-                    twoFieldHeaders, false, 0,
+                    twoFieldHeaders, false,
                     "ベースの 2 件中 0 件のキーがマスタにあります。"
                     "ベースのキー a01,3 とマスタのキー A01,3 は大文字と小文字の違いだけです。"},
         // No near miss: the first unmatched data key beside three of the
         // master's keys, its header left out.
-        ExplainCase{"NotFound", notFound(1, 2), codeHeaders, false, 0,
+        ExplainCase{"NotFound", notFound(1, 2), codeHeaders, true,
                     "ベースの 3 件中 1 件のキーがマスタにあります。"
                     "ベースのキー X01 はマスタにありません。マスタのキーは M001, M002, M003 などです。"
                     "結合キーの列が正しいか確かめてください。"},
@@ -124,23 +123,23 @@ INSTANTIATE_TEST_SUITE_P(
                         report.masterKeys = {{"product"}};
                         return report;
                     }(),
-                    codeHeaders, false, 0,
+                    codeHeaders, false,
                     "ベースの 2 件中 0 件のキーがマスタにあります。"
                     "ベースのキー X01 はマスタにありません。結合キーの列が正しいか確かめてください。"},
-        ExplainCase{"KeyDecodedFromCodePage932", notFound(0, 1, {"\x93\x8c\x8b\x9e"}), codeHeaders, false, 0,
+        ExplainCase{"KeyDecodedFromCodePage932", notFound(0, 1, {"\x93\x8c\x8b\x9e"}), codeHeaders, false,
                     "ベースの 1 件中 0 件のキーがマスタにあります。"
                     "ベースのキー 東京 はマスタにありません。マスタのキーは M001, M002, M003 などです。"
                     "結合キーの列が正しいか確かめてください。"},
-        ExplainCase{"EmptyKeyInBrackets", notFound(0, 1, {""}), codeHeaders, false, 0,
+        ExplainCase{"EmptyKeyInBrackets", notFound(0, 1, {""}), codeHeaders, false,
                     "ベースの 1 件中 0 件のキーがマスタにあります。"
                     "ベースのキー 「」 はマスタにありません。マスタのキーは M001, M002, M003 などです。"
                     "結合キーの列が正しいか確かめてください。"},
         // A left join whose only unmatched record is its header explains
         // nothing; nor does an inner join of a head that holds only it.
-        ExplainCase{"LeftJoinHeaderOnly", headerOnly(), codeHeaders, true, 5, ""},
-        ExplainCase{"InnerJoinOfAHeaderAlone", headerOnly(), codeHeaders, false, 0, ""},
+        ExplainCase{"LeftJoinHeaderOnly", headerOnly(), codeHeaders, true, ""},
+        ExplainCase{"InnerJoinOfAHeaderAlone", headerOnly(), codeHeaders, false, ""},
         // Without the header's titles, its key is a record like the others.
-        ExplainCase{"HeaderNotKnown", headerOnly(), HeaderKeys{}, true, 5,
+        ExplainCase{"HeaderNotKnown", headerOnly(), HeaderKeys{}, true,
                     "ベースの 5 件中 4 件のキーがマスタにあります。"
                     "ベースのキー code はマスタにありません。マスタのキーは product, A01 などです。"
                     "結合キーの列が正しいか確かめてください。"},
@@ -152,36 +151,49 @@ INSTANTIATE_TEST_SUITE_P(
                         report.masterKeys = {{"code"}, {"M001"}};
                         return report;
                     }(),
-                    matchingHeaders, true, 6,
+                    matchingHeaders, true,
                     "ベースの 5 件中 3 件のキーがマスタにあります。"
                     "ベースのキー X01 はマスタにありません。マスタのキーは M001 などです。"
                     "結合キーの列が正しいか確かめてください。"},
-        ExplainCase{"LeftJoinWithUnmatchedData", notFound(3, 2), codeHeaders, true, 6,
+        ExplainCase{"LeftJoinWithUnmatchedData", notFound(3, 2), codeHeaders, true,
                     "ベースの 5 件中 3 件のキーがマスタにあります。"
                     "ベースのキー X01 はマスタにありません。マスタのキーは M001, M002, M003 などです。"
                     "結合キーの列が正しいか確かめてください。"},
-        // An inner join that wrote records needs no explanation.
-        ExplainCase{"InnerJoinThatWrote", notFound(3, 2), codeHeaders, false, 3, ""},
+        // An inner join that wrote records needs no explanation; one that
+        // wrote only its header line (the two headers matched) does.
+        ExplainCase{"InnerJoinThatWrote", notFound(3, 2), codeHeaders, false, ""},
+        ExplainCase{"InnerJoinThatWroteOnlyItsHeader",
+                    withNear(
+                        [] {
+                            JoinReport report = counted(1, 2);
+                            report.unmatchedKeys = {{"\"X01\""}, {"\"X02\""}};
+                            report.masterKeys = {{"code"}, {"X01"}};
+                            return report;
+                        }(),
+                        {NearKind::Quotes, {"\"X01\""}, {"X01"}}),
+                    matchingHeaders, false,
+                    "ベースの 2 件中 0 件のキーがマスタにあります。"
+                    "ベースのキー \"X01\" とマスタのキー X01 は引用符だけが違います。"},
         // The header's own near miss (a quoted title) gives way to one of
         // the data.
         ExplainCase{"DataNearMissBeforeTheHeaders",
                     withNear(withNear(notFound(0, 2), {NearKind::Quotes, {"code"}, {"code"}}),
                              {NearKind::Case, {"x01"}, {"X01"}}),
-                    codeHeaders, false, 0,
+                    codeHeaders, false,
                     "ベースの 2 件中 0 件のキーがマスタにあります。"
                     "ベースのキー x01 とマスタのキー X01 は大文字と小文字の違いだけです。"},
         ExplainCase{"DuplicatesWithTheExplanation",
-                    withDuplicates(notFound(0, 2), 12, {{"A01"}, {"B02"}}), codeHeaders, false, 0,
+                    withDuplicates(notFound(0, 2), 12, {{"A01"}, {"B02"}}), codeHeaders, false,
                     "ベースの 2 件中 0 件のキーがマスタにあります。"
                     "ベースのキー X01 はマスタにありません。マスタのキーは M001, M002, M003 などです。"
                     "結合キーの列が正しいか確かめてください。"
                     "マスタに同じキーのデータが 12 件あります。最初のデータが使われます（例: A01）。"},
-        ExplainCase{"DuplicatesAlone", withDuplicates(counted(4, 0), 12, {{"A01"}}), codeHeaders, false, 4,
+        ExplainCase{"DuplicatesAlone", withDuplicates(counted(4, 0), 12, {{"A01"}}), codeHeaders, false,
                     "マスタに同じキーのデータが 12 件あります。最初のデータが使われます（例: A01）。"},
-        ExplainCase{"DuplicatesWithoutAnExample", withDuplicates(counted(4, 0), 3, {}), codeHeaders, true, 4,
+        ExplainCase{"DuplicatesWithoutAnExample", withDuplicates(counted(4, 0), 3, {}), codeHeaders, true,
                     "マスタに同じキーのデータが 3 件あります。最初のデータが使われます。"},
-        ExplainCase{"NoDuplicates", withDuplicates(counted(4, 0), 0, {}), codeHeaders, false, 4, ""},
-        ExplainCase{"NoReport", JoinReport{}, codeHeaders, false, 0, ""}),
+        ExplainCase{"NoDuplicates", withDuplicates(counted(4, 0), 0, {}), codeHeaders, false, ""},
+        ExplainCase{"NoReport", JoinReport{}, codeHeaders, false, ""}),
     test::caseName);
 
 // A long key is cut after 40 characters, whole characters, "…" after them.
