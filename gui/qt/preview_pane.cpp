@@ -57,15 +57,15 @@ PreviewPane::PreviewPane(QWidget* parent)
     // Reached by Tab and by a click, never given the focus by a change.
     for (QWidget* stop : tabStops()) stop->setFocusPolicy(Qt::StrongFocus);
 
-    auto* line = new QHBoxLayout;
-    line->addWidget(fold_);
-    line->addWidget(status_, 3);
-    line->addWidget(hint_, 2);
-    line->addWidget(button_);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(margin, margin / 2, margin, margin / 2);
-    layout->addLayout(line);
-    layout->addWidget(table_, 1);
+    line_ = new QHBoxLayout;
+    line_->addWidget(fold_);
+    line_->addWidget(status_, 3);
+    line_->addWidget(button_);
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(margin, margin / 2, margin, margin / 2);
+    column_->addLayout(line_);
+    column_->addWidget(hint_);
+    column_->addWidget(table_, 1);
     connect(button_, &QPushButton::clicked, this, &PreviewPane::buttonClicked);
     connect(fold_, &QToolButton::clicked, this, &PreviewPane::foldClicked);
     setFolded(false);
@@ -100,6 +100,16 @@ void PreviewPane::setFolded(bool folded) {
     // A table that had the focus gives it to the fold button on the line.
     if (folded && table_->hasFocus()) fold_->setFocus();
     table_->setVisible(!folded);
+    // Folded, the hint is on the line beside the counts; unfolded, it has
+    // a row of its own across the pane, above the table, where a sentence
+    // or three wrap to a few lines.
+    line_->removeWidget(hint_);
+    column_->removeWidget(hint_);
+    if (folded) {
+        line_->insertWidget(2, hint_, 2);
+    } else {
+        column_->insertWidget(1, hint_);
+    }
     for (QLabel* label : {status_, hint_}) {
         label->setWordWrap(!folded);
         label->setSizePolicy(QSizePolicy::Ignored, folded ? QSizePolicy::Fixed : QSizePolicy::Minimum);

@@ -9,6 +9,8 @@
 
 #include "preview_view.h"
 
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QWidget>
 
 class QLabel;
@@ -52,6 +54,8 @@ private:
     QLabel* hint_;
     QPushButton* button_;
     QTableWidget* table_;
+    QHBoxLayout* line_;   // fold button, status, (folded) hint, button
+    QVBoxLayout* column_; // the line, (unfolded) the hint, the table
     bool folded_ = false;
 };
 
