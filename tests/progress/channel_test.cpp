@@ -167,15 +167,6 @@ TEST_F(ProgressChannelTest, NothingWithoutAPhase) {
     }
 }
 
-// Runs whose console text, output and status must be the same with the
-// channel and without.
-struct SameRunCase {
-    const char* name;
-    std::vector<std::string> args;
-};
-
-void PrintTo(const SameRunCase& c, std::ostream* os) { *os << c.name; }
-
 class ProgressChannelSameRunTest : public ProgressChannelTest, public ::testing::WithParamInterface<SameRunCase> {};
 
 TEST_P(ProgressChannelSameRunTest, ConsoleOutputAndStatusUnchanged) {
@@ -195,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SameRunCase{"BaseNotCsv", {"NOTCSV.CSV", "MAST.CSV", "OUT.CSV", kKeys, kItems}},
                       SameRunCase{"OutputItemsWrong", {"BASE.CSV", "MAST.CSV", "OUT.CSV", kKeys, "[X1]"}},
                       SameRunCase{"Usage", {"BASE.CSV", "MAST.CSV", "OUT.CSV", kKeys}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    sameRunName);
 
 // Values of the variable that name no usable channel: the run is the one
 // without it. "5" is the descriptor the output file gets (none of the

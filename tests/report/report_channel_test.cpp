@@ -211,15 +211,6 @@ TEST_F(ReportChannelTest, FailedRunWritesNothing) {
     }
 }
 
-// Runs whose console text, output and status must be the same with the
-// channel and without.
-struct SameRunCase {
-    const char* name;
-    std::vector<std::string> args;
-};
-
-void PrintTo(const SameRunCase& c, std::ostream* os) { *os << c.name; }
-
 class ReportChannelSameRunTest : public ReportChannelTest, public ::testing::WithParamInterface<SameRunCase> {};
 
 TEST_P(ReportChannelSameRunTest, ConsoleOutputAndStatusUnchanged) {
@@ -240,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SameRunCase{"LargeJoin", {"BIGBASE.CSV", "MAST.CSV", "OUT.CSV", "(1)(2)", "[B1,M3,B2]", "-L"}},
                       SameRunCase{"MasterNotCsv", {"BASE.CSV", "NOTCSV.CSV", "OUT.CSV", kKeys, kItems}},
                       SameRunCase{"Usage", {"BASE.CSV", "MAST.CSV", "OUT.CSV", kKeys}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    sameRunName);
 
 // Values of the variable that name no usable channel, and a reader gone
 // before the run: the run is the one without a channel. "5" is the

@@ -1,10 +1,13 @@
 // A run of the engine beside one of its channels (progress, report): what
 // it leaves (status, console text with its timestamps masked, output file),
 // run with the channel's variable set to a value or unset, or with the
-// variable naming a pipe that is read to its end.
+// variable naming a pipe that is read to its end; and the table of runs
+// that must be the same with a channel and without.
 #pragma once
 
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <optional>
@@ -68,5 +71,16 @@ inline ChannelRunResult runWithChannelPipe(const std::vector<std::string>& args,
     *channelText = channel.collected();
     return {run.status, maskTimestamps(run.console), fileIfAny(outputPath)};
 }
+
+// A run whose console text, output and status must be the same with a
+// channel and without, by its name in a table of such runs.
+struct SameRunCase {
+    const char* name;
+    std::vector<std::string> args;
+};
+
+inline void PrintTo(const SameRunCase& c, std::ostream* os) { *os << c.name; }
+
+inline std::string sameRunName(const ::testing::TestParamInfo<SameRunCase>& info) { return info.param.name; }
 
 }  // namespace tabweld::testing
